@@ -1,0 +1,31 @@
+# Shared compile settings and the test helper.
+
+function(kelo_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(KELO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(KELO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# kelo_add_test(NAME name SOURCES ... LIBS ... [QT] [ENV var=value ...])
+# QT marks a window test: it runs on the offscreen platform.
+function(kelo_add_test)
+  cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
+  target_compile_definitions(${ARG_NAME} PRIVATE KELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  kelo_set_warnings(${ARG_NAME})
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  set(env ${ARG_ENV})
+  if(ARG_QT)
+    list(APPEND env QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(env)
+    set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+endfunction()

@@ -1,0 +1,13 @@
+#include "core/io_error.h"
+
+namespace kelo {
+
+IoError::IoError(const QString& path, const QString& systemText)
+    : std::runtime_error((path + QStringLiteral(": ") + systemText).toStdString()), m_path(path),
+      m_systemText(systemText) {}
+
+QString IoError::Text() const {
+    return QString::fromUtf8(what());
+}
+
+} // namespace kelo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace kelo {
+
+// The modal message box, as the core sees it: the call returns once the user has closed the box.
+// Texts are Windows-1251 bytes.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    virtual void ShowMessage(std::string_view text) = 0;
+};
+
+} // namespace kelo

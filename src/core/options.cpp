@@ -1,0 +1,118 @@
+#include "core/options.h"
+
+#include <limits>
+
+namespace kelo {
+namespace {
+
+constexpr std::uint64_t kMaxHex = 0xFFFFFFFFu;
+constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint64_t kMaxNegative = kMaxPositive + 1;
+
+int DigitValue(QChar c, int base) {
+    const char16_t u = c.unicode();
+    int value = -1;
+    if (u >= '0' && u <= '9') {
+        value = u - '0';
+    } else if (u >= 'a' && u <= 'f') {
+        value = u - 'a' + 10;
+    } else if (u >= 'A' && u <= 'F') {
+        value = u - 'A' + 10;
+    }
+    return value < base ? value : -1;
+}
+
+// Number of characters of a hexadecimal prefix at the start of the text, 0 if there is none.
+qsizetype HexPrefixLength(QStringView text) {
+    if (text.startsWith(u'$') || text.startsWith(u'x') || text.startsWith(u'X')) {
+        return 1;
+    }
+    if (text.startsWith(u"0x") || text.startsWith(u"0X")) {
+        return 2;
+    }
+    return 0;
+}
+
+void ApplySwitch(Options& options, QStringView body) {
+    if (body.isEmpty()) {
+        return;
+    }
+    const QChar letter = body.front().toUpper();
+    const QStringView rest = body.mid(1);
+    std::int32_t* target = nullptr;
+    if (letter == u'A') {
+        target = &options.HintLength;
+    } else if (letter == u'C') {
+        target = &options.LearnCount;
+    } else if (letter == u'E') {
+        target = &options.ExamAfter;
+    } else if (letter == u'L') {
+        options.ShowLastWord = true;
+        return;
+    } else {
+        return;
+    }
+    const std::optional<std::int32_t> number = ParseOptionNumber(rest);
+    if (!number) {
+        throw OptionError(rest.toString());
+    }
+    *target = *number;
+}
+
+} // namespace
+
+OptionError::OptionError(const QString& text)
+    : std::runtime_error("not a valid integer: " + text.toStdString()), m_text(text) {}
+
+QString OptionError::Report() const {
+    return QStringLiteral("'%1' не является допустимым целым числом").arg(m_text);
+}
+
+std::optional<std::int32_t> ParseOptionNumber(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype prefix = HexPrefixLength(text.mid(i));
+    const int base = prefix > 0 ? 16 : 10;
+    i += prefix;
+    const std::uint64_t limit = base == 16 ? kMaxHex : (negative ? kMaxNegative : kMaxPositive);
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i], base);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
+        if (value > limit) {
+            return std::nullopt;
+        }
+    }
+    // Hexadecimal takes all 32 bits, so $FFFFFFFF is -1; the sign then negates with wrap-around.
+    const auto bits = static_cast<std::uint32_t>(value);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+}
+
+void ParseOptions(Options& options, const QStringList& arguments) {
+    options.ShowLastWord = false;
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty()) {
+            return;
+        }
+        if (argument == QStringLiteral("showhint")) {
+            options.ShowHint = true;
+        } else if (argument.front() == u'-' || argument.front() == u'/') {
+            ApplySwitch(options, QStringView(argument).mid(1));
+        }
+    }
+}
+
+} // namespace kelo

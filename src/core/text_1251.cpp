@@ -1,0 +1,114 @@
+#include "core/text_1251.h"
+
+#include <QList>
+
+#include <array>
+
+namespace kelo {
+namespace {
+
+constexpr char16_t kUndefined = 0xFFFD;
+
+// Unicode of the codes 128 to 255; code 152 is not assigned in the code page.
+constexpr std::array<char16_t, 128> kHighHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
+    kUndefined, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, // C0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // C8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, // D0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // D8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, // E0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // E8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, // F0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F8
+};
+
+// Capitals outside A-Z and А-Я, with their small letters.
+constexpr std::array<std::pair<unsigned char, unsigned char>, 14> kOtherCapitals = {{
+    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F},
+    {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3},
+}};
+
+constexpr std::array<unsigned char, 256> MakeLowerTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = static_cast<unsigned char>(c);
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        table[c] = static_cast<unsigned char>(c + 32);
+    }
+    for (int c = 0xC0; c <= 0xDF; ++c) {
+        table[c] = static_cast<unsigned char>(c + 32);
+    }
+    for (const auto& [capital, small] : kOtherCapitals) {
+        table[capital] = small;
+    }
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
+
+char EncodeChar(char32_t code) {
+    if (code < 0x80) {
+        return static_cast<char>(code);
+    }
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+        if (kHighHalf[i] == code && code != kUndefined) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return kUnmappableByte;
+}
+
+} // namespace
+
+char LowerChar1251(char c) {
+    return static_cast<char>(kLower[static_cast<unsigned char>(c)]);
+}
+
+void LowerInPlace1251(char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        text[i] = LowerChar1251(text[i]);
+    }
+}
+
+std::string LowerCase1251(std::string_view text) {
+    std::string lower(text);
+    LowerInPlace1251(lower.data(), lower.size());
+    return lower;
+}
+
+QString ToUnicode(std::string_view text1251) {
+    QString result;
+    result.reserve(static_cast<qsizetype>(text1251.size()));
+    for (char c : text1251) {
+        const auto code = static_cast<unsigned char>(c);
+        result.append(QChar(code < 0x80 ? char16_t(code) : kHighHalf[code - 0x80]));
+    }
+    return result;
+}
+
+std::string FromUnicode(const QString& text) {
+    std::string result;
+    result.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t code : text.toUcs4()) {
+        result.push_back(EncodeChar(code));
+    }
+    return result;
+}
+
+} // namespace kelo
+
+namespace kelo {
+
+std::string Utf8To1251(std::string_view utf8) {
+    return FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+} // namespace kelo

@@ -1,0 +1,216 @@
+#include "core/word_list.h"
+
+#include "core/io_error.h"
+#include "core/text_1251.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace kelo {
+namespace {
+
+constexpr char kTab = '\t';
+constexpr char kEndOfFile = 26;
+constexpr int kColumnsKept = 4;
+// Column lengths are kept in 32 bits.
+constexpr qint64 kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
+constexpr qint64 kReadChunk = 1 << 20;
+
+// One bit a code for the codes 32 to 255.
+constexpr std::array<std::uint32_t, 7> MakeWordCharBits() {
+    std::array<std::uint32_t, 7> bits{};
+    auto set = [&bits](int from, int to) {
+        for (int c = from; c <= to; ++c) {
+            bits[(c - 32) / 32] |= 1u << ((c - 32) % 32);
+        }
+    };
+    set(32, 34);
+    set(39, 57);
+    set(59, 59);
+    set(61, 61);
+    set(63, 63);
+    set(65, 90);
+    set(95, 95);
+    set(97, 122);
+    set(168, 168);
+    set(184, 184);
+    set(192, 255);
+    return bits;
+}
+
+constexpr std::array<std::uint32_t, 7> kWordCharBits = MakeWordCharBits();
+
+const std::string& EmptyWordMessage() {
+    static const std::string text = Utf8To1251("Слово не может быть пустым");
+    return text;
+}
+
+const std::string& BadCharMessage() {
+    static const std::string text = Utf8To1251("Недопустимый символ");
+    return text;
+}
+
+const std::string& MissingTranslationMessage() {
+    static const std::string text = Utf8To1251("Должен быть написан перевод слова");
+    return text;
+}
+
+bool Fault(LineFault& fault, std::size_t index, const std::string& message) {
+    fault.Position = static_cast<std::int64_t>(index) + 1;
+    fault.Message = message;
+    return false;
+}
+
+// Reads the whole file; regular files in one go, anything else until it ends.
+std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
+    const qint64 expected = file.size();
+    if (expected > kMaxFileSize) {
+        throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+    }
+    qint64 capacity = std::max<qint64>(expected + 1, kReadChunk);
+    text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
+    qint64 size = 0;
+    for (;;) {
+        if (size == capacity) {
+            if (capacity > kMaxFileSize) {
+                throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+            }
+            auto larger = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity * 2));
+            std::memcpy(larger.get(), text.get(), static_cast<std::size_t>(size));
+            text = std::move(larger);
+            capacity *= 2;
+        }
+        const qint64 got = file.read(text.get() + size, capacity - size);
+        if (got < 0) {
+            throw IoError(file.fileName(), file.errorString());
+        }
+        if (got == 0) {
+            return static_cast<std::size_t>(size);
+        }
+        size += got;
+    }
+}
+
+// Removes the CRs of a line in place (a CR before the LF and any lone CR alike); returns the new length.
+std::size_t DropCarriageReturns(char* line, std::size_t length) {
+    char* cr = static_cast<char*>(std::memchr(line, '\r', length));
+    if (cr == nullptr) {
+        return length;
+    }
+    char* end = line + length;
+    return static_cast<std::size_t>(std::remove(cr, end, '\r') - line);
+}
+
+} // namespace
+
+void tNode::LowerTranslation() {
+    LowerInPlace1251(m_start + m_lengths[0] + 1, m_lengths[1]);
+}
+
+std::string_view tNode::Column(int index) const {
+    if (m_lengths[static_cast<std::size_t>(index)] == 0) {
+        return {};
+    }
+    std::size_t offset = 0;
+    for (int i = 0; i < index; ++i) {
+        offset += m_lengths[static_cast<std::size_t>(i)] + 1;
+    }
+    return {m_start + offset, m_lengths[static_cast<std::size_t>(index)]};
+}
+
+bool IsWordChar(unsigned char c) {
+    if (c < 32) {
+        return false;
+    }
+    const unsigned bit = c - 32u;
+    return (kWordCharBits[bit / 32] >> (bit % 32)) & 1u;
+}
+
+bool ParseLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
+    node = tNode{};
+    node.m_start = line;
+    std::size_t p = 0;
+    int column = 0;
+    while (p < length) {
+        if (!IsWordChar(static_cast<unsigned char>(line[p]))) {
+            return Fault(fault, p, EmptyWordMessage());
+        }
+        const std::size_t runStart = p;
+        while (p < length && IsWordChar(static_cast<unsigned char>(line[p]))) {
+            ++p;
+        }
+        if (column < kColumnsKept) {
+            node.m_lengths[static_cast<std::size_t>(column)] = static_cast<std::uint32_t>(p - runStart);
+        }
+        ++column;
+        if (p < length) {
+            if (line[p] != kTab) {
+                return Fault(fault, p, BadCharMessage());
+            }
+            ++p;
+        }
+    }
+    if (column < 2) {
+        return Fault(fault, length, MissingTranslationMessage());
+    }
+    return true;
+}
+
+std::string LineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
+    return Utf8To1251("Ошибка в ") + std::to_string(lineNumber) + Utf8To1251(" строке ") +
+           std::to_string(fault.Position) + Utf8To1251(" позиции: ") + fault.Message;
+}
+
+bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCount, MessageSink& sink) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(fileName, file.errorString());
+    }
+    std::unique_ptr<char[]> text;
+    std::size_t size = ReadAll(file, text);
+    file.close();
+    if (const void* eof = std::memchr(text.get(), kEndOfFile, size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(eof) - text.get());
+    }
+    char* const begin = text.get();
+    char* const end = begin + size;
+    list.m_nodes.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')) + 1);
+    list.m_text = std::move(text);
+
+    std::int32_t entries = 0;
+    std::int64_t lineNumber = 1;
+    for (char* line = begin; line < end; ++lineNumber) {
+        char* lineEnd = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        const std::size_t length = DropCarriageReturns(line, static_cast<std::size_t>(lineEnd - line));
+        if (length == 0 || line[0] != ';') {
+            ++entries;
+            LineFault fault;
+            tNode& node = list.m_nodes.emplace_back();
+            if (!ParseLine(line, length, node, fault)) {
+                wordCount = entries;
+                sink.ShowMessage(LineFaultReport(lineNumber, fault));
+                FreeWordList(list);
+                return false;
+            }
+        }
+        if (lineEnd == end) {
+            break;
+        }
+        line = lineEnd + 1;
+    }
+    wordCount = entries;
+    return true;
+}
+
+void FreeWordList(WordList& list) {
+    list.m_nodes = {};
+    list.m_text.reset();
+}
+
+} // namespace kelo
