@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace kelo::app {
+
+// Every modal box and file dialog of the program goes through this, so that window tests can answer them
+// in advance. The application owns one and hands it to its windows.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message about the user's material: caption "Kelomira", the text, one OK button, no icon.
+    virtual void Message(QWidget* parent, const QString& text);
+    // The report of a failed file step or another error.
+    virtual void Error(QWidget* parent, const QString& text);
+    // The chosen file's full path, or an empty string when the user cancels.
+    virtual QString OpenFileName(QWidget* parent, const QString& filter);
+};
+
+} // namespace kelo::app
