@@ -23,18 +23,14 @@ public:
           RandomSource& random);
 
     // Starts a lesson on the freshly loaded list (after SelectProgress). Returns false, after telling the
-    // user why, when no lesson can run on it.
+    // user why, when no lesson can run on it: the list has no entries, or LearnCount is below 1.
     bool StartLesson();
-    // Ends the lesson before its list is released.
+    // Ends the lesson before its list is released, so that nothing refers to a released entry.
     void Release();
 
-    void ResetLesson();
-    bool FindFreeSlot(std::int32_t& slot) const;
-    void NextQuestion();
-    // The answer is the input box's text in Windows-1251.
-    void CheckAnswer(std::string_view answer);
-    std::int32_t LessonScore();
-    bool IsActiveTranslation(std::string_view text) const;
+    // The answer is the input box's text in Windows-1251. Ignored while no lesson runs.
+    void CheckAnswer(std::string_view answer1251);
+    bool IsActiveTranslation(std::string_view text1251) const;
 
     // The status line for the current mode and counters.
     std::string StatusText() const;
@@ -49,11 +45,41 @@ public:
     bool FillPhase() const { return m_fillPhase; }
 
 private:
+    // The fixed texts of the lesson, in Windows-1251, converted once.
+    struct Texts {
+        std::string NewWordHeader;
+        std::string TrainingQuestion;
+        std::string ExamQuestion;
+        std::string CorrectAnswer;
+        std::string StatusMistakes;
+        std::string StatusTraining;
+        std::string StatusExam;
+        std::string TrainingEnd;
+        std::string ExamEnd;
+        std::string EmptyList;
+        std::string BadLearnCount;
+    };
+    static Texts MakeTexts();
+
+    void ResetLesson();
+    bool FindFreeSlot(std::int32_t& slot) const;
+    void NextQuestion();
+    void BringIn(std::int32_t slot);
+    tNode* DrawRepeat() const;
+    bool SetHoldsOtherPhrase() const;
+    void Learn(tNode& entry);
+    void FinishLesson();
+    std::int32_t LessonScore();
+
+    std::string QuestionText(const tNode& entry) const;
+    std::string EntryText(const tNode& entry) const;
+
     WordList& m_list;
     ProgressStore& m_progress;
     const Options& m_options;
     LessonView& m_view;
     RandomSource& m_random;
+    const Texts m_texts;
 
     tNode* m_currentWord = nullptr;
     std::array<tNode*, kSlotCount> m_slots{};
@@ -62,7 +88,8 @@ private:
     std::int32_t m_remaining = 0;
     bool m_lessonActive = false;
     bool m_fillPhase = true;
-    // Entries never brought into the set in this lesson, by index.
+    // Entries never brought into the set in this lesson, by index. They are exactly the entries a new
+    // question may take, so drawing among them needs no rejection and costs the same at any list size.
     std::vector<std::int32_t> m_pending;
 };
 
