@@ -1,1 +1,123 @@
+#include "core/options.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
+
+namespace kelo {
+namespace {
+
+struct NumberCase {
+    const char* name;
+    const char* text;
+    std::optional<std::int32_t> value;
+};
+
+class OptionNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(OptionNumberTest, ReadsLikeTheSwitchesWriteIt) {
+    EXPECT_EQ(ParseOptionNumber(QString::fromUtf8(GetParam().text)), GetParam().value);
+}
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, OptionNumberTest,
+    ::testing::Values(
+        NumberCase{"Decimal", "7", 7}, NumberCase{"LeadingBlanks", "   12", 12}, NumberCase{"Plus", "+5", 5},
+        NumberCase{"Minus", "-1", -1}, NumberCase{"BlanksThenSign", "  -3", -3},
+        NumberCase{"Dollar", "$10", 16}, NumberCase{"SmallX", "x1f", 31}, NumberCase{"CapitalX", "XFF", 255},
+        NumberCase{"ZeroX", "0x10", 16}, NumberCase{"ZeroCapitalX", "0XaB", 171},
+        NumberCase{"NegativeHex", "-$10", -16}, NumberCase{"HexAllBits", "$FFFFFFFF", -1},
+        NumberCase{"LeadingZeros", "007", 7}, NumberCase{"Zero", "0", 0},
+        NumberCase{"Largest", "2147483647", kMax}, NumberCase{"Smallest", "-2147483648", kMin},
+        NumberCase{"Empty", "", std::nullopt}, NumberCase{"OnlyBlanks", "  ", std::nullopt},
+        NumberCase{"OnlySign", "-", std::nullopt}, NumberCase{"OnlyPrefix", "$", std::nullopt},
+        NumberCase{"Letters", "x", std::nullopt}, NumberCase{"TrailingBlank", "5 ", std::nullopt},
+        NumberCase{"TrailingLetter", "5a", std::nullopt}, NumberCase{"HexDigitInDecimal", "1f", std::nullopt},
+        NumberCase{"TooLarge", "2147483648", std::nullopt},
+        NumberCase{"TooSmall", "-2147483649", std::nullopt},
+        NumberCase{"HexTooLarge", "$100000000", std::nullopt}, NumberCase{"TwoSigns", "--1", std::nullopt},
+        NumberCase{"NonAsciiDigit", "\u0665", std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+Options Parsed(const QStringList& arguments) {
+    Options options;
+    ParseOptions(options, arguments);
+    return options;
+}
+
+struct ArgumentsCase {
+    const char* name;
+    QStringList arguments;
+    bool showHint;
+    std::int32_t hintLength;
+    std::int32_t learnCount;
+    std::int32_t examAfter;
+    bool showLastWord;
+};
+
+class ParseOptionsTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ParseOptionsTest, SetsTheOptions) {
+    const ArgumentsCase& c = GetParam();
+    const Options options = Parsed(c.arguments);
+    EXPECT_EQ(options.ShowHint, c.showHint);
+    EXPECT_EQ(options.HintLength, c.hintLength);
+    EXPECT_EQ(options.LearnCount, c.learnCount);
+    EXPECT_EQ(options.ExamAfter, c.examAfter);
+    EXPECT_EQ(options.ShowLastWord, c.showLastWord);
+    EXPECT_EQ(options.SettingsFile, QStringLiteral("kelo.set"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ParseOptionsTest,
+    ::testing::Values(
+        ArgumentsCase{"NoArgumentsKeepDefaults", {}, false, 3, 5, 3, false},
+        ArgumentsCase{"ShowHint", {"showhint"}, true, 3, 5, 3, false},
+        ArgumentsCase{"ShowHintCaseCounts", {"ShowHint"}, false, 3, 5, 3, false},
+        ArgumentsCase{"ShowHintAsSwitchIsIgnored", {"-showhint", "/showhint"}, false, 3, 5, 3, false},
+        ArgumentsCase{"LaterSwitchWins", {"-C3", "-C7"}, false, 3, 7, 3, false},
+        ArgumentsCase{"SmallLettersSlashAndNegative", {"-c10", "/e0", "-A-1"}, false, -1, 10, 0, false},
+        ArgumentsCase{"HexNumber", {"-A$10"}, false, 16, 5, 3, false},
+        ArgumentsCase{"LastWordMinus", {"-L"}, false, 3, 5, 3, true},
+        ArgumentsCase{"LastWordSlashSmall", {"/l"}, false, 3, 5, 3, true},
+        ArgumentsCase{"LastWordIgnoresTheRest", {"-Lxyz"}, false, 3, 5, 3, true},
+        ArgumentsCase{"LoneSwitchCharactersAndUnknownLetters", {"-", "/", "-Z5"}, false, 3, 5, 3, false},
+        ArgumentsCase{"TcNotFirstIsIgnored", {"-C3", "tc"}, false, 3, 3, 3, false},
+        ArgumentsCase{"OtherTextIsIgnored", {"TC", "words.txt"}, false, 3, 5, 3, false},
+        ArgumentsCase{
+            "EmptyArgumentStopsTheScan", {"-C4", "", "-C9", "showhint", "-Ax"}, false, 3, 4, 3, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ParseOptionsErrorTest, NumberThatCannotBeConvertedCarriesItsText) {
+    struct Case {
+        QStringList arguments;
+        QString failing;
+    };
+    const Case cases[] = {{{"-A"}, ""}, {{"-Ax"}, "x"}, {{"-C", "5"}, ""}, {{"-L", "/e 3x"}, " 3x"}};
+    for (const Case& c : cases) {
+        Options options;
+        try {
+            ParseOptions(options, c.arguments);
+            ADD_FAILURE() << c.arguments.join(' ').toStdString() << " was accepted";
+        } catch (const OptionError& error) {
+            EXPECT_EQ(error.Text(), c.failing);
+            EXPECT_TRUE(error.Report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
+        }
+    }
+}
+
+TEST(ParseOptionsErrorTest, OptionsBeforeTheFailureAreSetAndShowLastWordIsReset) {
+    Options options;
+    options.ShowLastWord = true;
+    EXPECT_THROW(ParseOptions(options, {"-C8", "showhint", "-Ex", "-A9"}), OptionError);
+    EXPECT_EQ(options.LearnCount, 8);
+    EXPECT_TRUE(options.ShowHint);
+    EXPECT_EQ(options.HintLength, 3);
+    EXPECT_FALSE(options.ShowLastWord);
+}
+
+} // namespace
+} // namespace kelo

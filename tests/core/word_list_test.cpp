@@ -1,1 +1,227 @@
+#include "core/word_list.h"
+
+#include "core/io_error.h"
+#include "core/text_1251.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+class RecordingSink : public MessageSink {
+public:
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    std::vector<std::string> messages;
+};
+
+struct Entry {
+    std::string phrase, translation, note1, note2;
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os) {
+    *os << "{" << e.phrase << "|" << e.translation << "|" << e.note1 << "|" << e.note2 << "}";
+}
+
+// Entries newest first, as the list holds them.
+std::vector<Entry> Entries(const WordList& list) {
+    std::vector<Entry> entries;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const tNode& node = list.Entry(i);
+        entries.push_back({std::string(node.Phrase()), std::string(node.Translation()),
+                           std::string(node.Note1()), std::string(node.Note2())});
+    }
+    return entries;
+}
+
+class WordListTest : public ::testing::Test {
+protected:
+    bool Load(const QByteArray& bytes) {
+        const QString path = m_dir.filePath(QStringLiteral("list.txt"));
+        test::WriteFile(path, bytes);
+        return LoadWordList(path, m_list, m_count, m_sink);
+    }
+
+    QTemporaryDir m_dir;
+    WordList m_list;
+    std::int32_t m_count = -1;
+    RecordingSink m_sink;
+};
+
+struct LoadCase {
+    const char* name;
+    const char* bytes; // Windows-1251 content written with escapes
+    std::vector<Entry> newestFirst;
+};
+
+class LoadSoundTest : public WordListTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadSoundTest, LoadsEntriesNewestFirst) {
+    const LoadCase& c = GetParam();
+    ASSERT_TRUE(Load(QByteArray(c.bytes)));
+    EXPECT_TRUE(m_sink.messages.empty());
+    EXPECT_EQ(m_count, static_cast<std::int32_t>(c.newestFirst.size()));
+    EXPECT_EQ(Entries(m_list), c.newestFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LoadSoundTest,
+    ::testing::Values(
+        LoadCase{"EmptyFile", "", {}}, LoadCase{"CommentsOnly", ";one\n;two", {}},
+        LoadCase{"TwoColumns", "a\tb", {{"a", "b", "", ""}}},
+        LoadCase{"FifthColumnValidatedNotKept", "a\tb\tc\td\te", {{"a", "b", "c", "d"}}},
+        LoadCase{"OneClosingTab", "a\tb\t\nc\td\te\t", {{"c", "d", "e", ""}, {"a", "b", "", ""}}},
+        LoadCase{"SpacesBelongToValues", "a \t b", {{"a ", " b", "", ""}}},
+        LoadCase{"SemicolonInsideOrAfterSpace", " ;\tx;y", {{" ;", "x;y", "", ""}}},
+        LoadCase{"FinalLineEndOpensNoLine", "a\tb\n", {{"a", "b", "", ""}}},
+        LoadCase{"CrLfLikeLf", "a\tb\r\nc\td\r\n", {{"c", "d", "", ""}, {"a", "b", "", ""}}},
+        LoadCase{"LoneCrIsDropped", "a\r\tb\rc\r", {{"a", "bc", "", ""}}},
+        LoadCase{"Code26EndsTheFile", "a\tb\n\x1a\n\n#garbage", {{"a", "b", "", ""}}},
+        LoadCase{"Code26MidLine", "a\tb\x1a#", {{"a", "b", "", ""}}}, LoadCase{"OnlyCode26", "\x1a\x1a", {}},
+        LoadCase{"CyrillicAndYo", "\xa8\xb8\xc0\xff\t\xe0", {{"\xa8\xb8\xc0\xff", "\xe0", "", ""}}},
+        LoadCase{"LastLineComesFirst",
+                 "1\ta\n;c\n2\tb\n3\tc",
+                 {{"3", "c", "", ""}, {"2", "b", "", ""}, {"1", "a", "", ""}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct FaultCase {
+    const char* name;
+    const char* bytes;
+    const char* report; // UTF-8
+};
+
+class LoadFaultTest : public WordListTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LoadFaultTest, ReportsTheFirstFaultOnceAndDropsTheList) {
+    const FaultCase& c = GetParam();
+    EXPECT_FALSE(Load(QByteArray(c.bytes)));
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_EQ(ToUnicode(m_sink.messages[0]), QString::fromUtf8(c.report));
+    EXPECT_TRUE(m_list.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LoadFaultTest,
+    ::testing::Values(
+        FaultCase{"TwoClosingTabs", "a\tb\t\t", "Ошибка в 1 строке 5 позиции: Слово не может быть пустым"},
+        FaultCase{"EmptyMiddleColumn", "a\t\tc", "Ошибка в 1 строке 3 позиции: Слово не может быть пустым"},
+        FaultCase{"LeadingTab", "\ta\tb", "Ошибка в 1 строке 1 позиции: Слово не может быть пустым"},
+        FaultCase{"BadCharEndsRun", "a#\tb", "Ошибка в 1 строке 2 позиции: Недопустимый символ"},
+        FaultCase{"BadCharStartsColumn", "a\t#b", "Ошибка в 1 строке 3 позиции: Слово не может быть пустым"},
+        FaultCase{"SingleColumn", "a", "Ошибка в 1 строке 2 позиции: Должен быть написан перевод слова"},
+        FaultCase{"SingleColumnAndTab", "a\t",
+                  "Ошибка в 1 строке 3 позиции: Должен быть написан перевод слова"},
+        FaultCase{"ThreeSpaces", "   ", "Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова"},
+        FaultCase{"EmptyLine", "a\tb\n\nc\td",
+                  "Ошибка в 2 строке 1 позиции: Должен быть написан перевод слова"},
+        FaultCase{"ExtraLineEndAtTheEnd", "a\tb\n\n",
+                  "Ошибка в 2 строке 1 позиции: Должен быть написан перевод слова"},
+        FaultCase{"FirstFaultOfTheLine", "abc#", "Ошибка в 1 строке 4 позиции: Недопустимый символ"},
+        FaultCase{"ColonAtTheEnd", "a\tb:", "Ошибка в 1 строке 4 позиции: Недопустимый символ"},
+        FaultCase{"CommentsAreCounted", ";c\na\tb\nx",
+                  "Ошибка в 3 строке 2 позиции: Должен быть написан перевод слова"},
+        FaultCase{"CrLfLineNumbers", "a\tb\r\nc\td\r\ne#\tf\r\n",
+                  "Ошибка в 3 строке 2 позиции: Недопустимый символ"},
+        FaultCase{"PositionAfterDroppedCr", "a\rb#\tc", "Ошибка в 1 строке 3 позиции: Недопустимый символ"},
+        FaultCase{"LaterLinesAreNotRead", "x\ny",
+                  "Ошибка в 1 строке 2 позиции: Должен быть написан перевод слова"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(WordCharTest, HoldsExactlyTheWordCharacters) {
+    std::string words;
+    for (int c = 0; c < 256; ++c) {
+        if (IsWordChar(static_cast<unsigned char>(c))) {
+            words.push_back(static_cast<char>(c));
+        }
+    }
+    std::string expected = " !\"'()*+,-./0123456789;=?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
+    expected += "\xa8\xb8";
+    for (int c = 192; c < 256; ++c) {
+        expected.push_back(static_cast<char>(c));
+    }
+    EXPECT_EQ(words.size(), 144u);
+    EXPECT_EQ(words, expected);
+}
+
+TEST_F(WordListTest, NulInsideALineIsNotAWordCharacter) {
+    EXPECT_FALSE(Load(QByteArray("a\0\tb", 4)));
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_EQ(ToUnicode(m_sink.messages[0]),
+              QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
+}
+
+TEST_F(WordListTest, ShippedFixturesLoadAlikeWhateverTheLineEnds) {
+    const QString data = QStringLiteral(KELO_TEST_DATA "/wordlists/");
+    WordList crlf;
+    WordList lf;
+    std::int32_t count = 0;
+    ASSERT_TRUE(LoadWordList(data + QStringLiteral("crlf.txt"), crlf, count, m_sink));
+    ASSERT_TRUE(LoadWordList(data + QStringLiteral("lf.txt"), lf, count, m_sink));
+    EXPECT_EQ(Entries(crlf), Entries(lf));
+    EXPECT_EQ(Entries(lf).back(), (Entry{"cat", "\xea\xee\xf8\xea\xe0", "animal", ""}));
+}
+
+TEST_F(WordListTest, ByteOrderMarkFailsAtItsSecondByte) {
+    std::int32_t count = 0;
+    EXPECT_FALSE(LoadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, count, m_sink));
+    ASSERT_EQ(m_sink.messages.size(), 1u);
+    EXPECT_EQ(ToUnicode(m_sink.messages[0]),
+              QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
+}
+
+TEST_F(WordListTest, FailedLoadLeavesNothingWhereverTheFault) {
+    for (int faultyLine = 1; faultyLine <= 4; ++faultyLine) {
+        QByteArray bytes;
+        for (int line = 1; line <= 4; ++line) {
+            bytes += line == faultyLine ? "bad\n" : "w\tt\n";
+        }
+        m_sink.messages.clear();
+        EXPECT_FALSE(Load(bytes));
+        EXPECT_TRUE(m_list.Empty()) << "fault at line " << faultyLine;
+        EXPECT_EQ(m_count, faultyLine);
+    }
+}
+
+TEST_F(WordListTest, VeryLongLineIsJustALine) {
+    QByteArray line(20'000'000, 'a');
+    line += "\tb";
+    ASSERT_TRUE(Load(line));
+    ASSERT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.Entry(0).Phrase().size(), 20'000'000u);
+}
+
+TEST_F(WordListTest, FileThatCannotBeOpenedIsAnIoError) {
+    EXPECT_THROW(LoadWordList(m_dir.filePath(QStringLiteral("missing.txt")), m_list, m_count, m_sink),
+                 IoError);
+    EXPECT_THROW(LoadWordList(m_dir.path(), m_list, m_count, m_sink), IoError) << "a folder";
+    EXPECT_TRUE(m_sink.messages.empty());
+    EXPECT_TRUE(m_list.Empty());
+    EXPECT_EQ(m_count, -1) << "the count keeps its old value";
+}
+
+TEST_F(WordListTest, LowerTranslationChangesOnlyTheTranslation) {
+    ASSERT_TRUE(Load("Big\tAB\xc0\xa8 C\tNote\tMore"));
+    tNode& node = m_list.Entry(0);
+    node.LowerTranslation();
+    EXPECT_EQ(node.Phrase(), "Big");
+    EXPECT_EQ(node.Translation(), "ab\xe0\xb8 c");
+    EXPECT_EQ(node.Note1(), "Note");
+    EXPECT_EQ(node.Note2(), "More");
+}
+
+TEST_F(WordListTest, FreeReleasesEverything) {
+    ASSERT_TRUE(Load("a\tb\nc\td"));
+    FreeWordList(m_list);
+    EXPECT_TRUE(m_list.Empty());
+    EXPECT_EQ(m_list.Count(), 0);
+}
+
+} // namespace
+} // namespace kelo
