@@ -1,1 +1,88 @@
+#include "core/word_list.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr int kLines = 1'000'000;
+
+class NullSink : public kelo::MessageSink {
+public:
+    void ShowMessage(std::string_view) override { throw std::runtime_error("generated list has a fault"); }
+};
+
+// A million three-column lines, about 34 MB, made once for both benchmarks.
+const QString& GeneratedList() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("big.txt"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            throw std::runtime_error("cannot write the generated list");
+        }
+        std::string chunk;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string n = std::to_string(i);
+            chunk += "word" + n + "\ttranslation" + n + "\tnote\n";
+            if (chunk.size() > (1 << 20)) {
+                out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+                chunk.clear();
+            }
+        }
+        out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+        return file;
+    }();
+    return path;
+}
+
+void BM_LoadWordList(benchmark::State& state) {
+    const QString& path = GeneratedList();
+    NullSink sink;
+    for (auto _ : state) {
+        kelo::WordList list;
+        std::int32_t count = 0;
+        benchmark::DoNotOptimize(kelo::LoadWordList(path, list, count, sink));
+        if (count != kLines) {
+            state.SkipWithError("wrong entry count");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_LoadWordList)->Unit(benchmark::kMillisecond);
+
+// The physical floor: read the file in 256 KiB chunks and count its line ends.
+void BM_LineScanBaseline(benchmark::State& state) {
+    const QString& path = GeneratedList();
+    constexpr qint64 kChunk = 256 * 1024;
+    auto buffer = std::make_unique<char[]>(kChunk);
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the generated list");
+            break;
+        }
+        long lines = 0;
+        for (qint64 got; (got = file.read(buffer.get(), kChunk)) > 0;) {
+            const char* at = buffer.get();
+            const char* end = at + got;
+            while (
+                (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
+                ++lines;
+                ++at;
+            }
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_LineScanBaseline)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -43,6 +43,21 @@ constexpr std::array<std::uint32_t, 7> MakeWordCharBits() {
 
 constexpr std::array<std::uint32_t, 7> kWordCharBits = MakeWordCharBits();
 
+// The same set spread to a byte a code: the scanner's inner loop then costs one load a character.
+constexpr std::array<bool, 256> MakeWordCharBytes() {
+    std::array<bool, 256> bytes{};
+    for (int c = 32; c < 256; ++c) {
+        bytes[static_cast<std::size_t>(c)] = (kWordCharBits[(c - 32) / 32] >> ((c - 32) % 32)) & 1u;
+    }
+    return bytes;
+}
+
+constexpr std::array<bool, 256> kWordCharBytes = MakeWordCharBytes();
+
+inline bool IsWordByte(char c) {
+    return kWordCharBytes[static_cast<unsigned char>(c)];
+}
+
 const std::string& EmptyWordMessage() {
     static const std::string text = Utf8To1251("Слово не может быть пустым");
     return text;
@@ -94,14 +109,31 @@ std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
     }
 }
 
-// Removes the CRs of a line in place (a CR before the LF and any lone CR alike); returns the new length.
-std::size_t DropCarriageReturns(char* line, std::size_t length) {
-    char* cr = static_cast<char*>(std::memchr(line, '\r', length));
-    if (cr == nullptr) {
-        return length;
+// memchr is vectorised where a counting loop over bytes is not.
+std::size_t CountLineEnds(const char* at, const char* end) {
+    std::size_t count = 0;
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
+        ++count;
+        ++at;
     }
-    char* end = line + length;
-    return static_cast<std::size_t>(std::remove(cr, end, '\r') - line);
+    return count;
+}
+
+// Removes the CRs of a line in place; returns the new length.
+std::size_t DropCarriageReturns(char* line, std::size_t length) {
+    return static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
+}
+
+// A CR is never a word character, so a line that parses has none; only a faulty line can hold a lone CR
+// that must be dropped before it is judged.
+bool ParseRawLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
+    if (ParseLine(line, length, node, fault)) {
+        return true;
+    }
+    if (std::memchr(line, '\r', length) == nullptr) {
+        return false;
+    }
+    return ParseLine(line, DropCarriageReturns(line, length), node, fault);
 }
 
 } // namespace
@@ -130,16 +162,16 @@ bool IsWordChar(unsigned char c) {
 }
 
 bool ParseLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
-    node = tNode{};
     node.m_start = line;
+    node.m_lengths = {};
     std::size_t p = 0;
     int column = 0;
     while (p < length) {
-        if (!IsWordChar(static_cast<unsigned char>(line[p]))) {
+        if (!IsWordByte(line[p])) {
             return Fault(fault, p, EmptyWordMessage());
         }
         const std::size_t runStart = p;
-        while (p < length && IsWordChar(static_cast<unsigned char>(line[p]))) {
+        while (p < length && IsWordByte(line[p])) {
             ++p;
         }
         if (column < kColumnsKept) {
@@ -177,7 +209,7 @@ bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
     }
     char* const begin = text.get();
     char* const end = begin + size;
-    list.m_nodes.reserve(static_cast<std::size_t>(std::count(begin, end, '\n')) + 1);
+    list.m_nodes.reserve(CountLineEnds(begin, end) + 1);
     list.m_text = std::move(text);
 
     std::int32_t entries = 0;
@@ -187,12 +219,15 @@ bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
         if (lineEnd == nullptr) {
             lineEnd = end;
         }
-        const std::size_t length = DropCarriageReturns(line, static_cast<std::size_t>(lineEnd - line));
+        std::size_t length = static_cast<std::size_t>(lineEnd - line);
+        if (length > 0 && lineEnd != end && line[length - 1] == '\r') {
+            --length;
+        }
         if (length == 0 || line[0] != ';') {
             ++entries;
             LineFault fault;
             tNode& node = list.m_nodes.emplace_back();
-            if (!ParseLine(line, length, node, fault)) {
+            if (!ParseRawLine(line, length, node, fault)) {
                 wordCount = entries;
                 sink.ShowMessage(LineFaultReport(lineNumber, fault));
                 FreeWordList(list);
