@@ -1,3 +1,8 @@
-int main() {
-    return 0;
+#include "app/application.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication qtApplication(argc, argv);
+    return kelo::app::RunKelomira(QApplication::arguments().mid(1));
 }

@@ -6,6 +6,9 @@ class QWidget;
 
 namespace kelo::app {
 
+// The application title: the caption of every message box and the program's name.
+inline constexpr char kApplicationTitle[] = "Kelomira";
+
 // Every modal box and file dialog of the program goes through this, so that window tests can answer them
 // in advance. The application owns one and hands it to its windows.
 class Dialogs {
@@ -15,7 +18,8 @@ public:
     virtual void Message(QWidget* parent, const QString& text);
     // The report of a failed file step or another error.
     virtual void Error(QWidget* parent, const QString& text);
-    // The chosen file's full path, or an empty string when the user cancels.
+    // The chosen file's full path, or an empty string when the user cancels. The filter is in the form
+    // "Description (*.ext)".
     virtual QString OpenFileName(QWidget* parent, const QString& filter);
 };
 

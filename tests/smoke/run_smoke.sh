@@ -1,29 +1,87 @@
 #!/usr/bin/env bash
-# Starts the real executable under Xvfb on the roads that end by themselves.
+# Starts the real executable under Xvfb on the roads that end by themselves: the list-builder road, and a
+# bad option number whose error box is answered with Return as a user would.
 set -uo pipefail
 exe=$(realpath "$1")
+progress="$(dirname "$exe")/kelo.set"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-failed=0
-passed=0
-expect() {
-  local want=$1 name=$2
-  shift 2
-  timeout 60 xvfb-run -a "$exe" "$@" >/dev/null 2>&1
-  local got=$?
-  if [[ $got -eq $want ]]; then
-    passed=$((passed + 1))
-  else
-    echo "smoke: $name: exit code $got, expected $want"
-    failed=$((failed + 1))
-  fi
+# A 1 x 1 splash picture, so that the about window starts without an error box of its own.
+printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' >new.bmp
+printf '\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00' >>new.bmp
+printf '\x00\x00\x00\x00\xff\xff\xff\x00' >>new.bmp
+
+# Runs inside the X server: starts the program and presses Return in every box captioned "Kelomira"
+# until the program ends. Prints the number of boxes answered; exits with the program's exit code.
+cat >driver.sh <<'DRIVER'
+"$@" 2>stderr.txt &
+pid=$!
+answered=0
+while kill -0 "$pid" 2>/dev/null; do
+  sleep 0.2
+  for window in $(xdotool search --onlyvisible --name '^Kelomira$' 2>/dev/null); do
+    if xdotool windowfocus --sync "$window" key Return 2>/dev/null; then
+      answered=$((answered + 1))
+    fi
+  done
+done
+wait "$pid"
+code=$?
+echo "$answered" >answered.txt
+exit "$code"
+DRIVER
+
+progress_state() {
+  if [[ -e $progress ]]; then stat -c '%s %Y' "$progress"; else echo none; fi
 }
 
-expect 0 "list-builder road" tc
-expect 1 "bad option number" -Ax
-expect 1 "switch number in the next argument" -C 5
+failed=0
+passed=0
+fail() {
+  echo "smoke: $1"
+  failed=$((failed + 1))
+}
+
+# expect <exit code> <boxes: none|some> <text the error stream must hold, or ""> <name> <arguments...>
+expect() {
+  local want=$1 boxes=$2 stderr_text=$3 name=$4
+  shift 4
+  local before
+  before=$(progress_state)
+  rm -f stderr.txt answered.txt
+  timeout 60 xvfb-run -a bash driver.sh "$exe" "$@" >/dev/null 2>&1
+  local got=$?
+  local answered
+  answered=$(cat answered.txt 2>/dev/null || echo 0)
+  local ok=1
+  if [[ $got -ne $want ]]; then
+    fail "$name: exit code $got, expected $want"
+    ok=0
+  fi
+  if [[ $boxes == none && $answered -ne 0 ]]; then
+    fail "$name: $answered message boxes, expected none"
+    ok=0
+  elif [[ $boxes == some && $answered -eq 0 ]]; then
+    fail "$name: no error box was shown"
+    ok=0
+  fi
+  if [[ -n $stderr_text ]] && ! grep -qF -- "$stderr_text" stderr.txt 2>/dev/null; then
+    fail "$name: the error stream does not name $stderr_text"
+    ok=0
+  fi
+  if [[ $(progress_state) != "$before" ]]; then
+    fail "$name: the progress file was written"
+    ok=0
+  fi
+  ((ok)) && passed=$((passed + 1))
+}
+
+expect 0 none "" "list-builder road" tc
+expect 0 none "" "list-builder road ignores a bad option behind it" tc -Ax
+expect 1 some "'x'" "bad option number" -Ax
+expect 1 some "''" "switch number in the next argument" -C 5
 
 echo "smoke: $passed passed, $failed failed"
 ((failed == 0))
