@@ -3,14 +3,46 @@
 #include "app/dialogs.h"
 
 #include <QDialog>
+#include <QImage>
+
+class QLabel;
 
 namespace kelo::app {
 
-// The about window with the splash picture.
+// The about window: a borderless splash showing "new.bmp" with the program's name and a notice under it.
+// Fuchsia pixels of the picture are cut out of the window, so the picture gives the window its outline.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
+    // Reads "new.bmp" from the current folder once; a missing or broken picture is reported through
+    // `dialogs` and leaves the window at its designed size.
     explicit TForm2(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Empty when the picture could not be loaded.
+    const QImage& SplashBitmap() const { return m_splashBitmap; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void CreateLabels();
+    void FormCreate(Dialogs& dialogs);
+    bool LoadSplashBitmap(Dialogs& dialogs);
+    void FormPaint(QPainter& painter);
+    void FormClick();
+    void FormKeyUp(int key);
+    void UpdateMask();
+    int BlockLeft() const;
+
+    QImage m_splashBitmap;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    bool m_leftPressed = false;
 };
 
 } // namespace kelo::app
