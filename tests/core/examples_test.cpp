@@ -1,0 +1,73 @@
+#include "core/text_1251.h"
+#include "core/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kelo::MessageSink;
+
+class RecordingSink : public MessageSink {
+public:
+    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    std::vector<std::string> messages;
+};
+
+std::vector<std::filesystem::path> ShippedLists() {
+    std::vector<std::filesystem::path> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(KELO_EXAMPLES_DIR)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") {
+            lists.push_back(entry.path());
+        }
+    }
+    std::sort(lists.begin(), lists.end());
+    return lists;
+}
+
+std::string TestName(const testing::TestParamInfo<std::filesystem::path>& info) {
+    std::string name = info.param.stem().string();
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+// A newcomer opens one of these in the first minute, so every one must load and give a lesson of sensible
+// length without a single doubled question.
+class ShippedListTest : public testing::TestWithParam<std::filesystem::path> {};
+
+TEST_P(ShippedListTest, LoadsWithoutAFault) {
+    kelo::WordList list;
+    std::int32_t wordCount = -1;
+    RecordingSink sink;
+
+    ASSERT_TRUE(kelo::LoadWordList(QString::fromStdString(GetParam().string()), list, wordCount, sink))
+        << (sink.messages.empty() ? std::string() : kelo::ToUnicode(sink.messages.front()).toStdString());
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(wordCount, list.Count());
+    EXPECT_GE(wordCount, 20);
+    EXPECT_LE(wordCount, 60);
+
+    std::set<std::string_view> phrases;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const kelo::tNode& entry = list.Entry(i);
+        EXPECT_FALSE(entry.Translation().empty());
+        EXPECT_TRUE(phrases.insert(entry.Phrase()).second)
+            << "doubled phrase: " << kelo::ToUnicode(entry.Phrase()).toStdString();
+    }
+    kelo::FreeWordList(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedListTest, testing::ValuesIn(ShippedLists()), TestName);
+
+TEST(ShippedLists, ExamplesFolderHoldsTheLists) {
+    EXPECT_GE(ShippedLists().size(), 2u) << KELO_EXAMPLES_DIR;
+}
+
+} // namespace
