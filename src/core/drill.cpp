@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
+#include <initializer_list>
 #include <numeric>
 
 namespace kelo {
@@ -27,6 +29,34 @@ Drill::Texts Drill::MakeTexts() {
 
 namespace {
 
+// The decimal digits of a number, as a piece for Join.
+class Decimal {
+public:
+    explicit Decimal(std::int32_t value)
+        : m_end(std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr) {}
+    operator std::string_view() const {
+        return {m_digits.data(), static_cast<std::size_t>(m_end - m_digits.data())};
+    }
+
+private:
+    std::array<char, 12> m_digits{};
+    char* m_end;
+};
+
+// One allocation for a text built on every answer.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) {
+        size += piece.size();
+    }
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces) {
+        text.append(piece);
+    }
+    return text;
+}
+
 // Both sides lowered, byte for byte: the answer check and the marking of the input.
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -42,8 +72,8 @@ Drill::Drill(WordList& list, ProgressStore& progress, const Options& options, Le
 
 bool Drill::StartLesson() {
     Release();
-    // Nothing could be asked: an empty list has no entry to bring in, and with LearnCount below 1 no
-    // entry ever counts as new, so the draws would never end.
+    // Nothing could be asked: an empty list has no entry to bring in, and with LearnCount below 1 every
+    // entry counts as learned from the start, so no draw could ever accept one.
     if (m_list.Empty()) {
         m_view.ShowMessage(m_texts.EmptyList);
         return false;
@@ -115,11 +145,8 @@ void Drill::BringIn(std::int32_t slot) {
     entry.Active = true;
     m_view.AddSuggestion(entry.Translation());
     if (!m_progress.ExamMode()) {
-        std::string header = m_texts.NewWordHeader;
-        header.append(entry.Phrase()).append("   ");
-        std::string meaning(entry.Translation());
-        meaning.append(" ").append(entry.Note1()).append(" ").append(entry.Note2()).append("  ");
-        m_view.ShowNewWord(header, meaning);
+        m_view.ShowNewWord(Join({m_texts.NewWordHeader, entry.Phrase(), "   "}),
+                           Join({entry.Translation(), " ", entry.Note1(), " ", entry.Note2(), "  "}));
     }
 }
 
@@ -154,8 +181,7 @@ void Drill::CheckAnswer(std::string_view answer1251) {
     const bool right = EqualIgnoringCase(answer1251, entry.Translation());
     if (right || m_progress.ExamMode()) {
         if (!right) {
-            m_view.ShowMessage(m_texts.CorrectAnswer + EntryText(entry));
-            ++m_mistakes;
+            Correct(entry);
         }
         if (entry.Hits == m_options.LearnCount - 1) {
             Learn(entry);
@@ -165,8 +191,7 @@ void Drill::CheckAnswer(std::string_view answer1251) {
             FinishLesson();
         }
     } else {
-        m_view.ShowMessage(m_texts.CorrectAnswer + EntryText(entry));
-        ++m_mistakes;
+        Correct(entry);
         entry.Hits = std::max(entry.Hits - 1, 0);
     }
     m_view.ShowStatus(StatusText());
@@ -176,6 +201,11 @@ void Drill::CheckAnswer(std::string_view answer1251) {
     if (m_remaining != 0) {
         NextQuestion();
     }
+}
+
+void Drill::Correct(const tNode& entry) {
+    m_view.ShowMessage(m_texts.CorrectAnswer + EntryText(entry));
+    ++m_mistakes;
 }
 
 void Drill::Learn(tNode& entry) {
@@ -192,7 +222,7 @@ void Drill::FinishLesson() {
     m_view.EndLesson();
     const std::int32_t score = LessonScore();
     const std::string& text = m_progress.ExamMode() ? m_texts.ExamEnd : m_texts.TrainingEnd;
-    m_view.ShowMessage(text + std::to_string(score) + "%");
+    m_view.ShowMessage(Join({text, Decimal(score), "%"}));
     m_lessonActive = false;
 }
 
@@ -212,26 +242,18 @@ bool Drill::IsActiveTranslation(std::string_view text1251) const {
 }
 
 std::string Drill::StatusText() const {
-    std::string text = m_texts.StatusMistakes;
-    text.append(std::to_string(m_mistakes));
-    text.append(m_progress.ExamMode() ? m_texts.StatusExam : m_texts.StatusTraining);
-    text.append(std::to_string(m_remaining));
-    return text;
+    const std::string& remaining = m_progress.ExamMode() ? m_texts.StatusExam : m_texts.StatusTraining;
+    return Join({m_texts.StatusMistakes, Decimal(m_mistakes), remaining, Decimal(m_remaining)});
 }
 
 std::string Drill::QuestionText(const tNode& entry) const {
-    std::string text(entry.Phrase());
-    text.append(m_progress.ExamMode() ? m_texts.ExamQuestion : m_texts.TrainingQuestion);
-    text.append(std::to_string(entry.Hits)).append(")");
-    return text;
+    const std::string& count = m_progress.ExamMode() ? m_texts.ExamQuestion : m_texts.TrainingQuestion;
+    return Join({entry.Phrase(), count, Decimal(entry.Hits), ")"});
 }
 
 // The entry as the correct-answer box and the last-entry label show it.
 std::string Drill::EntryText(const tNode& entry) const {
-    std::string text(entry.Phrase());
-    text.append(" - ").append(entry.Translation()).append(" ");
-    text.append(entry.Note1()).append(" ").append(entry.Note2());
-    return text;
+    return Join({entry.Phrase(), " - ", entry.Translation(), " ", entry.Note1(), " ", entry.Note2()});
 }
 
 } // namespace kelo

@@ -67,6 +67,7 @@ private:
     void BringIn(std::int32_t slot);
     tNode* DrawRepeat() const;
     bool SetHoldsOtherPhrase() const;
+    void Correct(const tNode& entry);
     void Learn(tNode& entry);
     void FinishLesson();
     std::int32_t LessonScore();
