@@ -1,8 +1,338 @@
-#include <QTest>
+#include "app/chart_window.h"
 
-class Placeholder : public QObject {
-    Q_OBJECT
+#include "app/window_look.h"
+#include "core/curve_mask.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+using kelo::ChartModel;
+using kelo::ChartPlot;
+using kelo::Options;
+using kelo::tProgress;
+using kelo::app::TForm3;
+
+namespace {
+
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr int kPlotTop = 15;
+
+tProgress Record(std::vector<std::uint8_t> scores) {
+    tProgress record;
+    record.Lessons = static_cast<std::uint8_t>(scores.size());
+    std::copy(scores.begin(), scores.end(), record.Scores);
+    return record;
+}
+
+struct Shown {
+    QImage image;
+    bool visibleAfterClick = true;
+    QRect geometry;
+    bool closedByTimeout = false;
 };
 
-QTEST_MAIN(Placeholder)
+// Shows the chart the way the main window does, photographs it while its modal loop runs, then
+// clicks it at `click`. A window that ignores the click is closed by a fallback timer, and the
+// result says so.
+Shown ShowAndClick(TForm3& form, const tProgress* record, QPoint click = QPoint(150, 90)) {
+    Shown shown;
+    QTimer::singleShot(0, &form, [&] {
+        shown.image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown.geometry = form.geometry();
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, click);
+    });
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, &form, [&] {
+        shown.closedByTimeout = true;
+        form.reject();
+    });
+    fallback.start(3000);
+    form.ShowChart(record);
+    shown.visibleAfterClick = form.isVisible();
+    return shown;
+}
+
+Shown Render(const Options& options, const tProgress& record) {
+    TForm3 form(options);
+    return ShowAndClick(form, &record);
+}
+
+bool OnGrid(int x, int y) {
+    const bool horizontal = y >= 15 && y <= 165 && y % 15 == 0 && x < 300;
+    const bool vertical = x % 30 == 0 && y >= 15 && y < 165;
+    return horizontal || vertical;
+}
+
+// Where the three texts may have left pixels.
+std::vector<QRect> TextBoxes(int examAfter) {
+    const QFontMetrics metrics(kelo::app::DesignedFont(13));
+    const auto box = [&](int x, int y, const QString& text) {
+        return QRect(x - 1, y, metrics.horizontalAdvance(text) + 3, metrics.height() + 2);
+    };
+    return {box(0, 0, QStringLiteral("График успеваемости")), box(0, 165, QStringLiteral("Тренировка")),
+            box((examAfter + 1) * 30, 165, QStringLiteral("Тест"))};
+}
+
+bool InText(const std::vector<QRect>& boxes, int x, int y) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& box) { return box.contains(x, y); });
+}
+
+ChartPlot CorePlot(const tProgress& record, int examAfter) {
+    ChartModel model;
+    model.SetChartProgress(record);
+    model.SetSteps(kelo::kChartStepX, kelo::kChartStepY);
+    model.BuildCurveMask();
+    ChartPlot plot;
+    model.DrawPlot(examAfter, plot);
+    return plot;
+}
+
+QRgb PlotColour(const ChartPlot& plot, int x, int y) {
+    const kelo::RgbColor pixel = plot.Pixel(x, y - kPlotTop);
+    return qRgb(pixel.Red, pixel.Green, pixel.Blue);
+}
+
+} // namespace
+
+class ChartWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isABorderlessFixedWindow();
+    void centresOnTheMainWindow();
+    void clickAnywhereCloses_data();
+    void clickAnywhereCloses();
+    void plotEqualsTheCoreOutsideGridAndTexts_data();
+    void plotEqualsTheCoreOutsideGridAndTexts();
+    void steepRiseOfAFourLessonRecord();
+    void greenThenRed_data();
+    void greenThenRed();
+    void gridLinesLeaveOutTheirEndPoints();
+    void texts();
+    void emptyRecordShowsGridAndTextsOnly();
+    void withoutARecordShowsThePreviousCopy();
+};
+
+void ChartWindowTest::isABorderlessFixedWindow() {
+    Options options;
+    TForm3 form(options);
+    QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(form.size(), QSize(300, 180));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+void ChartWindowTest::centresOnTheMainWindow() {
+    QWidget main;
+    main.setGeometry(200, 150, 640, 480);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    Options options;
+    TForm3 form(options, &main);
+    const tProgress record = Record({60});
+    const Shown shown = ShowAndClick(form, &record);
+    const QRect mainFrame = main.frameGeometry();
+    QCOMPARE(shown.geometry.topLeft(),
+             mainFrame.topLeft() + QPoint((mainFrame.width() - 300) / 2, (mainFrame.height() - 180) / 2));
+}
+
+void ChartWindowTest::clickAnywhereCloses_data() {
+    QTest::addColumn<QPoint>("click");
+    QTest::newRow("middle") << QPoint(150, 90);
+    QTest::newRow("top left corner") << QPoint(0, 0);
+    QTest::newRow("on the title") << QPoint(20, 5);
+    QTest::newRow("bottom right corner") << QPoint(299, 179);
+}
+
+void ChartWindowTest::clickAnywhereCloses() {
+    QFETCH(QPoint, click);
+    Options options;
+    TForm3 form(options);
+    const tProgress record = Record({40, 70});
+    const Shown shown = ShowAndClick(form, &record, click);
+    QVERIFY(!shown.closedByTimeout);
+    QVERIFY(!shown.visibleAfterClick);
+}
+
+void ChartWindowTest::plotEqualsTheCoreOutsideGridAndTexts_data() {
+    QTest::addColumn<std::vector<std::uint8_t>>("scores");
+    QTest::addColumn<int>("examAfter");
+    QTest::newRow("four lessons, all training") << std::vector<std::uint8_t>{50, 80, 100, 70} << 3;
+    QTest::newRow("ten lessons, exam from the fifth")
+        << std::vector<std::uint8_t>{35, 62, 48, 81, 77, 90, 58, 100, 86, 93} << 3;
+    QTest::newRow("ten lessons, never exam")
+        << std::vector<std::uint8_t>{0, 21, 100, 5, 0, 0, 99, 1, 50, 50} << 9;
+}
+
+void ChartWindowTest::plotEqualsTheCoreOutsideGridAndTexts() {
+    QFETCH(std::vector<std::uint8_t>, scores);
+    QFETCH(int, examAfter);
+    Options options;
+    options.ExamAfter = examAfter;
+    const tProgress record = Record(scores);
+    const QImage image = Render(options, record).image;
+    const ChartPlot plot = CorePlot(record, examAfter);
+    const std::vector<QRect> texts = TextBoxes(examAfter);
+    int litPixels = 0;
+    for (int y = kPlotTop; y < kPlotTop + kelo::kMaskRows; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (OnGrid(x, y) || InText(texts, x, y)) {
+                continue;
+            }
+            const QRgb expected = x < plot.Columns ? PlotColour(plot, x, y) : kBlack;
+            QVERIFY2(image.pixel(x, y) == expected, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            litPixels += expected != kBlack ? 1 : 0;
+        }
+    }
+    QVERIFY(litPixels > 500);
+}
+
+void ChartWindowTest::steepRiseOfAFourLessonRecord() {
+    const QImage image = Render(Options{}, Record({50, 80, 100, 70})).image;
+    const std::vector<int> greens = {14, 70, 84, 84, 127, 255, 255, 255, 127, 84, 84, 70, 14};
+    for (int y = 16; y < 135; ++y) {
+        if (OnGrid(16, y)) {
+            continue;
+        }
+        const int green = y >= 121 && y <= 133 ? greens[static_cast<std::size_t>(y - 121)] : 0;
+        QCOMPARE(image.pixel(16, y), qRgb(0, green, 0));
+    }
+}
+
+void ChartWindowTest::greenThenRed_data() {
+    QTest::addColumn<int>("lessons");
+    QTest::addColumn<int>("examAfter");
+    QTest::addColumn<int>("plotted");
+    QTest::addColumn<int>("firstRed");
+    QTest::newRow("three training lessons") << 3 << 3 << 90 << 300;
+    QTest::newRow("ten lessons, red from 120") << 10 << 3 << 300 << 120;
+    QTest::newRow("exam after nine, all green") << 10 << 9 << 300 << 300;
+}
+
+void ChartWindowTest::greenThenRed() {
+    QFETCH(int, lessons);
+    QFETCH(int, examAfter);
+    QFETCH(int, plotted);
+    QFETCH(int, firstRed);
+    Options options;
+    options.ExamAfter = examAfter;
+    tProgress record = Record({90, 60, 90, 60, 90, 60, 90, 60, 90, 60});
+    record.Lessons = static_cast<std::uint8_t>(lessons);
+    const QImage image = Render(options, record).image;
+    const std::vector<QRect> texts = TextBoxes(examAfter);
+    std::vector<bool> greenColumn(300, false);
+    std::vector<bool> redColumn(300, false);
+    for (int y = kPlotTop + 1; y < 165; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (OnGrid(x, y) || InText(texts, x, y)) {
+                continue;
+            }
+            const QRgb pixel = image.pixel(x, y);
+            QCOMPARE(qBlue(pixel), 0);
+            greenColumn[static_cast<std::size_t>(x)] =
+                greenColumn[static_cast<std::size_t>(x)] || qGreen(pixel);
+            redColumn[static_cast<std::size_t>(x)] = redColumn[static_cast<std::size_t>(x)] || qRed(pixel);
+        }
+    }
+    for (int x = 0; x < 300; ++x) {
+        const bool green = greenColumn[static_cast<std::size_t>(x)];
+        const bool red = redColumn[static_cast<std::size_t>(x)];
+        QVERIFY2(!(green && red), qPrintable(QStringLiteral("column %1").arg(x)));
+        if (x >= plotted || x == 0) {
+            QVERIFY2(!green && !red, qPrintable(QStringLiteral("column %1 should be black").arg(x)));
+        } else if (x % 30 != 0) {
+            QVERIFY2(x < firstRed ? green : red, qPrintable(QStringLiteral("column %1").arg(x)));
+        }
+    }
+}
+
+void ChartWindowTest::gridLinesLeaveOutTheirEndPoints() {
+    const QImage image = Render(Options{}, Record({})).image;
+    for (int k = 0; k <= 10; ++k) {
+        const int y = 15 * k + 15;
+        for (int x = 0; x < 300; ++x) {
+            QCOMPARE(image.pixel(x, y), kWhite);
+        }
+    }
+    for (int k = 0; k < 10; ++k) {
+        const int x = 30 * k;
+        for (int y = 15; y < 165; ++y) {
+            QCOMPARE(image.pixel(x, y), kWhite);
+        }
+    }
+    // Away from the texts: nothing above the top line, and the upright lines stop at the bottom one.
+    const std::vector<QRect> texts = TextBoxes(3);
+    for (int x = 0; x < 300; ++x) {
+        for (int y : {14, 166, 179}) {
+            if (!InText(texts, x, y)) {
+                QCOMPARE(image.pixel(x, y), kBlack);
+            }
+        }
+    }
+    // The right-most upright line, x = 300, falls outside the window.
+    for (int y = 16; y < 165; ++y) {
+        QCOMPARE(image.pixel(299, y), y % 15 == 0 ? kWhite : kBlack);
+    }
+}
+
+void ChartWindowTest::texts() {
+    const auto litIn = [](const QImage& image, const QRect& box) {
+        int lit = 0;
+        for (int y = box.top(); y <= std::min(box.bottom(), 179); ++y) {
+            for (int x = box.left(); x <= std::min(box.right(), 299); ++x) {
+                lit += !OnGrid(x, y) && image.pixel(x, y) != kBlack ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    Options examAfterThree;
+    const QImage shown = Render(examAfterThree, Record({})).image;
+    const QFontMetrics metrics(kelo::app::DesignedFont(13));
+    QVERIFY(litIn(shown, QRect(0, 0, metrics.horizontalAdvance(QStringLiteral("График успеваемости")), 15)) >
+            50);
+    QVERIFY(litIn(shown, QRect(0, 166, metrics.horizontalAdvance(QStringLiteral("Тренировка")), 14)) > 30);
+    const QRect examLabel(120, 166, metrics.horizontalAdvance(QStringLiteral("Тест")), 14);
+    QVERIFY(litIn(shown, examLabel) > 15);
+    // The text has no background box: grid under the texts stays white.
+    QCOMPARE(shown.pixel(60, 15), kWhite);
+
+    Options examAfterNine;
+    examAfterNine.ExamAfter = 9;
+    QCOMPARE(litIn(Render(examAfterNine, Record({})).image, examLabel), 0);
+}
+
+void ChartWindowTest::emptyRecordShowsGridAndTextsOnly() {
+    tProgress record = Record({100, 100, 100});
+    record.Lessons = 0;
+    const QImage image = Render(Options{}, record).image;
+    const std::vector<QRect> texts = TextBoxes(3);
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            if (!OnGrid(x, y) && !InText(texts, x, y)) {
+                QVERIFY2(image.pixel(x, y) == kBlack, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void ChartWindowTest::withoutARecordShowsThePreviousCopy() {
+    Options options;
+    TForm3 form(options);
+    const Shown empty = ShowAndClick(form, nullptr);
+    const tProgress record = Record({30, 90, 60});
+    const Shown first = ShowAndClick(form, &record);
+    const Shown again = ShowAndClick(form, nullptr);
+    QCOMPARE(empty.image, Render(options, tProgress{}).image);
+    QVERIFY(first.image != empty.image);
+    QCOMPARE(again.image, first.image);
+}
+
+QTEST_MAIN(ChartWindowTest)
 #include "chart_window_test.moc"
