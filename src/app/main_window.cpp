@@ -178,11 +178,18 @@ void TForm1::ConnectSignals() {
     connect(m_edit1, &SuggestionEdit::UserChanged, this, &TForm1::Edit1Change);
 }
 
-// The client area, below the menu bar, is the designed 440 x 166, centred on the screen.
+// The client area, below the menu bar, is the designed 440 x 166.
 void TForm1::ApplyDesignedSize() {
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    CentreOnScreen();
+}
+
+// The frame is known only once the window is shown, so the first show centres the window again.
+void TForm1::CentreOnScreen() {
     if (const QScreen* desktop = screen()) {
-        move(desktop->geometry().center() - rect().center());
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->geometry().center());
+        move(frame.topLeft());
     }
 }
 
@@ -355,6 +362,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // The open dialog comes up over the newly shown window, once; later activations open nothing.
     if (!m_shownBefore) {
         m_shownBefore = true;
+        CentreOnScreen();
         QTimer::singleShot(0, this, &TForm1::FormActivate);
     }
 }

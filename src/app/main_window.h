@@ -69,6 +69,7 @@ private:
     void CreateMenus();
     void ConnectSignals();
     void ApplyDesignedSize();
+    void CentreOnScreen();
 
     // Returns true when the key is used up here and must not reach the input box.
     bool Edit1KeyDown(const QKeyEvent& event);

@@ -1,8 +1,191 @@
-#include <QTest>
+#include "trainer_harness.h"
 
-class Placeholder : public QObject {
+#include "app/about_window.h"
+#include "app/chart_window.h"
+#include "app/list_builder_window.h"
+#include "core/options.h"
+#include "core/progress_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+class StartupTest : public QObject {
     Q_OBJECT
+
+private slots:
+    void mainWindowLoadsProgressWhenCreated();
+    void listBuilderRoad_data();
+    void listBuilderRoad();
+    void ordinaryRoadReadsOptions_data();
+    void ordinaryRoadReadsOptions();
+    void badOptionNumber_data();
+    void badOptionNumber();
+    void runEndsWithExitCode_data();
+    void runEndsWithExitCode();
+    void runEndsWhenMainWindowCloses();
+    void listBuilderAsDesigned_data();
+    void listBuilderAsDesigned();
 };
 
-QTEST_MAIN(Placeholder)
+void StartupTest::mainWindowLoadsProgressWhenCreated() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kelo.set"));
+    kelo::ProgressStore earlier;
+    earlier.NewProgress("first.txt");
+    earlier.NewProgress("second.txt");
+    earlier.SaveProgress(path);
+
+    Trainer trainer({}, path);
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Kelomira"));
+    QCOMPARE(trainer.App().Progress().Count(), 2u);
+    QVERIFY(trainer.App().Progress().CurrentProgress() == nullptr);
+    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(!trainer.App().ListBuilderWindow().isVisible());
+    // The windows shown from the main window's menu live inside it.
+    QCOMPARE(trainer.App().AboutWindow().parentWidget(), &trainer.Window());
+    QCOMPARE(trainer.App().ChartWindow().parentWidget(), &trainer.Window());
+}
+
+void StartupTest::listBuilderRoad_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("tc alone") << QStringList{"tc"};
+    QTest::newRow("options behind tc are not read") << QStringList{"tc", "-Ax", "showhint"};
+}
+
+void StartupTest::listBuilderRoad() {
+    QFETCH(QStringList, arguments);
+    Trainer trainer(arguments);
+    QCOMPARE(trainer.exitCode, std::optional<int>(0));
+    QVERIFY(trainer.App().ListBuilderWindow().isVisible());
+    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(trainer.Dialogs().errors.isEmpty());
+    QVERIFY(!trainer.App().CommandLineOptions().ShowHint);
+    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+}
+
+void StartupTest::ordinaryRoadReadsOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("learnCount");
+    QTest::addColumn<bool>("showHint");
+    QTest::newRow("no arguments") << QStringList{} << 5 << false;
+    QTest::newRow("TC in capitals is no list-builder road") << QStringList{"TC", "showhint"} << 5 << true;
+    QTest::newRow("Tc likewise") << QStringList{"Tc"} << 5 << false;
+    QTest::newRow("tc that is not first") << QStringList{"-C3", "tc"} << 3 << false;
+}
+
+void StartupTest::ordinaryRoadReadsOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, learnCount);
+    QFETCH(bool, showHint);
+    Trainer trainer(arguments);
+    QCOMPARE(trainer.exitCode, std::nullopt);
+    QCOMPARE(trainer.App().CommandLineOptions().LearnCount, learnCount);
+    QCOMPARE(trainer.App().CommandLineOptions().ShowHint, showHint);
+    QVERIFY(!trainer.App().ListBuilderWindow().isVisible());
+    QVERIFY(trainer.Dialogs().errors.isEmpty());
+}
+
+void StartupTest::badOptionNumber_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("failingText");
+    QTest::newRow("letters") << QStringList{"-Ax"} << "x";
+    QTest::newRow("nothing behind the letter") << QStringList{"-A"} << "";
+    QTest::newRow("the number in the next argument") << QStringList{"-C", "5"} << "";
+    QTest::newRow("out of range, after good options")
+        << QStringList{"-c10", "/E99999999999"} << "99999999999";
+}
+
+void StartupTest::badOptionNumber() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, failingText);
+    Trainer trainer(arguments);
+    QCOMPARE(trainer.exitCode, std::optional<int>(1));
+    QCOMPARE(trainer.Dialogs().errors, QStringList{kelo::OptionError(failingText).Report()});
+    QVERIFY(trainer.Dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
+    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(trainer.Dialogs().openFilters.isEmpty());
+    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+}
+
+void StartupTest::runEndsWithExitCode_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("list-builder road") << QStringList{"tc"} << 0;
+    QTest::newRow("bad option number") << QStringList{"-Ax"} << 1;
+}
+
+// Both roads end before the message loop; a loop that ran would wait for the guard.
+void StartupTest::runEndsWithExitCode() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    Trainer trainer;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    QCOMPARE(trainer.App().Run(arguments), exitCode);
+    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+}
+
+// The ordinary road runs the loop, whose first show asks for a list; closing the main window ends the
+// loop with exit code 0 and writes the progress file, empty since no list was opened.
+void StartupTest::runEndsWhenMainWindowCloses() {
+    Trainer trainer;
+    trainer.Dialogs().onOpen = [&trainer] { QTimer::singleShot(0, &trainer.Window(), &QWidget::close); };
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+
+    QCOMPARE(trainer.App().Run({}), 0);
+    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
+    QVERIFY(QFile::exists(trainer.ProgressPath()));
+    QCOMPARE(QFileInfo(trainer.ProgressPath()).size(), 0);
+}
+
+void StartupTest::listBuilderAsDesigned_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself to its text
+    QTest::addColumn<QString>("text");
+    QTest::newRow("word caption") << QByteArray("Label1") << QRect(8, 11, 0, 0) << QStringLiteral("Слово");
+    QTest::newRow("translation caption")
+        << QByteArray("Label2") << QRect(8, 43, 0, 0) << QStringLiteral("Перевод");
+    QTest::newRow("count caption") << QByteArray("Label3") << QRect(8, 72, 0, 0)
+                                   << QStringLiteral("Слов в таблице");
+    QTest::newRow("word box") << QByteArray("Edit1") << QRect(58, 8, 188, 21)
+                              << QStringLiteral("Введите слово");
+    QTest::newRow("translation box") << QByteArray("Edit2") << QRect(58, 40, 188, 21)
+                                     << QStringLiteral("Введите перевод");
+    QTest::newRow("create button") << QByteArray("Button1") << QRect(152, 88, 94, 25)
+                                   << QStringLiteral("Создать базу");
+}
+
+void StartupTest::listBuilderAsDesigned() {
+    QFETCH(QByteArray, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    Trainer trainer;
+    kelo::app::TForm4& window = trainer.App().ListBuilderWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Создатель баз для Ovi"));
+    QCOMPARE(window.size(), QSize(259, 123));
+    QCOMPARE(window.font().pixelSize(), 11);
+    auto* save = window.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    QVERIFY(save != nullptr);
+    QCOMPARE(save->nameFilters(), QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
+    QVERIFY(!save->isVisible());
+
+    auto* control = window.findChild<QWidget*>(QLatin1String(name));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (!geometry.isEmpty()) {
+        QCOMPARE(control->size(), geometry.size());
+    }
+    QCOMPARE(control->property("text").toString(), text);
+}
+
+QTEST_MAIN(StartupTest)
 #include "startup_test.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+// Answers the program's boxes and file dialogs in advance and records what they were asked to show.
+class ScriptedDialogs : public kelo::app::Dialogs {
+public:
+    // Given to the open dialogs in order; once none is left, the dialog is cancelled.
+    QStringList nextFileNames;
+    QStringList openFilters;
+    QStringList messages;
+    QStringList errors;
+    // Runs while a message box would be open, with its text.
+    std::function<void(const QString&)> onMessage;
+    // Runs while the open dialog would be open.
+    std::function<void()> onOpen;
+
+    void Message(QWidget*, const QString& text) override {
+        messages << text;
+        if (onMessage) {
+            onMessage(text);
+        }
+    }
+    void Error(QWidget*, const QString& text) override { errors << text; }
+    QString OpenFileName(QWidget*, const QString& filter) override {
+        openFilters << filter;
+        if (onOpen) {
+            onOpen();
+        }
+        return nextFileNames.isEmpty() ? QString() : nextFileNames.takeFirst();
+    }
+};
+
+// Types the text into the widget one key at a time, as a keyboard would. QTest's own typing helpers pass
+// only Latin-1 characters.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+    }
+}
