@@ -37,7 +37,7 @@ void PlotEachPixel(std::int32_t columns, std::int32_t examAfter, double stepX, C
     for (std::int32_t i = 0; i < columns; ++i) {
         for (std::int32_t j = 0; j < kMaskRows; ++j) {
             plot.Pixels[static_cast<std::size_t>(j) * kMaskColumns + static_cast<std::size_t>(i)] =
-                pixelColour(i, j, exam ? kExamFore : kTrainingFore, exam);
+                pixelColour(i, j, exam);
             if (Extended(i) >= threshold) {
                 exam = true;
             }
@@ -178,24 +178,25 @@ std::int32_t ChartModel::PlotColumns() const {
 
 void ChartModel::DrawPlotSampled(std::int32_t examAfter, ChartPlot& plot) const {
     const CoverageFunc coverage = [this](double x, double y) { return m_mask.MaskCoverage(x, y); };
-    PlotEachPixel(PlotColumns(), examAfter, m_stepX, plot,
-                  [&](std::int32_t i, std::int32_t j, RgbColor fore, bool) {
-                      RgbColor out;
-                      AntiAliasedPixel(kPlotSamples, out, coverage, i, j, kPlotSampleSize, kChartBack, fore);
-                      return out;
-                  });
+    PlotEachPixel(PlotColumns(), examAfter, m_stepX, plot, [&](std::int32_t i, std::int32_t j, bool exam) {
+        RgbColor out;
+        AntiAliasedPixel(kPlotSamples, out, coverage, i, j, kPlotSampleSize, kChartBack,
+                         exam ? kExamFore : kTrainingFore);
+        return out;
+    });
 }
 
 void ChartModel::DrawPlot(std::int32_t examAfter, ChartPlot& plot) const {
     // Every sample that hits a set cell adds the same 2.0, so a pixel's colour depends only on how
     // many of its 36 samples hit: c, from 0 to 36.
     constexpr std::int32_t kMaxHits = kPlotSamples * kPlotSamples;
-    std::array<RgbColor, kMaxHits + 1> training{};
-    std::array<RgbColor, kMaxHits + 1> exam{};
+    std::array<RgbColor, kMaxHits + 1> trainingColours{};
+    std::array<RgbColor, kMaxHits + 1> examColours{};
     for (std::int32_t c = 0; c <= kMaxHits; ++c) {
-        training[static_cast<std::size_t>(c)] =
+        trainingColours[static_cast<std::size_t>(c)] =
             BlendByCoverage(2 * c, kPlotSamples, kChartBack, kTrainingFore);
-        exam[static_cast<std::size_t>(c)] = BlendByCoverage(2 * c, kPlotSamples, kChartBack, kExamFore);
+        examColours[static_cast<std::size_t>(c)] =
+            BlendByCoverage(2 * c, kPlotSamples, kChartBack, kExamFore);
     }
 
     const std::int32_t columns = PlotColumns();
@@ -219,18 +220,16 @@ void ChartModel::DrawPlot(std::int32_t examAfter, ChartPlot& plot) const {
         }
     }
 
-    PlotEachPixel(
-        columns, examAfter, m_stepX, plot, [&](std::int32_t i, std::int32_t j, RgbColor, bool isExam) {
-            const AxisTaps& taps = rowTaps[static_cast<std::size_t>(j)];
-            std::int32_t hits = 0;
-            for (std::int32_t t = 0; t < taps.Count; ++t) {
-                hits +=
-                    taps.Weight[static_cast<std::size_t>(t)] *
+    PlotEachPixel(columns, examAfter, m_stepX, plot, [&](std::int32_t i, std::int32_t j, bool exam) {
+        const AxisTaps& taps = rowTaps[static_cast<std::size_t>(j)];
+        std::int32_t hits = 0;
+        for (std::int32_t t = 0; t < taps.Count; ++t) {
+            hits += taps.Weight[static_cast<std::size_t>(t)] *
                     rowHits[static_cast<std::size_t>(taps.Index[static_cast<std::size_t>(t)]) * kMaskColumns +
                             static_cast<std::size_t>(i)];
-            }
-            return (isExam ? exam : training)[static_cast<std::size_t>(hits)];
-        });
+        }
+        return (exam ? examColours : trainingColours)[static_cast<std::size_t>(hits)];
+    });
 }
 
 ChartLayout LayoutChart(double stepX, double stepY, std::int32_t clientWidth, std::int32_t clientHeight,
