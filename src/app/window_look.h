@@ -7,11 +7,12 @@
 
 namespace kelo::app {
 
-// The windows were designed for Tahoma. Where it is missing, a close sans-serif face of the same pixel
-// height stands in, so that the designed places and sizes still hold the texts.
+// The windows were designed for Tahoma. Where it is missing, a sans-serif face of about its width and the
+// same pixel height stands in, so that the designed places and fixed sizes still hold the texts.
 inline QFont DesignedFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
