@@ -1,9 +1,12 @@
 #include "trainer_harness.h"
 
+#include "app/about_window.h"
+#include "app/chart_window.h"
 #include "core/progress_store.h"
 #include "core/text_1251.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -74,6 +77,8 @@ private slots:
     void closingWritesProgress();
     void failedSaveKeepsWindowOpen_data();
     void failedSaveKeepsWindowOpen();
+    void menuShowsModalWindows_data();
+    void menuShowsModalWindows();
 };
 
 void MainWindowTest::designedControls_data() {
@@ -643,6 +648,34 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     QCOMPARE(trainer.Dialogs().errors.size(), 2);
     QVERIFY(!trainer.Window().isVisible());
     QVERIFY(QFile::exists(trainer.ProgressPath()));
+}
+
+void MainWindowTest::menuShowsModalWindows_data() {
+    QTest::addColumn<QByteArray>("item");
+    QTest::newRow("about") << QByteArray("N5");
+    QTest::newRow("chart") << QByteArray("N6");
+}
+
+void MainWindowTest::menuShowsModalWindows() {
+    QFETCH(QByteArray, item);
+    Trainer trainer;
+    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
+    QWidget* expected = item == "N5" ? static_cast<QWidget*>(&trainer.App().AboutWindow())
+                                     : static_cast<QWidget*>(&trainer.App().ChartWindow());
+
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, &trainer.Window(), [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (shown != nullptr) {
+            shown->close();
+        }
+    });
+    trainer.Control<QAction>(item.constData())->trigger();
+    QCOMPARE(shown, expected);
+    // Coming back from a modal window opens nothing.
+    QTest::qWait(20);
+    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
+    QVERIFY(trainer.Lesson().LessonActive());
 }
 
 QTEST_MAIN(MainWindowTest)
