@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 
+class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class QPaintEvent;
@@ -26,6 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();

@@ -110,6 +110,7 @@ private slots:
     void centresOnTheMainWindow();
     void clickAnywhereCloses_data();
     void clickAnywhereCloses();
+    void keysDoNotClose();
     void plotEqualsTheCoreOutsideGridAndTexts_data();
     void plotEqualsTheCoreOutsideGridAndTexts();
     void steepRiseOfAFourLessonRecord();
@@ -159,6 +160,27 @@ void ChartWindowTest::clickAnywhereCloses() {
     const Shown shown = ShowAndClick(form, &record, click);
     QVERIFY(!shown.closedByTimeout);
     QVERIFY(!shown.visibleAfterClick);
+}
+
+void ChartWindowTest::keysDoNotClose() {
+    Options options;
+    TForm3 form(options);
+    const tProgress record = Record({40, 70});
+    bool visibleAfterKeys = false;
+    QTimer::singleShot(0, &form, [&] {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+            QTest::keyClick(&form, key);
+        }
+        visibleAfterKeys = form.isVisible();
+        QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(150, 90));
+    });
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, &form, &QDialog::reject);
+    fallback.start(3000);
+    form.ShowChart(&record);
+    QVERIFY(visibleAfterKeys);
+    QVERIFY(fallback.isActive());
 }
 
 void ChartWindowTest::plotEqualsTheCoreOutsideGridAndTexts_data() {
@@ -316,7 +338,8 @@ void ChartWindowTest::emptyRecordShowsGridAndTextsOnly() {
     for (int y = 0; y < 180; ++y) {
         for (int x = 0; x < 300; ++x) {
             if (!OnGrid(x, y) && !InText(texts, x, y)) {
-                QVERIFY2(image.pixel(x, y) == kBlack, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+                QVERIFY2(image.pixel(x, y) == kBlack,
+                         qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
             }
         }
     }
