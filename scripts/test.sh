@@ -27,6 +27,7 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 mkdir "$corpus/lists" "$corpus/progress"
 cp tests/data/wordlists/* "$corpus/lists/"
+cp tests/data/progress/* "$corpus/progress/"
 build-fuzz/fuzz/word_list_fuzz -max_total_time=15 -max_len=4096 "$corpus/lists"
 build-fuzz/fuzz/progress_fuzz -max_total_time=15 -max_len=1200 "$corpus/progress"
 echo "fuzz: 2 passed, 0 failed"
