@@ -1,32 +1,21 @@
 // Feeds arbitrary bytes to the progress store as its file, then uses and saves what it loaded.
 #include "core/progress_store.h"
 
+#include "fuzz_support.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+using kelo::fuzz::Require;
+using kelo::fuzz::WriteInput;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("in.set"));
     const QString out = dir.filePath(QStringLiteral("out.set"));
-    {
-        QFile file(in);
-        Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        Require(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-                static_cast<qint64>(size));
-    }
+    WriteInput(in, data, size);
     kelo::ProgressStore store;
     store.LoadProgress(in);
     const std::size_t records = size / kelo::kProgressRecordSize;
@@ -47,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (records > 0) {
         kelo::Options options;
         const kelo::tProgress& head = store.Record(0);
-        store.SelectProgress(QString::fromLatin1(head.ListName().data(), static_cast<qsizetype>(head.ListName().size())),
-                             options);
+        store.SelectProgress(
+            QString::fromLatin1(head.ListName().data(), static_cast<qsizetype>(head.ListName().size())),
+            options);
         store.AppendScore(100);
         Require(store.CurrentProgress()->ScoreCount() <= kelo::kMaxScores);
     }

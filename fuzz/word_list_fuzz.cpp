@@ -1,24 +1,21 @@
 // Feeds arbitrary bytes to the word list reader as a file.
 #include "core/word_list.h"
 
-#include <QFile>
+#include "fuzz_support.h"
+
 #include <QTemporaryDir>
 
-#include <cstdlib>
 
 namespace {
+
+using kelo::fuzz::Require;
+using kelo::fuzz::WriteInput;
 
 class CountingSink : public kelo::MessageSink {
 public:
     void ShowMessage(std::string_view) override { ++messages; }
     int messages = 0;
 };
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 bool AllWordChars(std::string_view text) {
     for (char c : text) {
@@ -34,12 +31,7 @@ bool AllWordChars(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    {
-        QFile file(path);
-        Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        Require(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
-                static_cast<qint64>(size));
-    }
+    WriteInput(path, data, size);
     kelo::WordList list;
     std::int32_t count = 0;
     CountingSink sink;
