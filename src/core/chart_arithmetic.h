@@ -7,7 +7,7 @@
 // The chart's pixels are defined by x87 extended arithmetic: every intermediate keeps a 64-bit
 // significand and only stored values are rounded to double. Any other evaluation moves pixels.
 #ifdef __FAST_MATH__
-#error "The chart's arithmetic must not be built with -ffast-math or -Ofast"
+#error "The chart's arithmetic must be built without fast-math optimisations"
 #endif
 #if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
 #error "The chart's arithmetic must not be built with -ffinite-math-only"
