@@ -95,6 +95,7 @@ TForm1::TForm1(const Options& options, ProgressStore& progress, WordList& list, 
     CreateControls(client);
     CreateStatusBar();
     CreateMenus();
+    NameControlsForScreenReaders();
     ConnectSignals();
     ApplyDesignedSize();
 }
@@ -137,6 +138,20 @@ void TForm1::CreateControls(QWidget* client) {
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setInterval(kClockInterval);
+}
+
+// Screen readers name the controls by their role, since most captions change with every question.
+void TForm1::NameControlsForScreenReaders() {
+    m_label1->setAccessibleName(QStringLiteral("Вопрос"));
+    m_label2->setBuddy(m_edit1);
+    m_edit1->setAccessibleName(QStringLiteral("Перевод"));
+    m_button1->setAccessibleName(QStringLiteral("Проверить ответ"));
+    m_label3->setAccessibleName(QStringLiteral("Новое слово"));
+    m_label4->setAccessibleName(QStringLiteral("Значение нового слова"));
+    m_lastWord->setAccessibleName(QStringLiteral("Последнее слово"));
+    m_button2->setAccessibleName(QStringLiteral("Пауза"));
+    m_panel0->setAccessibleName(QStringLiteral("Ошибки и оставшиеся слова"));
+    m_panel1->setAccessibleName(QStringLiteral("Прошедшее время"));
 }
 
 void TForm1::CreateStatusBar() {

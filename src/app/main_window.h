@@ -65,6 +65,7 @@ protected:
 
 private:
     void CreateControls(QWidget* client);
+    void NameControlsForScreenReaders();
     void CreateStatusBar();
     void CreateMenus();
     void ConnectSignals();

@@ -50,6 +50,7 @@ private slots:
     void designedControls_data();
     void designedControls();
     void windowAsDesigned();
+    void controlsHaveAccessibleNames();
     void firstShowOpensOnceAndCancelKeepsDesign();
     void openStartsLesson();
     void confirmedAnswerGoesToDrill_data();
@@ -110,6 +111,15 @@ void MainWindowTest::designedControls() {
         QCOMPARE(control->size(), geometry.size());
     }
     QCOMPARE(control->property("text").toString(), text);
+}
+
+void MainWindowTest::controlsHaveAccessibleNames() {
+    Trainer trainer;
+    for (const char* name :
+         {"Label1", "Edit1", "Button1", "Label3", "Label4", "LastWord", "Button2", "Panel0", "Panel1"}) {
+        QVERIFY2(!trainer.Control(name)->accessibleName().isEmpty(), name);
+    }
+    QCOMPARE(trainer.Control<QLabel>("Label2")->buddy(), trainer.Control("Edit1"));
 }
 
 void MainWindowTest::windowAsDesigned() {
