@@ -79,11 +79,15 @@ bool Fault(LineFault& fault, std::size_t index, const std::string& message) {
     return false;
 }
 
+[[noreturn]] void ThrowTooLarge(const QFile& file) {
+    throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+}
+
 // Reads the whole file; regular files in one go, anything else until it ends.
 std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
     const qint64 expected = file.size();
     if (expected > kMaxFileSize) {
-        throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+        ThrowTooLarge(file);
     }
     qint64 capacity = std::max<qint64>(expected + 1, kReadChunk);
     text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
@@ -91,7 +95,7 @@ std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
     for (;;) {
         if (size == capacity) {
             if (capacity > kMaxFileSize) {
-                throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+                ThrowTooLarge(file);
             }
             auto larger = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity * 2));
             std::memcpy(larger.get(), text.get(), static_cast<std::size_t>(size));
