@@ -1,5 +1,5 @@
-#include "core/drill.h"
-#include "core/text_1251.h"
+#include "lesson/drill.h"
+#include "support/text_1251.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,57 +14,57 @@ namespace {
 // Takes every window call and does nothing, so that only the lesson itself is measured.
 class NullView : public kelo::LessonView {
 public:
-    void ShowQuestion(std::string_view) override {}
-    void ShowNewWord(std::string_view, std::string_view) override {}
-    void ClearNewWord() override {}
-    void AddSuggestion(std::string_view) override {}
-    void RemoveSuggestion(std::string_view) override {}
-    void ShowStatus(std::string_view) override {}
-    void ShowLastEntry(std::string_view) override {}
-    void ResetInput() override {}
-    void EndLesson() override {}
-    void ShowMessage(std::string_view) override {}
+    void showQuestion(std::string_view) override {}
+    void showNewWord(std::string_view, std::string_view) override {}
+    void clearNewWord() override {}
+    void addSuggestion(std::string_view) override {}
+    void removeSuggestion(std::string_view) override {}
+    void showStatus(std::string_view) override {}
+    void showLastEntry(std::string_view) override {}
+    void resetInput() override {}
+    void endLesson() override {}
+    void showMessage(std::string_view) override {}
 };
 
 // A generated list of the given size, loaded and selected, with a drill over it.
 class BenchLesson {
 public:
     BenchLesson(std::int32_t entries, bool exam) : drill(list, progress, options, view, random) {
-        options.ShowLastWord = true;
-        options.ExamAfter = exam ? -1 : 3;
+        options.showLastWord = true;
+        options.examAfter = exam ? -1 : 3;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
-        WriteList(path, entries);
+        writeList(path, entries);
         std::int32_t count = 0;
-        if (!kelo::LoadWordList(path, list, count, view) || count != entries) {
+        if (!kelo::loadWordList(path, list, count, view) || count != entries) {
             throw std::runtime_error("the generated list does not load");
         }
-        progress.SelectProgress(path, options);
+        progress.selectProgress(path, options);
     }
 
     // Runs one lesson to its end, every `wrongEvery`-th answer wrong (0: none); gives the answers.
-    std::int64_t Run(int wrongEvery) {
-        drill.StartLesson();
+    std::int64_t run(int wrongEvery) {
+        drill.startLesson();
         std::string answer;
         std::int64_t answers = 0;
-        while (drill.LessonActive()) {
+        while (drill.lessonActive()) {
             ++answers;
             if (wrongEvery != 0 && answers % wrongEvery == 0) {
                 answer = "#";
             } else {
-                answer.assign(drill.CurrentWord()->Translation());
+                answer.assign(drill.currentWord()->translation());
             }
-            drill.CheckAnswer(answer);
+            drill.checkAnswer(answer);
         }
         return answers;
     }
 
 private:
-    static void WriteList(const QString& path, std::int32_t entries) {
+    static void writeList(const QString& path, std::int32_t entries) {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly)) {
             throw std::runtime_error("cannot write the generated list");
         }
-        const std::string translation = kelo::Utf8To1251("Перевод");
+        const std::string translation = kelo::utf8To1251("Перевод");
         std::string text;
         for (std::int32_t i = 0; i < entries; ++i) {
             const std::string n = std::to_string(i);
@@ -82,11 +82,11 @@ private:
     kelo::Drill drill;
 };
 
-void RunLessons(benchmark::State& state, bool exam, int wrongEvery) {
+void runLessons(benchmark::State& state, bool exam, int wrongEvery) {
     BenchLesson lesson(static_cast<std::int32_t>(state.range(0)), exam);
     std::int64_t answers = 0;
     for (auto _ : state) {
-        answers += lesson.Run(wrongEvery);
+        answers += lesson.run(wrongEvery);
     }
     state.SetItemsProcessed(answers);
     state.counters["per_answer"] = benchmark::Counter(
@@ -95,13 +95,13 @@ void RunLessons(benchmark::State& state, bool exam, int wrongEvery) {
 
 // A whole training lesson, every answer right.
 void BM_Lesson(benchmark::State& state) {
-    RunLessons(state, false, 0);
+    runLessons(state, false, 0);
 }
 BENCHMARK(BM_Lesson)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // A whole exam, every fourth answer wrong.
 void BM_ExamLesson(benchmark::State& state) {
-    RunLessons(state, true, 4);
+    runLessons(state, true, 4);
 }
 BENCHMARK(BM_ExamLesson)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-#include "core/progress_store.h"
+#include "progress/progress_store.h"
 
 #include <QTemporaryDir>
 
@@ -17,20 +17,20 @@ void BM_ProgressRoundTrip(benchmark::State& state) {
     {
         kelo::ProgressStore store;
         for (std::size_t i = 0; i < records; ++i) {
-            store.NewProgress("list" + std::to_string(i) + ".txt");
+            store.newProgress("list" + std::to_string(i) + ".txt");
         }
-        store.SaveProgress(path);
+        store.saveProgress(path);
     }
     for (auto _ : state) {
         kelo::ProgressStore store;
-        store.LoadProgress(path);
+        store.loadProgress(path);
         // The save put the newest record first, so the load leaves it at the far end of the search.
-        const kelo::tProgress* found = store.FindProgress(lastName);
+        const kelo::ProgressRecord* found = store.findProgress(lastName);
         if (found == nullptr) {
             state.SkipWithError("record not found");
             break;
         }
-        store.SaveProgress(path);
+        store.saveProgress(path);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records));
 }

@@ -1,4 +1,4 @@
-#include "core/word_list.h"
+#include "lesson/word_list.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,11 +16,11 @@ constexpr int kLines = 1'000'000;
 
 class NullSink : public kelo::MessageSink {
 public:
-    void ShowMessage(std::string_view) override { throw std::runtime_error("generated list has a fault"); }
+    void showMessage(std::string_view) override { throw std::runtime_error("generated list has a fault"); }
 };
 
 // A million three-column lines, about 34 MB, made once for both benchmarks.
-const QString& GeneratedList() {
+const QString& generatedList() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("big.txt"));
@@ -44,12 +44,12 @@ const QString& GeneratedList() {
 }
 
 void BM_LoadWordList(benchmark::State& state) {
-    const QString& path = GeneratedList();
+    const QString& path = generatedList();
     NullSink sink;
     for (auto _ : state) {
         kelo::WordList list;
         std::int32_t count = 0;
-        benchmark::DoNotOptimize(kelo::LoadWordList(path, list, count, sink));
+        benchmark::DoNotOptimize(kelo::loadWordList(path, list, count, sink));
         if (count != kLines) {
             state.SkipWithError("wrong entry count");
         }
@@ -60,7 +60,7 @@ BENCHMARK(BM_LoadWordList)->Unit(benchmark::kMillisecond);
 
 // The physical floor: read the file in 256 KiB chunks and count its line ends.
 void BM_LineScanBaseline(benchmark::State& state) {
-    const QString& path = GeneratedList();
+    const QString& path = generatedList();
     constexpr qint64 kChunk = 256 * 1024;
     auto buffer = std::make_unique<char[]>(kChunk);
     for (auto _ : state) {

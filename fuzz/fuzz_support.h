@@ -9,16 +9,16 @@
 namespace kelo::fuzz {
 
 // A broken expectation is a crash, which is what the fuzzer reports.
-inline void Require(bool condition) {
+inline void require(bool condition) {
     if (!condition) {
         std::abort();
     }
 }
 
-inline void WriteInput(const QString& path, const std::uint8_t* data, std::size_t size) {
+inline void writeInput(const QString& path, const std::uint8_t* data, std::size_t size) {
     QFile file(path);
-    Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    Require(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    require(file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
             static_cast<qint64>(size));
 }
 

@@ -1,25 +1,24 @@
 // Feeds arbitrary bytes to the word list reader as a file.
-#include "core/word_list.h"
+#include "lesson/word_list.h"
 
 #include "fuzz_support.h"
 
 #include <QTemporaryDir>
 
-
 namespace {
 
-using kelo::fuzz::Require;
-using kelo::fuzz::WriteInput;
+using kelo::fuzz::require;
+using kelo::fuzz::writeInput;
 
 class CountingSink : public kelo::MessageSink {
 public:
-    void ShowMessage(std::string_view) override { ++messages; }
+    void showMessage(std::string_view) override { ++messages; }
     int messages = 0;
 };
 
-bool AllWordChars(std::string_view text) {
+bool allWordChars(std::string_view text) {
     for (char c : text) {
-        if (!kelo::IsWordChar(static_cast<unsigned char>(c))) {
+        if (!kelo::isWordChar(static_cast<unsigned char>(c))) {
             return false;
         }
     }
@@ -31,19 +30,19 @@ bool AllWordChars(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
-    WriteInput(path, data, size);
+    writeInput(path, data, size);
     kelo::WordList list;
     std::int32_t count = 0;
     CountingSink sink;
-    const bool loaded = kelo::LoadWordList(path, list, count, sink);
-    Require(sink.messages == (loaded ? 0 : 1));
-    Require(loaded ? count == list.Count() : list.Empty());
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        kelo::tNode& node = list.Entry(i);
-        Require(!node.Phrase().empty() && !node.Translation().empty());
-        Require(AllWordChars(node.Phrase()) && AllWordChars(node.Translation()));
-        Require(AllWordChars(node.Note1()) && AllWordChars(node.Note2()));
-        node.LowerTranslation();
+    const bool loaded = kelo::loadWordList(path, list, count, sink);
+    require(sink.messages == (loaded ? 0 : 1));
+    require(loaded ? count == list.count() : list.empty());
+    for (std::int32_t i = 0; i < list.count(); ++i) {
+        kelo::WordEntry& node = list.Entry(i);
+        require(!node.phrase().empty() && !node.translation().empty());
+        require(allWordChars(node.phrase()) && allWordChars(node.translation()));
+        require(allWordChars(node.note1()) && allWordChars(node.note2()));
+        node.lowerTranslation();
     }
     return 0;
 }

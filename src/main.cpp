@@ -1,8 +1,8 @@
-#include "app/application.h"
+#include "application.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
-    return kelo::app::RunKelomira(QApplication::arguments().mid(1));
+    return kelo::app::runKelomira(QApplication::arguments().mid(1));
 }

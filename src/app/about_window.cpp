@@ -1,4 +1,4 @@
-#include "app/about_window.h"
+#include "about_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +17,15 @@ namespace {
 
 constexpr auto kSplashFile = "new.bmp";
 constexpr QSize kDesignedClientSize(434, 251);
-constexpr QPoint kLabel1Place(8, 56);
-constexpr QPoint kLabel2Place(48, 91);
-constexpr int kLabel1PixelSize = 11;
-constexpr int kLabel2PixelSize = 12;
+constexpr QPoint kTitlePlace(8, 56);
+constexpr QPoint kSubtitlePlace(48, 91);
+constexpr int kTitlePixelSize = 11;
+constexpr int kSubtitlePixelSize = 12;
 // The paint copies this square from the picture's top-left corner, whatever the picture's size.
 constexpr int kBlockSize = 256;
 constexpr QRgb kSeeThrough = qRgb(255, 0, 255);
 
-QFont LabelFont(int pixelSize) {
+QFont labelFont(int pixelSize) {
     QFont font;
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
@@ -33,10 +33,10 @@ QFont LabelFont(int pixelSize) {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int pixelSize, QPoint place) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int pixelSize, QPoint place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setFont(LabelFont(pixelSize));
+    label->setFont(labelFont(pixelSize));
     label->setAutoFillBackground(true);
     // A click on the text must not reach the window, which would close.
     label->setAttribute(Qt::WA_NoMousePropagation);
@@ -46,11 +46,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 }
 
 // Signed division rounding toward zero, so that a label wider than the picture sticks out evenly.
-int CentredLeft(int clientWidth, int labelWidth) {
+int centredLeft(int clientWidth, int labelWidth) {
     return (clientWidth - labelWidth) / 2;
 }
 
-QRegion ColourRegion(const QImage& image, QRgb colour) {
+QRegion colourRegion(const QImage& image, QRgb colour) {
     QRegion region;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -70,50 +70,50 @@ QRegion ColourRegion(const QImage& image, QRgb colour) {
     return region;
 }
 
-bool IsClosingKey(int key) {
+bool isClosingKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Space;
 }
 
 } // namespace
 
-TForm2::TForm2(Dialogs& dialogs, QWidget* parent)
+AboutWindow::AboutWindow(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("aboutWindow"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
     resize(kDesignedClientSize);
-    CreateLabels();
-    FormCreate(dialogs);
-    UpdateMask();
+    createLabels();
+    placeSplash(dialogs);
+    updateMask();
 }
 
-void TForm2::CreateLabels() {
-    Label1 =
-        MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("Kelomira"), kLabel1PixelSize, kLabel1Place);
-    Label2 = MakeLabel(this, QStringLiteral("Label2"), QString::fromUtf8("Тренажёр иностранных слов"),
-                       kLabel2PixelSize, kLabel2Place);
+void AboutWindow::createLabels() {
+    m_title =
+        makeLabel(this, QStringLiteral("title"), QStringLiteral("Kelomira"), kTitlePixelSize, kTitlePlace);
+    m_subtitle = makeLabel(this, QStringLiteral("subtitle"), QString::fromUtf8("Тренажёр иностранных слов"),
+                           kSubtitlePixelSize, kSubtitlePlace);
 }
 
-void TForm2::FormCreate(Dialogs& dialogs) {
+void AboutWindow::placeSplash(Dialogs& dialogs) {
     m_splashBitmap = QImage();
-    if (!LoadSplashBitmap(dialogs)) {
+    if (!loadSplashBitmap(dialogs)) {
         return;
     }
     resize(m_splashBitmap.width(), height());
-    Label1->move(Label1->x(), m_splashBitmap.height());
-    Label1->move(CentredLeft(width(), Label1->width()), Label1->y());
-    Label2->move(Label2->x(), Label1->y() + Label1->height());
-    Label2->move(CentredLeft(width(), Label2->width()), Label2->y());
-    resize(width(), Label2->y() + Label2->height());
+    m_title->move(m_title->x(), m_splashBitmap.height());
+    m_title->move(centredLeft(width(), m_title->width()), m_title->y());
+    m_subtitle->move(m_subtitle->x(), m_title->y() + m_title->height());
+    m_subtitle->move(centredLeft(width(), m_subtitle->width()), m_subtitle->y());
+    resize(width(), m_subtitle->y() + m_subtitle->height());
 }
 
-bool TForm2::LoadSplashBitmap(Dialogs& dialogs) {
+bool AboutWindow::loadSplashBitmap(Dialogs& dialogs) {
     QFile file(QString::fromLatin1(kSplashFile));
     const QString shownPath = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.Error(nullptr,
+        dialogs.error(nullptr,
                       QStringLiteral("Cannot open file \"%1\". %2").arg(shownPath, file.errorString()));
         return false;
     }
@@ -122,7 +122,7 @@ bool TForm2::LoadSplashBitmap(Dialogs& dialogs) {
     reader.setAutoDetectImageFormat(false);
     QImage picture = reader.read();
     if (picture.isNull()) {
-        dialogs.Error(
+        dialogs.error(
             nullptr,
             QStringLiteral("Bitmap image \"%1\" is not valid. %2").arg(shownPath, reader.errorString()));
         return false;
@@ -131,24 +131,24 @@ bool TForm2::LoadSplashBitmap(Dialogs& dialogs) {
     return true;
 }
 
-int TForm2::BlockLeft() const {
+int AboutWindow::blockLeft() const {
     return (width() - m_splashBitmap.width()) / 2;
 }
 
 // The window shows white wherever the block reaches beyond a smaller picture, and outside the block.
-void TForm2::FormPaint(QPainter& painter) {
+void AboutWindow::paintWindow(QPainter& painter) {
     const QRect source = QRect(0, 0, kBlockSize, kBlockSize).intersected(m_splashBitmap.rect());
     if (!source.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(BlockLeft(), 0), m_splashBitmap, source);
+        painter.drawImage(QPoint(blockLeft(), 0), m_splashBitmap, source);
     }
 }
 
 // The fuchsia pixels of the copied block are cut out of the window: neither shown nor clickable.
-void TForm2::UpdateMask() {
+void AboutWindow::updateMask() {
     const QRect source = QRect(0, 0, kBlockSize, kBlockSize).intersected(m_splashBitmap.rect());
-    QRegion seeThrough = ColourRegion(m_splashBitmap.copy(source), kSeeThrough).translated(BlockLeft(), 0);
-    seeThrough -= QRegion(Label1->geometry()) + QRegion(Label2->geometry());
+    QRegion seeThrough = colourRegion(m_splashBitmap.copy(source), kSeeThrough).translated(blockLeft(), 0);
+    seeThrough -= QRegion(m_title->geometry()) + QRegion(m_subtitle->geometry());
     if (seeThrough.isEmpty()) {
         clearMask();
     } else {
@@ -156,23 +156,23 @@ void TForm2::UpdateMask() {
     }
 }
 
-void TForm2::FormClick() {
+void AboutWindow::closeOnClick() {
     close();
 }
 
-void TForm2::FormKeyUp(int key) {
-    if (IsClosingKey(key)) {
+void AboutWindow::closeOnKey(int key) {
+    if (isClosingKey(key)) {
         close();
     }
 }
 
-void TForm2::paintEvent(QPaintEvent* event) {
+void AboutWindow::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    FormPaint(painter);
+    paintWindow(painter);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void AboutWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_leftPressed = false;
     const QScreen* target = parentWidget() != nullptr ? parentWidget()->screen() : screen();
@@ -183,38 +183,38 @@ void TForm2::showEvent(QShowEvent* event) {
     }
 }
 
-void TForm2::mousePressEvent(QMouseEvent* event) {
+void AboutWindow::mousePressEvent(QMouseEvent* event) {
     m_leftPressed = event->button() == Qt::LeftButton;
     event->accept();
 }
 
 // A click is a left press and release over the window's own surface.
-void TForm2::mouseReleaseEvent(QMouseEvent* event) {
+void AboutWindow::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         m_leftPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_leftPressed = false;
     event->accept();
     if (click) {
-        FormClick();
+        closeOnClick();
     }
 }
 
 // The closing keys act on release only, so their press must not reach the dialog's own Escape and Enter
 // handling.
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    if (IsClosingKey(event->key())) {
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+    if (isClosingKey(event->key())) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-void TForm2::keyReleaseEvent(QKeyEvent* event) {
+void AboutWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) {
         event->accept();
         return;
     }
-    FormKeyUp(event->key());
+    closeOnKey(event->key());
 }
 
 } // namespace kelo::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "dialogs.h"
 
 #include <QDialog>
 #include <QImage>
@@ -11,15 +11,15 @@ namespace kelo::app {
 
 // The about window: a borderless splash showing "new.bmp" with the program's name and a notice under it.
 // Fuchsia pixels of the picture are cut out of the window, so the picture gives the window its outline.
-class TForm2 : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
     // Reads "new.bmp" from the current folder once; a missing or broken picture is reported through
     // `dialogs` and leaves the window at its designed size.
-    explicit TForm2(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit AboutWindow(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Empty when the picture could not be loaded.
-    const QImage& SplashBitmap() const { return m_splashBitmap; }
+    const QImage& splashBitmap() const { return m_splashBitmap; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,18 +30,18 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void CreateLabels();
-    void FormCreate(Dialogs& dialogs);
-    bool LoadSplashBitmap(Dialogs& dialogs);
-    void FormPaint(QPainter& painter);
-    void FormClick();
-    void FormKeyUp(int key);
-    void UpdateMask();
-    int BlockLeft() const;
+    void createLabels();
+    void placeSplash(Dialogs& dialogs);
+    bool loadSplashBitmap(Dialogs& dialogs);
+    void paintWindow(QPainter& painter);
+    void closeOnClick();
+    void closeOnKey(int key);
+    void updateMask();
+    int blockLeft() const;
 
     QImage m_splashBitmap;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
     bool m_leftPressed = false;
 };
 

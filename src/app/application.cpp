@@ -1,9 +1,9 @@
-#include "app/application.h"
+#include "application.h"
 
-#include "app/about_window.h"
-#include "app/chart_window.h"
-#include "app/list_builder_window.h"
-#include "app/main_window.h"
+#include "about_window.h"
+#include "chart_window.h"
+#include "list_builder_window.h"
+#include "main_window.h"
 
 #include <QApplication>
 
@@ -13,7 +13,7 @@
 namespace kelo::app {
 namespace {
 
-bool IsListBuilderRoad(const QStringList& arguments) {
+bool isListBuilderRoad(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.front() == QStringLiteral("tc");
 }
 
@@ -24,46 +24,47 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Rando
     : m_dialogs(std::move(dialogs)), m_random(std::move(random)) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
 
-    m_form1 = std::make_unique<TForm1>(m_options, m_progress, m_list, *m_dialogs, std::move(progressPath));
-    m_drill = std::make_unique<Drill>(m_list, m_progress, m_options, *m_form1, *m_random);
-    m_form1->FormCreate(*m_drill);
-    m_form2 = std::make_unique<TForm2>(*m_dialogs, m_form1.get());
-    m_form3 = std::make_unique<TForm3>(m_options, m_form1.get());
-    m_form4 = std::make_unique<TForm4>();
-    m_form1->AttachWindows(*m_form2, *m_form3);
+    m_mainWindow =
+        std::make_unique<MainWindow>(m_options, m_progress, m_list, *m_dialogs, std::move(progressPath));
+    m_drill = std::make_unique<Drill>(m_list, m_progress, m_options, *m_mainWindow, *m_random);
+    m_mainWindow->formCreate(*m_drill);
+    m_aboutWindow = std::make_unique<AboutWindow>(*m_dialogs, m_mainWindow.get());
+    m_chartWindow = std::make_unique<ChartWindow>(m_options, m_mainWindow.get());
+    m_listBuilderWindow = std::make_unique<ListBuilderWindow>();
+    m_mainWindow->attachWindows(*m_aboutWindow, *m_chartWindow);
 }
 
 Application::~Application() = default;
 
-std::optional<int> Application::ReadCommandLine(const QStringList& arguments) {
-    if (IsListBuilderRoad(arguments)) {
-        m_form4->show();
+std::optional<int> Application::readCommandLine(const QStringList& arguments) {
+    if (isListBuilderRoad(arguments)) {
+        m_listBuilderWindow->show();
         return 0;
     }
     try {
-        ParseOptions(m_options, arguments);
+        parseOptions(m_options, arguments);
     } catch (const OptionError& error) {
         // Also on the error stream, for a start from a script that no one watches.
-        std::cerr << error.Report().toLocal8Bit().constData() << std::endl;
-        m_dialogs->Error(nullptr, error.Report());
+        std::cerr << error.report().toLocal8Bit().constData() << std::endl;
+        m_dialogs->error(nullptr, error.report());
         return 1;
     }
     return std::nullopt;
 }
 
-int Application::Run(const QStringList& arguments) {
-    if (const std::optional<int> exitCode = ReadCommandLine(arguments)) {
+int Application::run(const QStringList& arguments) {
+    if (const std::optional<int> exitCode = readCommandLine(arguments)) {
         return *exitCode;
     }
-    m_form1->show();
+    m_mainWindow->show();
     return QApplication::exec();
 }
 
-int RunKelomira(const QStringList& arguments) {
+int runKelomira(const QStringList& arguments) {
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Application application(std::make_unique<Dialogs>(), std::make_unique<SeededRandom>(seed),
-                            ExeFolder() + Options().SettingsFile);
-    return application.Run(arguments);
+                            exeFolder() + Options().settingsFile);
+    return application.run(arguments);
 }
 
 } // namespace kelo::app

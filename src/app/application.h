@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "core/drill.h"
-#include "core/options.h"
-#include "core/progress_store.h"
-#include "core/random_source.h"
-#include "core/word_list.h"
+#include "dialogs.h"
+#include "lesson/drill.h"
+#include "support/options.h"
+#include "progress/progress_store.h"
+#include "lesson/random_source.h"
+#include "lesson/word_list.h"
 
 #include <QStringList>
 
@@ -14,10 +14,10 @@
 
 namespace kelo::app {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
+class MainWindow;
+class AboutWindow;
+class ChartWindow;
+class ListBuilderWindow;
 
 // The program from its start to its exit code. Tests build it with scripted dialogs, a seeded generator
 // and a progress file in a folder of their own.
@@ -32,18 +32,18 @@ public:
 
     // Takes the road that the arguments (program name left out) choose: returns the exit code when the
     // program ends here, nothing when the message loop is to run.
-    std::optional<int> ReadCommandLine(const QStringList& arguments);
+    std::optional<int> readCommandLine(const QStringList& arguments);
     // The whole road after the windows exist: the command line, then the message loop until the main
     // window closes.
-    int Run(const QStringList& arguments);
+    int run(const QStringList& arguments);
 
-    const Options& CommandLineOptions() const { return m_options; }
-    ProgressStore& Progress() { return m_progress; }
+    const Options& commandLineOptions() const { return m_options; }
+    ProgressStore& progress() { return m_progress; }
     Drill& Lesson() { return *m_drill; }
-    TForm1& MainWindow() { return *m_form1; }
-    TForm2& AboutWindow() { return *m_form2; }
-    TForm3& ChartWindow() { return *m_form3; }
-    TForm4& ListBuilderWindow() { return *m_form4; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    AboutWindow& aboutWindow() { return *m_aboutWindow; }
+    ChartWindow& chartWindow() { return *m_chartWindow; }
+    ListBuilderWindow& listBuilderWindow() { return *m_listBuilderWindow; }
 
 private:
     Options m_options;
@@ -52,15 +52,15 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<RandomSource> m_random;
     // Destroyed in reverse order, so the windows that live inside the main window go first.
-    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Drill> m_drill;
-    std::unique_ptr<TForm2> m_form2;
-    std::unique_ptr<TForm3> m_form3;
-    std::unique_ptr<TForm4> m_form4;
+    std::unique_ptr<AboutWindow> m_aboutWindow;
+    std::unique_ptr<ChartWindow> m_chartWindow;
+    std::unique_ptr<ListBuilderWindow> m_listBuilderWindow;
 };
 
 // The trainer as the executable runs it: real dialogs, a generator seeded from the clock and the progress
 // file beside the executable.
-int RunKelomira(const QStringList& arguments);
+int runKelomira(const QStringList& arguments);
 
 } // namespace kelo::app

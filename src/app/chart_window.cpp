@@ -1,6 +1,6 @@
-#include "app/chart_window.h"
+#include "chart_window.h"
 
-#include "app/window_look.h"
+#include "window_look.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -21,9 +21,9 @@ constexpr int kChartFontPixels = 13; // 10 points
 
 // A move-to/line-to line of the grid: one pixel wide, its end point left out. The grid has only level
 // and upright lines.
-void DrawGridLine(QPainter& canvas, const ChartLine& line) {
-    const ChartPoint& from = line.From;
-    const ChartPoint& to = line.To;
+void drawGridLine(QPainter& canvas, const ChartLine& line) {
+    const ChartPoint& from = line.from;
+    const ChartPoint& to = line.to;
     if (from.Y == to.Y) {
         const int left = to.X >= from.X ? from.X : to.X + 1;
         canvas.fillRect(QRect(left, from.Y, std::abs(to.X - from.X), 1), Qt::white);
@@ -34,37 +34,33 @@ void DrawGridLine(QPainter& canvas, const ChartLine& line) {
 }
 
 // Text whose top-left corner stands at the point, as the canvas places text.
-void TextOut(QPainter& canvas, const ChartPoint& at, const QString& text) {
+void textOut(QPainter& canvas, const ChartPoint& at, const QString& text) {
     canvas.drawText(QPoint(at.X, at.Y + canvas.fontMetrics().ascent()), text);
 }
 
 } // namespace
 
-TForm3::TForm3(const Options& options, QWidget* parent)
+ChartWindow::ChartWindow(const Options& options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_options(options),
       m_plotImage(kMaskColumns, kMaskRows, QImage::Format_RGB32) {
-    setObjectName(QStringLiteral("Form3"));
-    setFont(DesignedFont(kFormFontPixels));
+    setObjectName(QStringLiteral("chartWindow"));
+    setFont(designedFont(kFormFontPixels));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
-    FormCreate();
-}
-
-void TForm3::FormCreate() {
     setFixedSize(kClientWidth, kClientHeight);
 }
 
-void TForm3::ShowChart(const tProgress* current) {
+void ChartWindow::showChart(const ProgressRecord* current) {
     if (current != nullptr) {
-        m_chart.SetChartProgress(*current);
+        m_chart.setChartProgress(*current);
     }
-    CenterOnMainWindow();
+    centerOnMainWindow();
     exec();
 }
 
-void TForm3::CenterOnMainWindow() {
+void ChartWindow::centerOnMainWindow() {
     if (QWidget* main = parentWidget()) {
         const QRect mainFrame = main->frameGeometry();
         move(mainFrame.x() + (mainFrame.width() - width()) / 2,
@@ -72,14 +68,14 @@ void TForm3::CenterOnMainWindow() {
     }
 }
 
-void TForm3::mouseReleaseEvent(QMouseEvent* event) {
+void ChartWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        FormClick();
+        closeOnClick();
     }
 }
 
 // A click is the chart's only command: the dialog's own Escape must not close it.
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
@@ -87,50 +83,50 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TForm3::FormClick() {
+void ChartWindow::closeOnClick() {
     close();
 }
 
-void TForm3::paintEvent(QPaintEvent*) {
+void ChartWindow::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
-    FormPaint(canvas);
+    paintWindow(canvas);
 }
 
-void TForm3::FormPaint(QPainter& canvas) {
-    m_chart.SetSteps(kChartStepX, kChartStepY);
-    m_chart.BuildCurveMask();
-    DrawChart(canvas);
+void ChartWindow::paintWindow(QPainter& canvas) {
+    m_chart.setSteps(kChartStepX, kChartStepY);
+    m_chart.buildCurveMask();
+    drawChart(canvas);
 }
 
-void TForm3::DrawChart(QPainter& canvas) {
-    m_chart.DrawPlot(m_options.ExamAfter, m_plot);
+void ChartWindow::drawChart(QPainter& canvas) {
+    m_chart.drawPlot(m_options.examAfter, m_plot);
     for (int y = 0; y < kMaskRows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_plotImage.scanLine(y));
-        for (int x = 0; x < m_plot.Columns; ++x) {
-            const RgbColor pixel = m_plot.Pixel(x, y);
-            line[x] = qRgb(pixel.Red, pixel.Green, pixel.Blue);
+        for (int x = 0; x < m_plot.columns; ++x) {
+            const RgbColor pixel = m_plot.pixel(x, y);
+            line[x] = qRgb(pixel.red, pixel.green, pixel.blue);
         }
     }
     const ChartLayout layout =
-        LayoutChart(m_chart.StepX(), m_chart.StepY(), width(), height(), m_options.ExamAfter);
+        layoutChart(m_chart.stepX(), m_chart.stepY(), width(), height(), m_options.examAfter);
     // An empty source rectangle would stand for the whole image.
-    if (m_plot.Columns > 0) {
-        canvas.drawImage(QPoint(0, layout.PlotTop), m_plotImage, QRect(0, 0, m_plot.Columns, kMaskRows));
+    if (m_plot.columns > 0) {
+        canvas.drawImage(QPoint(0, layout.plotTop), m_plotImage, QRect(0, 0, m_plot.columns, kMaskRows));
     }
 
-    DrawTexts(canvas, layout);
-    for (const ChartLine& line : layout.Grid) {
-        DrawGridLine(canvas, line);
+    drawTexts(canvas, layout);
+    for (const ChartLine& line : layout.grid) {
+        drawGridLine(canvas, line);
     }
 }
 
-void TForm3::DrawTexts(QPainter& canvas, const ChartLayout& layout) {
-    canvas.setFont(DesignedFont(kChartFontPixels));
+void ChartWindow::drawTexts(QPainter& canvas, const ChartLayout& layout) {
+    canvas.setFont(designedFont(kChartFontPixels));
     canvas.setPen(Qt::white);
     canvas.setBackgroundMode(Qt::TransparentMode);
-    TextOut(canvas, layout.Title, QStringLiteral("График успеваемости"));
-    TextOut(canvas, layout.Training, QStringLiteral("Тренировка"));
-    TextOut(canvas, layout.Exam, QStringLiteral("Тест"));
+    textOut(canvas, layout.title, QStringLiteral("График успеваемости"));
+    textOut(canvas, layout.training, QStringLiteral("Тренировка"));
+    textOut(canvas, layout.exam, QStringLiteral("Тест"));
 }
 
 } // namespace kelo::app

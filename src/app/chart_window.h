@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/curve_mask.h"
-#include "core/options.h"
-#include "core/progress_store.h"
+#include "chart/curve_mask.h"
+#include "support/options.h"
+#include "progress/progress_store.h"
 
 #include <QDialog>
 #include <QImage>
@@ -16,13 +16,13 @@ namespace kelo::app {
 
 // The progress chart: the open list's scores as an antialiased curve under a grid, in a borderless
 // black window. A click closes it.
-class TForm3 : public QDialog {
+class ChartWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm3(const Options& options, QWidget* parent = nullptr);
+    explicit ChartWindow(const Options& options, QWidget* parent = nullptr);
     // Copies the record (when there is one) and shows the chart modally; without a record the previous
     // copy is shown again.
-    void ShowChart(const tProgress* current);
+    void showChart(const ProgressRecord* current);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,12 +30,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormClick();
-    void FormPaint(QPainter& canvas);
-    void DrawChart(QPainter& canvas);
-    void DrawTexts(QPainter& canvas, const ChartLayout& layout);
-    void CenterOnMainWindow();
+    void closeOnClick();
+    void paintWindow(QPainter& canvas);
+    void drawChart(QPainter& canvas);
+    void drawTexts(QPainter& canvas, const ChartLayout& layout);
+    void centerOnMainWindow();
 
     const Options& m_options;
     ChartModel m_chart;

@@ -1,4 +1,4 @@
-#include "app/dialogs.h"
+#include "dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -6,7 +6,7 @@
 namespace kelo::app {
 namespace {
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -14,16 +14,16 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
 
 } // namespace
 
-void Dialogs::Message(QWidget* parent, const QString& text) {
-    ShowBox(parent, QMessageBox::NoIcon, text);
+void Dialogs::message(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::NoIcon, text);
 }
 
 // Errors keep the stop sign, so that a failed file step does not read like a remark on the material.
-void Dialogs::Error(QWidget* parent, const QString& text) {
-    ShowBox(parent, QMessageBox::Critical, text);
+void Dialogs::error(QWidget* parent, const QString& text) {
+    showBox(parent, QMessageBox::Critical, text);
 }
 
-QString Dialogs::OpenFileName(QWidget* parent, const QString& filter) {
+QString Dialogs::openFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 

@@ -15,12 +15,12 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message about the user's material: caption "Kelomira", the text, one OK button, no icon.
-    virtual void Message(QWidget* parent, const QString& text);
+    virtual void message(QWidget* parent, const QString& text);
     // The report of a failed file step or another error.
-    virtual void Error(QWidget* parent, const QString& text);
+    virtual void error(QWidget* parent, const QString& text);
     // The chosen file's full path, or an empty string when the user cancels. The filter is in the form
     // "Description (*.ext)".
-    virtual QString OpenFileName(QWidget* parent, const QString& filter);
+    virtual QString openFileName(QWidget* parent, const QString& filter);
 };
 
 } // namespace kelo::app

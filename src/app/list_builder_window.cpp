@@ -1,6 +1,6 @@
-#include "app/list_builder_window.h"
+#include "list_builder_window.h"
 
-#include "app/window_look.h"
+#include "window_look.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -15,13 +15,13 @@ constexpr int kClientWidth = 259;
 constexpr int kClientHeight = 123;
 constexpr int kFontPixels = 11;
 
-template <typename Control> Control* Place(Control* control, const char* name, const QRect& rect) {
+template <typename Control> Control* place(Control* control, const char* name, const QRect& rect) {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(rect);
     return control;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(place);
@@ -31,23 +31,25 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent) {
+ListBuilderWindow::ListBuilderWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Создатель баз для Ovi"));
-    setFont(DesignedFont(kFontPixels));
+    setFont(designedFont(kFontPixels));
     setFixedSize(kClientWidth, kClientHeight);
 
-    m_label1 = MakeLabel(this, "Label1", QStringLiteral("Слово"), {8, 11});
-    m_label2 = MakeLabel(this, "Label2", QStringLiteral("Перевод"), {8, 43});
-    m_label3 = MakeLabel(this, "Label3", QStringLiteral("Слов в таблице"), {8, 72});
-    m_edit1 = Place(new QLineEdit(QStringLiteral("Введите слово"), this), "Edit1", {58, 8, 188, 21});
-    m_edit2 = Place(new QLineEdit(QStringLiteral("Введите перевод"), this), "Edit2", {58, 40, 188, 21});
-    m_button1 = Place(new QPushButton(QStringLiteral("Создать базу"), this), "Button1", {152, 88, 94, 25});
-    m_button1->setAutoDefault(false);
+    m_phraseCaption = makeLabel(this, "phraseCaption", QStringLiteral("Слово"), {8, 11});
+    m_translationCaption = makeLabel(this, "translationCaption", QStringLiteral("Перевод"), {8, 43});
+    m_countCaption = makeLabel(this, "countCaption", QStringLiteral("Слов в таблице"), {8, 72});
+    m_phrase = place(new QLineEdit(QStringLiteral("Введите слово"), this), "phrase", {58, 8, 188, 21});
+    m_translation =
+        place(new QLineEdit(QStringLiteral("Введите перевод"), this), "translation", {58, 40, 188, 21});
+    m_createButton =
+        place(new QPushButton(QStringLiteral("Создать базу"), this), "createButton", {152, 88, 94, 25});
+    m_createButton->setAutoDefault(false);
 
-    m_saveDialog1 = new QFileDialog(this);
-    m_saveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    m_saveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog1->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
+    m_saveDialog = new QFileDialog(this);
+    m_saveDialog->setObjectName(QStringLiteral("saveDialog"));
+    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    m_saveDialog->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
 
     if (const QScreen* desktop = screen()) {
         move(desktop->geometry().center() - rect().center());

@@ -10,19 +10,19 @@ class QPushButton;
 namespace kelo::app {
 
 // The list-builder window: designed, with nothing attached to its controls yet.
-class TForm4 : public QDialog {
+class ListBuilderWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit ListBuilderWindow(QWidget* parent = nullptr);
 
 private:
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLineEdit* m_edit1 = nullptr;
-    QLineEdit* m_edit2 = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QFileDialog* m_saveDialog1 = nullptr;
+    QLabel* m_phraseCaption = nullptr;
+    QLabel* m_translationCaption = nullptr;
+    QLabel* m_countCaption = nullptr;
+    QLineEdit* m_phrase = nullptr;
+    QLineEdit* m_translation = nullptr;
+    QPushButton* m_createButton = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
 };
 
 } // namespace kelo::app

@@ -1,12 +1,12 @@
-#include "app/main_window.h"
+#include "main_window.h"
 
-#include "app/about_window.h"
-#include "app/chart_window.h"
-#include "app/suggestion_edit.h"
-#include "app/window_look.h"
-#include "core/clock_text.h"
-#include "core/io_error.h"
-#include "core/text_1251.h"
+#include "about_window.h"
+#include "chart_window.h"
+#include "suggestion_edit.h"
+#include "window_look.h"
+#include "lesson/clock_text.h"
+#include "support/io_error.h"
+#include "support/text_1251.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -26,36 +26,36 @@ constexpr int kClientWidth = 440;
 constexpr int kClientHeight = 166;
 constexpr int kHeightAfterOpen = 190;
 constexpr int kStatusBarHeight = 19;
-constexpr int kStatusPanel0Width = 300;
-constexpr int kStatusPanel1Width = 100;
+constexpr int kMistakesPanelWidth = 300;
+constexpr int kClockPanelWidth = 100;
 constexpr int kFontPixels = 13;
-constexpr int kLastWordFontPixels = 11;
+constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
 
-constexpr QRect kLabel1Rect(8, 8, 425, 17);
-constexpr QPoint kLabel2Place(8, 33);
-constexpr QRect kEdit1Rect(64, 31, 145, 21);
-constexpr QRect kButton1Rect(359, 31, 73, 25);
-constexpr QPoint kLabel3Place(14, 58);
-constexpr QPoint kLabel4Place(86, 58);
-constexpr QPoint kLastWordPlace(8, 77);
-constexpr QRect kButton2Rect(357, 96, 75, 25);
+constexpr QRect kQuestionRect(8, 8, 425, 17);
+constexpr QPoint kAnswerCaptionPlace(8, 33);
+constexpr QRect kAnswerRect(64, 31, 145, 21);
+constexpr QRect kOkButtonRect(359, 31, 73, 25);
+constexpr QPoint kPreviewHeaderPlace(14, 58);
+constexpr QPoint kPreviewPlace(86, 58);
+constexpr QPoint kLastEntryPlace(8, 77);
+constexpr QRect kPauseButtonRect(357, 96, 75, 25);
 // The client area never gets lower than Pause and the status bar need, whatever frame the desktop draws.
-constexpr int kLowestClientHeight = kButton2Rect.bottom() + 1 + kStatusBarHeight;
+constexpr int kLowestClientHeight = kPauseButtonRect.bottom() + 1 + kStatusBarHeight;
 
-QString PauseCaption() {
+QString pauseCaption() {
     return QStringLiteral("Пауза");
 }
 
-QString ResumeCaption() {
+QString resumeCaption() {
     return QStringLiteral("Продолжить");
 }
 
-QString OpenFilter() {
+QString openFilter() {
     return QStringLiteral("Текстовый документ (*.txt)");
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -64,12 +64,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
-void SetCaption(QLabel& label, std::string_view text1251) {
-    label.setText(ToUnicode(text1251));
+void setCaption(QLabel& label, std::string_view text1251) {
+    label.setText(toUnicode(text1251));
     label.adjustSize();
 }
 
-QLabel* MakePanel(QStatusBar* bar, const char* name, int width) {
+QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFixedWidth(width);
@@ -79,128 +79,129 @@ QLabel* MakePanel(QStatusBar* bar, const char* name, int width) {
 
 } // namespace
 
-TForm1::TForm1(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
-               QString progressPath)
+MainWindow::MainWindow(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
+                       QString progressPath)
     : m_options(options), m_progress(progress), m_list(list), m_dialogs(dialogs),
       m_progressPath(std::move(progressPath)) {
     setWindowTitle(QStringLiteral("Учим слова..."));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A tool window would not end the program when it closes; this one is the program's main window.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setFont(DesignedFont(kFontPixels));
+    setFont(designedFont(kFontPixels));
 
     auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("Client"));
+    client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    CreateControls(client);
-    CreateStatusBar();
-    CreateMenus();
-    NameControlsForScreenReaders();
-    ConnectSignals();
-    ApplyDesignedSize();
+    createControls(client);
+    createStatusBar();
+    createMenus();
+    nameControlsForScreenReaders();
+    connectSignals();
+    applyDesignedSize();
 }
 
-void TForm1::CreateControls(QWidget* client) {
-    m_label1 = MakeLabel(client, "Label1", QStringLiteral("Словосочетание или слова"), kLabel1Rect.topLeft());
-    m_label1->setWordWrap(true);
-    m_label1->setGeometry(kLabel1Rect);
-    SetTextLook(*m_label1, Qt::red, true, false);
+void MainWindow::createControls(QWidget* client) {
+    m_question =
+        makeLabel(client, "question", QStringLiteral("Словосочетание или слова"), kQuestionRect.topLeft());
+    m_question->setWordWrap(true);
+    m_question->setGeometry(kQuestionRect);
+    setTextLook(*m_question, Qt::red, true, false);
 
-    m_label2 = MakeLabel(client, "Label2", QStringLiteral("Перевод"), kLabel2Place);
+    m_answerCaption = makeLabel(client, "answerCaption", QStringLiteral("Перевод"), kAnswerCaptionPlace);
 
-    m_edit1 = new SuggestionEdit(client);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setGeometry(kEdit1Rect);
-    m_edit1->installEventFilter(this);
+    m_answer = new SuggestionEdit(client);
+    m_answer->setObjectName(QStringLiteral("answer"));
+    m_answer->setGeometry(kAnswerRect);
+    m_answer->installEventFilter(this);
 
-    m_button1 = new QPushButton(QStringLiteral("OK"), client);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button1->setGeometry(kButton1Rect);
-    m_button1->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("OK"), client);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setGeometry(kOkButtonRect);
+    m_okButton->setAutoDefault(false);
 
-    m_label3 = MakeLabel(client, "Label3", QStringLiteral("New word  "), kLabel3Place);
-    SetTextLook(*m_label3, Qt::red, true, true);
-    m_label3->adjustSize();
-    m_label4 = MakeLabel(client, "Label4", QStringLiteral("What it is mean  "), kLabel4Place);
-    SetTextLook(*m_label4, Qt::black, false, true);
-    m_label4->adjustSize();
+    m_previewHeader = makeLabel(client, "previewHeader", QStringLiteral("New word  "), kPreviewHeaderPlace);
+    setTextLook(*m_previewHeader, Qt::red, true, true);
+    m_previewHeader->adjustSize();
+    m_preview = makeLabel(client, "preview", QStringLiteral("What it is mean  "), kPreviewPlace);
+    setTextLook(*m_preview, Qt::black, false, true);
+    m_preview->adjustSize();
 
-    m_lastWord = MakeLabel(client, "LastWord", QString(), kLastWordPlace);
-    m_lastWord->setFont(DesignedFont(kLastWordFontPixels));
-    SetTextLook(*m_lastWord, Qt::black, false, true);
+    m_lastEntry = makeLabel(client, "lastEntry", QString(), kLastEntryPlace);
+    m_lastEntry->setFont(designedFont(kLastEntryFontPixels));
+    setTextLook(*m_lastEntry, Qt::black, false, true);
 
-    m_button2 = new QPushButton(PauseCaption(), client);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setGeometry(kButton2Rect);
-    m_button2->setAutoDefault(false);
-    m_button2->setEnabled(false);
+    m_pauseButton = new QPushButton(pauseCaption(), client);
+    m_pauseButton->setObjectName(QStringLiteral("pauseButton"));
+    m_pauseButton->setGeometry(kPauseButtonRect);
+    m_pauseButton->setAutoDefault(false);
+    m_pauseButton->setEnabled(false);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(kClockInterval);
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("clock"));
+    m_clock->setInterval(kClockInterval);
 }
 
 // Screen readers name the controls by their role, since most captions change with every question.
-void TForm1::NameControlsForScreenReaders() {
-    m_label1->setAccessibleName(QStringLiteral("Вопрос"));
-    m_label2->setBuddy(m_edit1);
-    m_edit1->setAccessibleName(QStringLiteral("Перевод"));
-    m_button1->setAccessibleName(QStringLiteral("Проверить ответ"));
-    m_label3->setAccessibleName(QStringLiteral("Новое слово"));
-    m_label4->setAccessibleName(QStringLiteral("Значение нового слова"));
-    m_lastWord->setAccessibleName(QStringLiteral("Последнее слово"));
-    m_button2->setAccessibleName(QStringLiteral("Пауза"));
-    m_panel0->setAccessibleName(QStringLiteral("Ошибки и оставшиеся слова"));
-    m_panel1->setAccessibleName(QStringLiteral("Прошедшее время"));
+void MainWindow::nameControlsForScreenReaders() {
+    m_question->setAccessibleName(QStringLiteral("Вопрос"));
+    m_answerCaption->setBuddy(m_answer);
+    m_answer->setAccessibleName(QStringLiteral("Перевод"));
+    m_okButton->setAccessibleName(QStringLiteral("Проверить ответ"));
+    m_previewHeader->setAccessibleName(QStringLiteral("Новое слово"));
+    m_preview->setAccessibleName(QStringLiteral("Значение нового слова"));
+    m_lastEntry->setAccessibleName(QStringLiteral("Последнее слово"));
+    m_pauseButton->setAccessibleName(QStringLiteral("Пауза"));
+    m_mistakesPanel->setAccessibleName(QStringLiteral("Ошибки и оставшиеся слова"));
+    m_clockPanel->setAccessibleName(QStringLiteral("Прошедшее время"));
 }
 
-void TForm1::CreateStatusBar() {
-    m_statusBar1 = new QStatusBar(this);
-    m_statusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar1->setSizeGripEnabled(false);
-    m_statusBar1->setFixedHeight(kStatusBarHeight);
-    m_panel0 = MakePanel(m_statusBar1, "Panel0", kStatusPanel0Width);
-    m_panel1 = MakePanel(m_statusBar1, "Panel1", kStatusPanel1Width);
-    setStatusBar(m_statusBar1);
+void MainWindow::createStatusBar() {
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusBar->setFixedHeight(kStatusBarHeight);
+    m_mistakesPanel = makePanel(m_statusBar, "mistakesPanel", kMistakesPanelWidth);
+    m_clockPanel = makePanel(m_statusBar, "clockPanel", kClockPanelWidth);
+    setStatusBar(m_statusBar);
 }
 
-void TForm1::CreateMenus() {
+void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
-    m_n1 = bar->addMenu(QStringLiteral("Файл"));
-    m_n1->setObjectName(QStringLiteral("N1"));
-    m_n2 = m_n1->addAction(QStringLiteral("Открыть"));
-    m_n2->setObjectName(QStringLiteral("N2"));
-    m_n3 = m_n1->addAction(QStringLiteral("Выход"));
-    m_n3->setObjectName(QStringLiteral("N3"));
-    m_n6 = bar->addAction(QStringLiteral("График"));
-    m_n6->setObjectName(QStringLiteral("N6"));
-    m_n6->setVisible(false);
-    m_n4 = bar->addMenu(QStringLiteral("Справка"));
-    m_n4->setObjectName(QStringLiteral("N4"));
-    m_n5 = m_n4->addAction(QStringLiteral("О программе"));
-    m_n5->setObjectName(QStringLiteral("N5"));
+    bar->setObjectName(QStringLiteral("menuBar"));
+    m_fileMenu = bar->addMenu(QStringLiteral("Файл"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    m_openAction = m_fileMenu->addAction(QStringLiteral("Открыть"));
+    m_openAction->setObjectName(QStringLiteral("openAction"));
+    m_exitAction = m_fileMenu->addAction(QStringLiteral("Выход"));
+    m_exitAction->setObjectName(QStringLiteral("exitAction"));
+    m_chartAction = bar->addAction(QStringLiteral("График"));
+    m_chartAction->setObjectName(QStringLiteral("chartAction"));
+    m_chartAction->setVisible(false);
+    m_helpMenu = bar->addMenu(QStringLiteral("Справка"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    m_aboutAction = m_helpMenu->addAction(QStringLiteral("О программе"));
+    m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
 }
 
-void TForm1::ConnectSignals() {
-    connect(m_n2, &QAction::triggered, this, &TForm1::N2Click);
-    connect(m_n3, &QAction::triggered, this, &TForm1::N3Click);
-    connect(m_n5, &QAction::triggered, this, &TForm1::N5Click);
-    connect(m_n6, &QAction::triggered, this, &TForm1::N6Click);
-    connect(m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(m_button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(m_button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(m_edit1, &SuggestionEdit::UserChanged, this, &TForm1::Edit1Change);
+void MainWindow::connectSignals() {
+    connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
+    connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::tickClock);
+    connect(m_okButton, &QPushButton::clicked, this, &MainWindow::confirmAnswer);
+    connect(m_pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
+    connect(m_answer, &SuggestionEdit::userChanged, this, &MainWindow::markAnswer);
 }
 
 // The client area, below the menu bar, is the designed 440 x 166.
-void TForm1::ApplyDesignedSize() {
+void MainWindow::applyDesignedSize() {
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
-    CentreOnScreen();
+    centreOnScreen();
 }
 
 // The frame is known only once the window is shown, so the first show centres the window again.
-void TForm1::CentreOnScreen() {
+void MainWindow::centreOnScreen() {
     if (const QScreen* desktop = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(desktop->geometry().center());
@@ -208,147 +209,147 @@ void TForm1::CentreOnScreen() {
     }
 }
 
-void TForm1::FormCreate(Drill& drill) {
+void MainWindow::formCreate(Drill& drill) {
     m_drill = &drill;
     try {
-        m_progress.LoadProgress(m_progressPath);
+        m_progress.loadProgress(m_progressPath);
     } catch (const IoError& error) {
-        m_dialogs.Error(this, error.Text());
+        m_dialogs.error(this, error.text());
         return;
     }
-    m_progress.ClearCurrentProgress();
-    ShowStatus(m_drill->StatusText());
-    m_button1->setEnabled(m_drill->LessonActive());
+    m_progress.clearCurrentProgress();
+    showStatus(m_drill->statusText());
+    m_okButton->setEnabled(m_drill->lessonActive());
 }
 
-void TForm1::AttachWindows(TForm2& about, TForm3& chart) {
+void MainWindow::attachWindows(AboutWindow& about, ChartWindow& chart) {
     m_about = &about;
     m_chart = &chart;
 }
 
-void TForm1::FormActivate() {
-    if (m_drill->Remaining() <= 0) {
-        N2Click();
+void MainWindow::openFirstList() {
+    if (m_drill->remaining() <= 0) {
+        openList();
     }
 }
 
-void TForm1::N2Click() {
+void MainWindow::openList() {
     try {
-        OpenCommand();
+        openCommand();
     } catch (const IoError& error) {
-        m_dialogs.Error(this, error.Text());
+        m_dialogs.error(this, error.text());
     }
 }
 
-void TForm1::OpenCommand() {
-    m_drill->Release();
-    FreeWordList(m_list);
-    const QString path = m_dialogs.OpenFileName(this, OpenFilter());
+void MainWindow::openCommand() {
+    m_drill->release();
+    freeWordList(m_list);
+    const QString path = m_dialogs.openFileName(this, openFilter());
     if (path.isEmpty()) {
         return;
     }
-    if (!LoadWordList(path, m_list, m_wordCount, *this)) {
+    if (!loadWordList(path, m_list, m_wordCount, *this)) {
         return;
     }
-    m_progress.SelectProgress(path, m_options);
-    StartLessonControls();
+    m_progress.selectProgress(path, m_options);
+    startLessonControls();
     // A list the drill cannot run (no entries, or a learn count below 1) leaves the controls as after a
     // lesson rather than a clock running for nothing.
-    if (!m_drill->StartLesson()) {
-        EndLesson();
+    if (!m_drill->startLesson()) {
+        endLesson();
         return;
     }
-    m_button1->setEnabled(true);
-    m_n6->setVisible(true);
-    SetFrameHeight(kHeightAfterOpen);
+    m_okButton->setEnabled(true);
+    m_chartAction->setVisible(true);
+    setFrameHeight(kHeightAfterOpen);
 }
 
-void TForm1::StartLessonControls() {
+void MainWindow::startLessonControls() {
     m_elapsedSeconds = 0;
-    m_button2->setEnabled(true);
-    m_button2->setText(PauseCaption());
-    m_edit1->setEnabled(true);
-    ClearNewWord();
-    m_edit1->SetAutoComplete(false);
-    m_timer1->start();
+    m_pauseButton->setEnabled(true);
+    m_pauseButton->setText(pauseCaption());
+    m_answer->setEnabled(true);
+    clearNewWord();
+    m_answer->setAutoComplete(false);
+    m_clock->start();
 }
 
-void TForm1::SetFrameHeight(int height) {
+void MainWindow::setFrameHeight(int height) {
     const int frame = frameGeometry().height() - geometry().height();
     const int lowest = menuBar()->height() + kLowestClientHeight;
     setFixedHeight(std::max(height - frame, lowest));
 }
 
-void TForm1::N3Click() {
-    if (SaveProgressReported()) {
+void MainWindow::exitProgram() {
+    if (saveProgressReported()) {
         close();
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
-    event->setAccepted(SaveProgressReported());
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->setAccepted(saveProgressReported());
 }
 
-bool TForm1::SaveProgressReported() {
+bool MainWindow::saveProgressReported() {
     try {
-        m_progress.SaveProgress(m_progressPath);
+        m_progress.saveProgress(m_progressPath);
         return true;
     } catch (const IoError& error) {
-        m_dialogs.Error(this, error.Text());
+        m_dialogs.error(this, error.text());
         return false;
     }
 }
 
-void TForm1::N5Click() {
+void MainWindow::showAbout() {
     m_about->exec();
 }
 
-void TForm1::N6Click() {
-    m_chart->ShowChart(m_progress.CurrentProgress());
+void MainWindow::showChart() {
+    m_chart->showChart(m_progress.currentProgress());
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::tickClock() {
     ++m_elapsedSeconds;
-    m_panel1->setText(ToUnicode(ClockText(m_elapsedSeconds)));
+    m_clockPanel->setText(toUnicode(clockText(m_elapsedSeconds)));
 }
 
-void TForm1::Button1Click() {
-    m_drill->CheckAnswer(FromUnicode(m_edit1->text()));
+void MainWindow::confirmAnswer() {
+    m_drill->checkAnswer(fromUnicode(m_answer->text()));
 }
 
-void TForm1::Button2Click() {
-    const bool running = !m_timer1->isActive();
+void MainWindow::togglePause() {
+    const bool running = !m_clock->isActive();
     if (running) {
-        m_timer1->start();
+        m_clock->start();
     } else {
-        m_timer1->stop();
+        m_clock->stop();
     }
-    m_edit1->setEnabled(running);
-    m_button1->setEnabled(running);
-    m_button2->setText(running ? PauseCaption() : ResumeCaption());
+    m_answer->setEnabled(running);
+    m_okButton->setEnabled(running);
+    m_pauseButton->setText(running ? pauseCaption() : resumeCaption());
 }
 
-void TForm1::Edit1Change() {
+void MainWindow::markAnswer() {
     const bool marked =
-        m_drill->CurrentWord() != nullptr && m_drill->IsActiveTranslation(FromUnicode(m_edit1->text()));
-    m_edit1->SetMarked(marked);
+        m_drill->currentWord() != nullptr && m_drill->isActiveTranslation(fromUnicode(m_answer->text()));
+    m_answer->setMarked(marked);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_edit1 && event->type() == QEvent::KeyPress) {
-        return Edit1KeyDown(*static_cast<QKeyEvent*>(event));
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_answer && event->type() == QEvent::KeyPress) {
+        return answerKeyDown(*static_cast<QKeyEvent*>(event));
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The length is taken before the key changes the text, so the key that meets HintLength characters is
+// The length is taken before the key changes the text, so the key that meets hintLength characters is
 // the first one completed.
-bool TForm1::Edit1KeyDown(const QKeyEvent& event) {
+bool MainWindow::answerKeyDown(const QKeyEvent& event) {
     bool usedUp = false;
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        ConfirmMarkedAnswer();
+        confirmMarkedAnswer();
         usedUp = true;
         break;
     case Qt::Key_Up:
@@ -358,77 +359,77 @@ bool TForm1::Edit1KeyDown(const QKeyEvent& event) {
     default:
         break;
     }
-    if (m_edit1->text().size() == m_options.HintLength) {
-        m_edit1->SetAutoComplete(m_options.ShowHint);
+    if (m_answer->text().size() == m_options.hintLength) {
+        m_answer->setAutoComplete(m_options.showHint);
     }
     return usedUp;
 }
 
-void TForm1::ConfirmMarkedAnswer() {
-    if (m_edit1->Marked()) {
-        m_drill->CheckAnswer(FromUnicode(m_edit1->text()));
+void MainWindow::confirmMarkedAnswer() {
+    if (m_answer->marked()) {
+        m_drill->checkAnswer(fromUnicode(m_answer->text()));
     } else {
-        m_dialogs.Message(this, QStringLiteral("Ошибка в написании слова!!!"));
+        m_dialogs.message(this, QStringLiteral("Ошибка в написании слова!!!"));
     }
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The open dialog comes up over the newly shown window, once; later activations open nothing.
     if (!m_shownBefore) {
         m_shownBefore = true;
-        CentreOnScreen();
-        QTimer::singleShot(0, this, &TForm1::FormActivate);
+        centreOnScreen();
+        QTimer::singleShot(0, this, &MainWindow::openFirstList);
     }
 }
 
-void TForm1::ShowMessage(std::string_view text) {
-    m_dialogs.Message(this, ToUnicode(text));
+void MainWindow::showMessage(std::string_view text) {
+    m_dialogs.message(this, toUnicode(text));
 }
 
-void TForm1::ShowQuestion(std::string_view text) {
-    m_label1->setText(ToUnicode(text));
+void MainWindow::showQuestion(std::string_view text) {
+    m_question->setText(toUnicode(text));
 }
 
-void TForm1::ShowNewWord(std::string_view header, std::string_view meaning) {
-    SetCaption(*m_label3, header);
-    m_label4->move(m_label3->x() + m_label3->width(), m_label4->y());
-    SetCaption(*m_label4, meaning);
+void MainWindow::showNewWord(std::string_view header, std::string_view meaning) {
+    setCaption(*m_previewHeader, header);
+    m_preview->move(m_previewHeader->x() + m_previewHeader->width(), m_preview->y());
+    setCaption(*m_preview, meaning);
 }
 
-void TForm1::ClearNewWord() {
-    SetCaption(*m_label3, {});
-    SetCaption(*m_label4, {});
+void MainWindow::clearNewWord() {
+    setCaption(*m_previewHeader, {});
+    setCaption(*m_preview, {});
 }
 
-void TForm1::AddSuggestion(std::string_view text) {
-    m_edit1->AddSuggestion(ToUnicode(text));
+void MainWindow::addSuggestion(std::string_view text) {
+    m_answer->addSuggestion(toUnicode(text));
 }
 
-void TForm1::RemoveSuggestion(std::string_view text) {
-    m_edit1->RemoveSuggestion(ToUnicode(text));
+void MainWindow::removeSuggestion(std::string_view text) {
+    m_answer->removeSuggestion(toUnicode(text));
 }
 
-void TForm1::ShowStatus(std::string_view text) {
-    m_panel0->setText(ToUnicode(text));
+void MainWindow::showStatus(std::string_view text) {
+    m_mistakesPanel->setText(toUnicode(text));
 }
 
-void TForm1::ShowLastEntry(std::string_view text) {
-    SetCaption(*m_lastWord, text);
+void MainWindow::showLastEntry(std::string_view text) {
+    setCaption(*m_lastEntry, text);
 }
 
 // A text set by the program is no edit of the user's, but a mark left on the emptied box would let an
 // Enter confirm the empty answer; the box is plain again, so that Enter asks for a proper answer instead.
-void TForm1::ResetInput() {
-    m_edit1->clear();
-    m_edit1->SetMarked(false);
-    m_edit1->setFocus();
+void MainWindow::resetInput() {
+    m_answer->clear();
+    m_answer->setMarked(false);
+    m_answer->setFocus();
 }
 
-void TForm1::EndLesson() {
-    m_timer1->stop();
-    m_button2->setEnabled(false);
-    m_button1->setEnabled(false);
+void MainWindow::endLesson() {
+    m_clock->stop();
+    m_pauseButton->setEnabled(false);
+    m_okButton->setEnabled(false);
 }
 
 } // namespace kelo::app

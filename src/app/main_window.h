@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "core/drill.h"
-#include "core/lesson_view.h"
-#include "core/options.h"
-#include "core/progress_store.h"
-#include "core/word_list.h"
+#include "dialogs.h"
+#include "lesson/drill.h"
+#include "lesson/lesson_view.h"
+#include "support/options.h"
+#include "progress/progress_store.h"
+#include "lesson/word_list.h"
 
 #include <QMainWindow>
 
@@ -20,43 +20,43 @@ class QTimer;
 namespace kelo::app {
 
 class SuggestionEdit;
-class TForm2;
-class TForm3;
+class AboutWindow;
+class ChartWindow;
 
 // The trainer's main window. The drill shows everything through its LessonView operations.
-class TForm1 : public QMainWindow, public LessonView {
+class MainWindow : public QMainWindow, public LessonView {
     Q_OBJECT
 public:
-    TForm1(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
-           QString progressPath);
+    MainWindow(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
+               QString progressPath);
 
     // The window's creation handler. It runs once, after the drill that talks to this window exists.
-    void FormCreate(Drill& drill);
+    void formCreate(Drill& drill);
     // The about and chart windows are created after this one.
-    void AttachWindows(TForm2& about, TForm3& chart);
+    void attachWindows(AboutWindow& about, ChartWindow& chart);
 
     // Event handlers, public so that tests can drive them as the toolkit would.
-    void FormActivate();
-    void N2Click();
-    void N3Click();
-    void N5Click();
-    void N6Click();
-    void Timer1Timer();
-    void Button1Click();
-    void Button2Click();
-    void Edit1Change();
+    void openFirstList();
+    void openList();
+    void exitProgram();
+    void showAbout();
+    void showChart();
+    void tickClock();
+    void confirmAnswer();
+    void togglePause();
+    void markAnswer();
 
     // LessonView
-    void ShowMessage(std::string_view text) override;
-    void ShowQuestion(std::string_view text) override;
-    void ShowNewWord(std::string_view header, std::string_view meaning) override;
-    void ClearNewWord() override;
-    void AddSuggestion(std::string_view text) override;
-    void RemoveSuggestion(std::string_view text) override;
-    void ShowStatus(std::string_view text) override;
-    void ShowLastEntry(std::string_view text) override;
-    void ResetInput() override;
-    void EndLesson() override;
+    void showMessage(std::string_view text) override;
+    void showQuestion(std::string_view text) override;
+    void showNewWord(std::string_view header, std::string_view meaning) override;
+    void clearNewWord() override;
+    void addSuggestion(std::string_view text) override;
+    void removeSuggestion(std::string_view text) override;
+    void showStatus(std::string_view text) override;
+    void showLastEntry(std::string_view text) override;
+    void resetInput() override;
+    void endLesson() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,22 +64,22 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CreateControls(QWidget* client);
-    void NameControlsForScreenReaders();
-    void CreateStatusBar();
-    void CreateMenus();
-    void ConnectSignals();
-    void ApplyDesignedSize();
-    void CentreOnScreen();
+    void createControls(QWidget* client);
+    void nameControlsForScreenReaders();
+    void createStatusBar();
+    void createMenus();
+    void connectSignals();
+    void applyDesignedSize();
+    void centreOnScreen();
 
     // Returns true when the key is used up here and must not reach the input box.
-    bool Edit1KeyDown(const QKeyEvent& event);
-    void ConfirmMarkedAnswer();
-    void OpenCommand();
-    void StartLessonControls();
-    void SetFrameHeight(int height);
+    bool answerKeyDown(const QKeyEvent& event);
+    void confirmMarkedAnswer();
+    void openCommand();
+    void startLessonControls();
+    void setFrameHeight(int height);
     // Shows a failed file step; false when the save failed.
-    bool SaveProgressReported();
+    bool saveProgressReported();
 
     const Options& m_options;
     ProgressStore& m_progress;
@@ -87,31 +87,31 @@ private:
     Dialogs& m_dialogs;
     const QString m_progressPath;
     Drill* m_drill = nullptr;
-    TForm2* m_about = nullptr;
-    TForm3* m_chart = nullptr;
+    AboutWindow* m_about = nullptr;
+    ChartWindow* m_chart = nullptr;
 
     std::int32_t m_wordCount = 0;
     std::int32_t m_elapsedSeconds = 0;
     bool m_shownBefore = false;
 
-    QLabel* m_label1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    SuggestionEdit* m_edit1 = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QLabel* m_label3 = nullptr;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_lastWord = nullptr;
-    QPushButton* m_button2 = nullptr;
-    QStatusBar* m_statusBar1 = nullptr;
-    QLabel* m_panel0 = nullptr;
-    QLabel* m_panel1 = nullptr;
-    QTimer* m_timer1 = nullptr;
-    QMenu* m_n1 = nullptr;
-    QAction* m_n2 = nullptr;
-    QAction* m_n3 = nullptr;
-    QMenu* m_n4 = nullptr;
-    QAction* m_n5 = nullptr;
-    QAction* m_n6 = nullptr;
+    QLabel* m_question = nullptr;
+    QLabel* m_answerCaption = nullptr;
+    SuggestionEdit* m_answer = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QLabel* m_previewHeader = nullptr;
+    QLabel* m_preview = nullptr;
+    QLabel* m_lastEntry = nullptr;
+    QPushButton* m_pauseButton = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_mistakesPanel = nullptr;
+    QLabel* m_clockPanel = nullptr;
+    QTimer* m_clock = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_chartAction = nullptr;
 };
 
 } // namespace kelo::app

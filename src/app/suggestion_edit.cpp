@@ -1,11 +1,11 @@
-#include "app/suggestion_edit.h"
+#include "suggestion_edit.h"
 
 #include <QKeyEvent>
 
 namespace kelo::app {
 namespace {
 
-bool TypesCharacter(const QKeyEvent& event) {
+bool typesCharacter(const QKeyEvent& event) {
     const QString text = event.text();
     return !text.isEmpty() && text.front().isPrint();
 }
@@ -13,18 +13,18 @@ bool TypesCharacter(const QKeyEvent& event) {
 } // namespace
 
 SuggestionEdit::SuggestionEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, &SuggestionEdit::OnTextEdited);
+    connect(this, &QLineEdit::textEdited, this, &SuggestionEdit::onTextEdited);
 }
 
-void SuggestionEdit::AddSuggestion(const QString& text) {
-    m_items.Add(text);
+void SuggestionEdit::addSuggestion(const QString& text) {
+    m_items.add(text);
 }
 
-void SuggestionEdit::RemoveSuggestion(const QString& text) {
-    m_items.Remove(text);
+void SuggestionEdit::removeSuggestion(const QString& text) {
+    m_items.remove(text);
 }
 
-void SuggestionEdit::SetMarked(bool marked) {
+void SuggestionEdit::setMarked(bool marked) {
     QFont changed = font();
     changed.setBold(marked);
     setFont(changed);
@@ -39,26 +39,26 @@ void SuggestionEdit::keyPressEvent(QKeyEvent* event) {
     if (!m_editedByKey) {
         return;
     }
-    if (m_autoComplete && TypesCharacter(*event)) {
-        CompleteTypedText();
+    if (m_autoComplete && typesCharacter(*event)) {
+        completeTypedText();
     }
-    emit UserChanged();
+    emit userChanged();
 }
 
-void SuggestionEdit::OnTextEdited() {
+void SuggestionEdit::onTextEdited() {
     if (m_inKeyPress) {
         m_editedByKey = true;
     } else {
-        emit UserChanged();
+        emit userChanged();
     }
 }
 
-void SuggestionEdit::CompleteTypedText() {
+void SuggestionEdit::completeTypedText() {
     const QString typed = text();
     if (hasSelectedText() || cursorPosition() != typed.size()) {
         return;
     }
-    const std::optional<QString> item = m_items.Completion(typed);
+    const std::optional<QString> item = m_items.completion(typed);
     if (!item || item->size() <= typed.size()) {
         return;
     }

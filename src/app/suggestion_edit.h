@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/suggestion_list.h"
+#include "lesson/suggestion_list.h"
 
 #include <QLineEdit>
 
@@ -14,28 +14,28 @@ class SuggestionEdit : public QLineEdit {
 public:
     explicit SuggestionEdit(QWidget* parent = nullptr);
 
-    void AddSuggestion(const QString& text);
-    void RemoveSuggestion(const QString& text);
-    const QStringList& Suggestions() const { return m_items.Items(); }
+    void addSuggestion(const QString& text);
+    void removeSuggestion(const QString& text);
+    const QStringList& suggestions() const { return m_items.items(); }
 
-    void SetAutoComplete(bool on) { m_autoComplete = on; }
-    bool AutoComplete() const { return m_autoComplete; }
+    void setAutoComplete(bool on) { m_autoComplete = on; }
+    bool autoComplete() const { return m_autoComplete; }
 
     // The mark is the bold font.
-    void SetMarked(bool marked);
-    bool Marked() const { return font().bold(); }
+    void setMarked(bool marked);
+    bool marked() const { return font().bold(); }
 
 signals:
     // The user changed the text: typing, deleting, pasting, or a completion of what was typed. Texts set
     // by the program do not count.
-    void UserChanged();
+    void userChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void OnTextEdited();
-    void CompleteTypedText();
+    void onTextEdited();
+    void completeTypedText();
 
     SuggestionList m_items;
     bool m_autoComplete = true;

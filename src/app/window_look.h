@@ -9,7 +9,7 @@ namespace kelo::app {
 
 // The windows were designed for Tahoma. Where it is missing, a sans-serif face of about its width and the
 // same pixel height stands in, so that the designed places and fixed sizes still hold the texts.
-inline QFont DesignedFont(int pixelSize) {
+inline QFont designedFont(int pixelSize) {
     QFont font;
     font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                       QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
@@ -18,7 +18,7 @@ inline QFont DesignedFont(int pixelSize) {
     return font;
 }
 
-inline void SetTextLook(QWidget& widget, const QColor& color, bool bold, bool italic) {
+inline void setTextLook(QWidget& widget, const QColor& color, bool bold, bool italic) {
     QFont font = widget.font();
     font.setBold(bold);
     font.setItalic(italic);

@@ -1,5 +1,5 @@
-#include "app/about_window.h"
-#include "app/dialogs.h"
+#include "about_window.h"
+#include "dialogs.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using kelo::app::TForm2;
+using kelo::app::AboutWindow;
 
 namespace {
 
@@ -23,16 +23,16 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 // Answers every box at once and keeps what it was asked to show.
 class RecordingDialogs : public kelo::app::Dialogs {
 public:
-    void Message(QWidget*, const QString& text) override { messages.append(text); }
-    void Error(QWidget*, const QString& text) override { errors.append(text); }
-    QString OpenFileName(QWidget*, const QString&) override { return {}; }
+    void message(QWidget*, const QString& text) override { messages.append(text); }
+    void error(QWidget*, const QString& text) override { errors.append(text); }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
 
     QStringList messages;
     QStringList errors;
 };
 
 // A picture whose every pixel tells where it came from, so a copied block can be traced back.
-QImage TracePicture(int width, int height) {
+QImage tracePicture(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -50,15 +50,15 @@ public:
     SplashFolder(const SplashFolder&) = delete;
     SplashFolder& operator=(const SplashFolder&) = delete;
 
-    QString Path() const { return m_dir.filePath(QStringLiteral("new.bmp")); }
-    void WritePicture(const QImage& picture) const { QVERIFY(picture.save(Path(), "BMP")); }
-    void WriteBytes(const QByteArray& bytes) const {
-        QFile file(Path());
+    QString path() const { return m_dir.filePath(QStringLiteral("new.bmp")); }
+    void writePicture(const QImage& picture) const { QVERIFY(picture.save(path(), "BMP")); }
+    void writeBytes(const QByteArray& bytes) const {
+        QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    std::unique_ptr<TForm2> Create(RecordingDialogs& dialogs) const {
-        return std::make_unique<TForm2>(dialogs);
+    std::unique_ptr<AboutWindow> create(RecordingDialogs& dialogs) const {
+        return std::make_unique<AboutWindow>(dialogs);
     }
 
 private:
@@ -66,7 +66,7 @@ private:
     QString m_previous;
 };
 
-QLabel* FindLabel(const TForm2& form, const char* name) {
+QLabel* findLabel(const AboutWindow& form, const char* name) {
     return form.findChild<QLabel*>(QString::fromLatin1(name));
 }
 
@@ -106,9 +106,9 @@ private:
 void AboutWindowTest::initTestCase() {
     SplashFolder folder;
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
-    m_label1Size = FindLabel(*form, "Label1")->size();
-    m_label2Size = FindLabel(*form, "Label2")->size();
+    const auto form = folder.create(dialogs);
+    m_label1Size = findLabel(*form, "title")->size();
+    m_label2Size = findLabel(*form, "subtitle")->size();
     QVERIFY(m_label1Size.width() > 0 && m_label1Size.height() > 0);
     QVERIFY(m_label2Size.width() > 0 && m_label2Size.height() > 0);
 }
@@ -124,7 +124,7 @@ void AboutWindowTest::geometryFollowsThePicture_data() {
     QTest::newRow("wider and higher than the block") << QSize(301, 280) << (301 - w1) / 2 << (301 - w2) / 2;
     QTest::newRow("lower than the block") << QSize(256, 100) << (256 - w1) / 2 << (256 - w2) / 2;
     // Floor division would give -16 here.
-    QTest::newRow("narrower than Label1 rounds toward zero")
+    QTest::newRow("narrower than m_title rounds toward zero")
         << QSize(w1 - 31, 40) << -15 << (w1 - 31 - w2) / 2;
 }
 
@@ -133,14 +133,14 @@ void AboutWindowTest::geometryFollowsThePicture() {
     QFETCH(int, label1Left);
     QFETCH(int, label2Left);
     SplashFolder folder;
-    folder.WritePicture(TracePicture(picture.width(), picture.height()));
+    folder.writePicture(tracePicture(picture.width(), picture.height()));
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
 
     QVERIFY2(dialogs.errors.isEmpty(), qPrintable(dialogs.errors.join(u'\n')));
-    QCOMPARE(form->SplashBitmap().size(), picture);
-    const QLabel* label1 = FindLabel(*form, "Label1");
-    const QLabel* label2 = FindLabel(*form, "Label2");
+    QCOMPARE(form->splashBitmap().size(), picture);
+    const QLabel* label1 = findLabel(*form, "title");
+    const QLabel* label2 = findLabel(*form, "subtitle");
     QCOMPARE(label1->size(), m_label1Size);
     QCOMPARE(label2->size(), m_label2Size);
     QCOMPARE(label1->pos(), QPoint(label1Left, picture.height()));
@@ -155,7 +155,7 @@ void AboutWindowTest::unusablePictureKeepsTheDesign_data() {
 
     QByteArray png;
     {
-        QImage picture = TracePicture(64, 64);
+        QImage picture = tracePicture(64, 64);
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
@@ -164,7 +164,7 @@ void AboutWindowTest::unusablePictureKeepsTheDesign_data() {
     {
         QBuffer buffer(&bmp);
         buffer.open(QIODevice::WriteOnly);
-        TracePicture(64, 64).save(&buffer, "BMP");
+        tracePicture(64, 64).save(&buffer, "BMP");
     }
 
     QTest::newRow("missing file") << QByteArray() << false;
@@ -179,18 +179,18 @@ void AboutWindowTest::unusablePictureKeepsTheDesign() {
     QFETCH(bool, present);
     SplashFolder folder;
     if (present) {
-        folder.WriteBytes(content);
+        folder.writeBytes(content);
     }
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
 
     QCOMPARE(dialogs.errors.size(), 1);
     QVERIFY2(dialogs.errors.first().contains(QStringLiteral("new.bmp")), qPrintable(dialogs.errors.first()));
     QVERIFY(dialogs.messages.isEmpty());
-    QVERIFY(form->SplashBitmap().isNull());
+    QVERIFY(form->splashBitmap().isNull());
     QCOMPARE(form->size(), QSize(434, 251));
-    QCOMPARE(FindLabel(*form, "Label1")->pos(), QPoint(8, 56));
-    QCOMPARE(FindLabel(*form, "Label2")->pos(), QPoint(48, 91));
+    QCOMPARE(findLabel(*form, "title")->pos(), QPoint(8, 56));
+    QCOMPARE(findLabel(*form, "subtitle")->pos(), QPoint(48, 91));
     QVERIFY(form->mask().isEmpty());
 
     const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -218,10 +218,10 @@ void AboutWindowTest::paintCopiesTheTopLeftBlock() {
     QFETCH(QPoint, copied);
     QFETCH(QPoint, white);
     SplashFolder folder;
-    const QImage written = TracePicture(picture.width(), picture.height());
-    folder.WritePicture(written);
+    const QImage written = tracePicture(picture.width(), picture.height());
+    folder.writePicture(written);
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
 
     const QImage shown = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(0, 0), written.pixel(0, 0));
@@ -231,7 +231,7 @@ void AboutWindowTest::paintCopiesTheTopLeftBlock() {
 
 void AboutWindowTest::fuchsiaIsCutOutOfTheWindow() {
     SplashFolder folder;
-    QImage picture = TracePicture(300, 256);
+    QImage picture = tracePicture(300, 256);
     picture.fill(kFuchsia);
     // A shape in the middle of the block; all around it, and a strip beyond the block, is fuchsia.
     for (int y = 40; y < 200; ++y) {
@@ -239,9 +239,9 @@ void AboutWindowTest::fuchsiaIsCutOutOfTheWindow() {
             picture.setPixel(x, y, qRgb(10, 120, 200));
         }
     }
-    folder.WritePicture(picture);
+    folder.writePicture(picture);
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
 
     const QRegion mask = form->mask();
     QVERIFY(!mask.isEmpty());
@@ -252,20 +252,20 @@ void AboutWindowTest::fuchsiaIsCutOutOfTheWindow() {
     // Beyond the block nothing of the picture is shown, so the white there stays.
     QVERIFY(mask.contains(QPoint(256, 10)));
     QVERIFY(mask.contains(QPoint(299, 255)));
-    QVERIFY(mask.contains(FindLabel(*form, "Label1")->geometry().center()));
-    QVERIFY(mask.contains(FindLabel(*form, "Label2")->geometry().center()));
+    QVERIFY(mask.contains(findLabel(*form, "title")->geometry().center()));
+    QVERIFY(mask.contains(findLabel(*form, "subtitle")->geometry().center()));
     QVERIFY(mask.contains(QPoint(0, 256)));
 }
 
 void AboutWindowTest::pictureIsReadOnce() {
     SplashFolder folder;
-    const QImage first = TracePicture(256, 256);
-    folder.WritePicture(first);
+    const QImage first = tracePicture(256, 256);
+    folder.writePicture(first);
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
     QImage second(256, 256, QImage::Format_RGB32);
     second.fill(qRgb(1, 2, 3));
-    folder.WritePicture(second);
+    folder.writePicture(second);
 
     form->show();
     form->close();
@@ -277,9 +277,9 @@ void AboutWindowTest::pictureIsReadOnce() {
 
 void AboutWindowTest::showsCentredOnTheScreen() {
     SplashFolder folder;
-    folder.WritePicture(TracePicture(256, 256));
+    folder.writePicture(tracePicture(256, 256));
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
     form->move(0, 0);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -312,9 +312,9 @@ void AboutWindowTest::keysCloseOnRelease() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, closes);
     SplashFolder folder;
-    folder.WritePicture(TracePicture(256, 256));
+    folder.writePicture(tracePicture(256, 256));
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 
@@ -334,8 +334,8 @@ void AboutWindowTest::clicksCloseOnlyOnTheSurface_data() {
 
     QTest::newRow("surface closes") << QString() << Qt::LeftButton << true;
     QTest::newRow("right button keeps it open") << QString() << Qt::RightButton << false;
-    QTest::newRow("Label1 keeps it open") << QStringLiteral("Label1") << Qt::LeftButton << false;
-    QTest::newRow("Label2 keeps it open") << QStringLiteral("Label2") << Qt::LeftButton << false;
+    QTest::newRow("m_title keeps it open") << QStringLiteral("title") << Qt::LeftButton << false;
+    QTest::newRow("m_subtitle keeps it open") << QStringLiteral("subtitle") << Qt::LeftButton << false;
 }
 
 void AboutWindowTest::clicksCloseOnlyOnTheSurface() {
@@ -343,9 +343,9 @@ void AboutWindowTest::clicksCloseOnlyOnTheSurface() {
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, closes);
     SplashFolder folder;
-    folder.WritePicture(TracePicture(256, 256));
+    folder.writePicture(tracePicture(256, 256));
     RecordingDialogs dialogs;
-    const auto form = folder.Create(dialogs);
+    const auto form = folder.create(dialogs);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 

@@ -1,7 +1,7 @@
-#include "app/chart_window.h"
+#include "chart_window.h"
 
-#include "app/window_look.h"
-#include "core/curve_mask.h"
+#include "window_look.h"
+#include "chart/curve_mask.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -15,8 +15,8 @@
 using kelo::ChartModel;
 using kelo::ChartPlot;
 using kelo::Options;
-using kelo::tProgress;
-using kelo::app::TForm3;
+using kelo::ProgressRecord;
+using kelo::app::ChartWindow;
 
 namespace {
 
@@ -24,10 +24,10 @@ constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr int kPlotTop = 15;
 
-tProgress Record(std::vector<std::uint8_t> scores) {
-    tProgress record;
-    record.Lessons = static_cast<std::uint8_t>(scores.size());
-    std::copy(scores.begin(), scores.end(), record.Scores);
+ProgressRecord makeRecord(std::vector<std::uint8_t> scores) {
+    ProgressRecord record;
+    record.lessons = static_cast<std::uint8_t>(scores.size());
+    std::copy(scores.begin(), scores.end(), record.scores);
     return record;
 }
 
@@ -41,7 +41,7 @@ struct Shown {
 // Shows the chart the way the main window does, photographs it while its modal loop runs, then
 // clicks it at `click`. A window that ignores the click is closed by a fallback timer, and the
 // result says so.
-Shown ShowAndClick(TForm3& form, const tProgress* record, QPoint click = QPoint(150, 90)) {
+Shown showAndClick(ChartWindow& form, const ProgressRecord* record, QPoint click = QPoint(150, 90)) {
     Shown shown;
     QTimer::singleShot(0, &form, [&] {
         shown.image = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -55,25 +55,25 @@ Shown ShowAndClick(TForm3& form, const tProgress* record, QPoint click = QPoint(
         form.reject();
     });
     fallback.start(3000);
-    form.ShowChart(record);
+    form.showChart(record);
     shown.visibleAfterClick = form.isVisible();
     return shown;
 }
 
-Shown Render(const Options& options, const tProgress& record) {
-    TForm3 form(options);
-    return ShowAndClick(form, &record);
+Shown render(const Options& options, const ProgressRecord& record) {
+    ChartWindow form(options);
+    return showAndClick(form, &record);
 }
 
-bool OnGrid(int x, int y) {
+bool onGrid(int x, int y) {
     const bool horizontal = y >= 15 && y <= 165 && y % 15 == 0 && x < 300;
     const bool vertical = x % 30 == 0 && y >= 15 && y < 165;
     return horizontal || vertical;
 }
 
 // Where the three texts may have left pixels.
-std::vector<QRect> TextBoxes(int examAfter) {
-    const QFontMetrics metrics(kelo::app::DesignedFont(13));
+std::vector<QRect> textBoxes(int examAfter) {
+    const QFontMetrics metrics(kelo::app::designedFont(13));
     const auto box = [&](int x, int y, const QString& text) {
         return QRect(x - 1, y, metrics.horizontalAdvance(text) + 3, metrics.height() + 2);
     };
@@ -81,23 +81,23 @@ std::vector<QRect> TextBoxes(int examAfter) {
             box((examAfter + 1) * 30, 165, QStringLiteral("Тест"))};
 }
 
-bool InText(const std::vector<QRect>& boxes, int x, int y) {
+bool inText(const std::vector<QRect>& boxes, int x, int y) {
     return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& box) { return box.contains(x, y); });
 }
 
-ChartPlot CorePlot(const tProgress& record, int examAfter) {
+ChartPlot corePlot(const ProgressRecord& record, int examAfter) {
     ChartModel model;
-    model.SetChartProgress(record);
-    model.SetSteps(kelo::kChartStepX, kelo::kChartStepY);
-    model.BuildCurveMask();
+    model.setChartProgress(record);
+    model.setSteps(kelo::kChartStepX, kelo::kChartStepY);
+    model.buildCurveMask();
     ChartPlot plot;
-    model.DrawPlot(examAfter, plot);
+    model.drawPlot(examAfter, plot);
     return plot;
 }
 
-QRgb PlotColour(const ChartPlot& plot, int x, int y) {
-    const kelo::RgbColor pixel = plot.Pixel(x, y - kPlotTop);
-    return qRgb(pixel.Red, pixel.Green, pixel.Blue);
+QRgb plotColour(const ChartPlot& plot, int x, int y) {
+    const kelo::RgbColor pixel = plot.pixel(x, y - kPlotTop);
+    return qRgb(pixel.red, pixel.green, pixel.blue);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ private slots:
 
 void ChartWindowTest::isABorderlessFixedWindow() {
     Options options;
-    TForm3 form(options);
+    ChartWindow form(options);
     QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
     QCOMPARE(form.size(), QSize(300, 180));
     QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -136,9 +136,9 @@ void ChartWindowTest::centresOnTheMainWindow() {
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     Options options;
-    TForm3 form(options, &main);
-    const tProgress record = Record({60});
-    const Shown shown = ShowAndClick(form, &record);
+    ChartWindow form(options, &main);
+    const ProgressRecord record = makeRecord({60});
+    const Shown shown = showAndClick(form, &record);
     const QRect mainFrame = main.frameGeometry();
     QCOMPARE(shown.geometry.topLeft(),
              mainFrame.topLeft() + QPoint((mainFrame.width() - 300) / 2, (mainFrame.height() - 180) / 2));
@@ -155,17 +155,17 @@ void ChartWindowTest::clickAnywhereCloses_data() {
 void ChartWindowTest::clickAnywhereCloses() {
     QFETCH(QPoint, click);
     Options options;
-    TForm3 form(options);
-    const tProgress record = Record({40, 70});
-    const Shown shown = ShowAndClick(form, &record, click);
+    ChartWindow form(options);
+    const ProgressRecord record = makeRecord({40, 70});
+    const Shown shown = showAndClick(form, &record, click);
     QVERIFY(!shown.closedByTimeout);
     QVERIFY(!shown.visibleAfterClick);
 }
 
 void ChartWindowTest::keysDoNotClose() {
     Options options;
-    TForm3 form(options);
-    const tProgress record = Record({40, 70});
+    ChartWindow form(options);
+    const ProgressRecord record = makeRecord({40, 70});
     bool visibleAfterKeys = false;
     QTimer::singleShot(0, &form, [&] {
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
@@ -178,7 +178,7 @@ void ChartWindowTest::keysDoNotClose() {
     fallback.setSingleShot(true);
     QObject::connect(&fallback, &QTimer::timeout, &form, &QDialog::reject);
     fallback.start(3000);
-    form.ShowChart(&record);
+    form.showChart(&record);
     QVERIFY(visibleAfterKeys);
     QVERIFY(fallback.isActive());
 }
@@ -197,18 +197,18 @@ void ChartWindowTest::plotEqualsTheCoreOutsideGridAndTexts() {
     QFETCH(std::vector<std::uint8_t>, scores);
     QFETCH(int, examAfter);
     Options options;
-    options.ExamAfter = examAfter;
-    const tProgress record = Record(scores);
-    const QImage image = Render(options, record).image;
-    const ChartPlot plot = CorePlot(record, examAfter);
-    const std::vector<QRect> texts = TextBoxes(examAfter);
+    options.examAfter = examAfter;
+    const ProgressRecord record = makeRecord(scores);
+    const QImage image = render(options, record).image;
+    const ChartPlot plot = corePlot(record, examAfter);
+    const std::vector<QRect> texts = textBoxes(examAfter);
     int litPixels = 0;
     for (int y = kPlotTop; y < kPlotTop + kelo::kMaskRows; ++y) {
         for (int x = 0; x < 300; ++x) {
-            if (OnGrid(x, y) || InText(texts, x, y)) {
+            if (onGrid(x, y) || inText(texts, x, y)) {
                 continue;
             }
-            const QRgb expected = x < plot.Columns ? PlotColour(plot, x, y) : kBlack;
+            const QRgb expected = x < plot.columns ? plotColour(plot, x, y) : kBlack;
             QVERIFY2(image.pixel(x, y) == expected, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
             litPixels += expected != kBlack ? 1 : 0;
         }
@@ -217,10 +217,10 @@ void ChartWindowTest::plotEqualsTheCoreOutsideGridAndTexts() {
 }
 
 void ChartWindowTest::steepRiseOfAFourLessonRecord() {
-    const QImage image = Render(Options{}, Record({50, 80, 100, 70})).image;
+    const QImage image = render(Options{}, makeRecord({50, 80, 100, 70})).image;
     const std::vector<int> greens = {14, 70, 84, 84, 127, 255, 255, 255, 127, 84, 84, 70, 14};
     for (int y = 16; y < 135; ++y) {
-        if (OnGrid(16, y)) {
+        if (onGrid(16, y)) {
             continue;
         }
         const int green = y >= 121 && y <= 133 ? greens[static_cast<std::size_t>(y - 121)] : 0;
@@ -244,16 +244,16 @@ void ChartWindowTest::greenThenRed() {
     QFETCH(int, plotted);
     QFETCH(int, firstRed);
     Options options;
-    options.ExamAfter = examAfter;
-    tProgress record = Record({90, 60, 90, 60, 90, 60, 90, 60, 90, 60});
-    record.Lessons = static_cast<std::uint8_t>(lessons);
-    const QImage image = Render(options, record).image;
-    const std::vector<QRect> texts = TextBoxes(examAfter);
+    options.examAfter = examAfter;
+    ProgressRecord record = makeRecord({90, 60, 90, 60, 90, 60, 90, 60, 90, 60});
+    record.lessons = static_cast<std::uint8_t>(lessons);
+    const QImage image = render(options, record).image;
+    const std::vector<QRect> texts = textBoxes(examAfter);
     std::vector<bool> greenColumn(300, false);
     std::vector<bool> redColumn(300, false);
     for (int y = kPlotTop + 1; y < 165; ++y) {
         for (int x = 0; x < 300; ++x) {
-            if (OnGrid(x, y) || InText(texts, x, y)) {
+            if (onGrid(x, y) || inText(texts, x, y)) {
                 continue;
             }
             const QRgb pixel = image.pixel(x, y);
@@ -276,7 +276,7 @@ void ChartWindowTest::greenThenRed() {
 }
 
 void ChartWindowTest::gridLinesLeaveOutTheirEndPoints() {
-    const QImage image = Render(Options{}, Record({})).image;
+    const QImage image = render(Options{}, makeRecord({})).image;
     for (int k = 0; k <= 10; ++k) {
         const int y = 15 * k + 15;
         for (int x = 0; x < 300; ++x) {
@@ -290,10 +290,10 @@ void ChartWindowTest::gridLinesLeaveOutTheirEndPoints() {
         }
     }
     // Away from the texts: nothing above the top line, and the upright lines stop at the bottom one.
-    const std::vector<QRect> texts = TextBoxes(3);
+    const std::vector<QRect> texts = textBoxes(3);
     for (int x = 0; x < 300; ++x) {
         for (int y : {14, 166, 179}) {
-            if (!InText(texts, x, y)) {
+            if (!inText(texts, x, y)) {
                 QCOMPARE(image.pixel(x, y), kBlack);
             }
         }
@@ -309,14 +309,14 @@ void ChartWindowTest::texts() {
         int lit = 0;
         for (int y = box.top(); y <= std::min(box.bottom(), 179); ++y) {
             for (int x = box.left(); x <= std::min(box.right(), 299); ++x) {
-                lit += !OnGrid(x, y) && image.pixel(x, y) != kBlack ? 1 : 0;
+                lit += !onGrid(x, y) && image.pixel(x, y) != kBlack ? 1 : 0;
             }
         }
         return lit;
     };
     Options examAfterThree;
-    const QImage shown = Render(examAfterThree, Record({})).image;
-    const QFontMetrics metrics(kelo::app::DesignedFont(13));
+    const QImage shown = render(examAfterThree, makeRecord({})).image;
+    const QFontMetrics metrics(kelo::app::designedFont(13));
     QVERIFY(litIn(shown, QRect(0, 0, metrics.horizontalAdvance(QStringLiteral("График успеваемости")), 15)) >
             50);
     QVERIFY(litIn(shown, QRect(0, 166, metrics.horizontalAdvance(QStringLiteral("Тренировка")), 14)) > 30);
@@ -326,18 +326,18 @@ void ChartWindowTest::texts() {
     QCOMPARE(shown.pixel(60, 15), kWhite);
 
     Options examAfterNine;
-    examAfterNine.ExamAfter = 9;
-    QCOMPARE(litIn(Render(examAfterNine, Record({})).image, examLabel), 0);
+    examAfterNine.examAfter = 9;
+    QCOMPARE(litIn(render(examAfterNine, makeRecord({})).image, examLabel), 0);
 }
 
 void ChartWindowTest::emptyRecordShowsGridAndTextsOnly() {
-    tProgress record = Record({100, 100, 100});
-    record.Lessons = 0;
-    const QImage image = Render(Options{}, record).image;
-    const std::vector<QRect> texts = TextBoxes(3);
+    ProgressRecord record = makeRecord({100, 100, 100});
+    record.lessons = 0;
+    const QImage image = render(Options{}, record).image;
+    const std::vector<QRect> texts = textBoxes(3);
     for (int y = 0; y < 180; ++y) {
         for (int x = 0; x < 300; ++x) {
-            if (!OnGrid(x, y) && !InText(texts, x, y)) {
+            if (!onGrid(x, y) && !inText(texts, x, y)) {
                 QVERIFY2(image.pixel(x, y) == kBlack,
                          qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
             }
@@ -347,12 +347,12 @@ void ChartWindowTest::emptyRecordShowsGridAndTextsOnly() {
 
 void ChartWindowTest::withoutARecordShowsThePreviousCopy() {
     Options options;
-    TForm3 form(options);
-    const Shown empty = ShowAndClick(form, nullptr);
-    const tProgress record = Record({30, 90, 60});
-    const Shown first = ShowAndClick(form, &record);
-    const Shown again = ShowAndClick(form, nullptr);
-    QCOMPARE(empty.image, Render(options, tProgress{}).image);
+    ChartWindow form(options);
+    const Shown empty = showAndClick(form, nullptr);
+    const ProgressRecord record = makeRecord({30, 90, 60});
+    const Shown first = showAndClick(form, &record);
+    const Shown again = showAndClick(form, nullptr);
+    QCOMPARE(empty.image, render(options, ProgressRecord{}).image);
     QVERIFY(first.image != empty.image);
     QCOMPARE(again.image, first.image);
 }

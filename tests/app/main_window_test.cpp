@@ -1,9 +1,9 @@
 #include "trainer_harness.h"
 
-#include "app/about_window.h"
-#include "app/chart_window.h"
-#include "core/progress_store.h"
-#include "core/text_1251.h"
+#include "about_window.h"
+#include "chart_window.h"
+#include "progress/progress_store.h"
+#include "support/text_1251.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +20,7 @@ using Confirm = Trainer::Confirm;
 
 namespace {
 
-QString TrainingStatus(int mistakes, int remaining) {
+QString trainingStatus(int mistakes, int remaining) {
     return QStringLiteral("Совершено ошибок %1. Осталось выучить слов %2").arg(mistakes).arg(remaining);
 }
 
@@ -87,17 +87,18 @@ void MainWindowTest::designedControls_data() {
     QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself to its text
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("question line") << QByteArray("Label1") << QRect(8, 8, 425, 17)
+    QTest::newRow("question line") << QByteArray("question") << QRect(8, 8, 425, 17)
                                    << QStringLiteral("Словосочетание или слова");
-    QTest::newRow("input caption") << QByteArray("Label2") << QRect(8, 33, 0, 0) << QStringLiteral("Перевод");
-    QTest::newRow("input box") << QByteArray("Edit1") << QRect(64, 31, 145, 21) << QString();
-    QTest::newRow("OK") << QByteArray("Button1") << QRect(359, 31, 73, 25) << QStringLiteral("OK");
-    QTest::newRow("preview header") << QByteArray("Label3") << QRect(14, 58, 0, 0)
+    QTest::newRow("input caption") << QByteArray("answerCaption") << QRect(8, 33, 0, 0)
+                                   << QStringLiteral("Перевод");
+    QTest::newRow("input box") << QByteArray("answer") << QRect(64, 31, 145, 21) << QString();
+    QTest::newRow("OK") << QByteArray("okButton") << QRect(359, 31, 73, 25) << QStringLiteral("OK");
+    QTest::newRow("preview header") << QByteArray("previewHeader") << QRect(14, 58, 0, 0)
                                     << QStringLiteral("New word  ");
-    QTest::newRow("preview meaning") << QByteArray("Label4") << QRect(86, 58, 0, 0)
+    QTest::newRow("preview meaning") << QByteArray("preview") << QRect(86, 58, 0, 0)
                                      << QStringLiteral("What it is mean  ");
-    QTest::newRow("last entry") << QByteArray("LastWord") << QRect(8, 77, 0, 0) << QString();
-    QTest::newRow("pause") << QByteArray("Button2") << QRect(357, 96, 75, 25) << QStringLiteral("Пауза");
+    QTest::newRow("last entry") << QByteArray("lastEntry") << QRect(8, 77, 0, 0) << QString();
+    QTest::newRow("pause") << QByteArray("pauseButton") << QRect(357, 96, 75, 25) << QStringLiteral("Пауза");
 }
 
 void MainWindowTest::designedControls() {
@@ -105,7 +106,7 @@ void MainWindowTest::designedControls() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     Trainer trainer;
-    QWidget* control = trainer.Control(name.constData());
+    QWidget* control = trainer.control(name.constData());
     QCOMPARE(control->pos(), geometry.topLeft());
     if (!geometry.isEmpty()) {
         QCOMPARE(control->size(), geometry.size());
@@ -115,16 +116,16 @@ void MainWindowTest::designedControls() {
 
 void MainWindowTest::controlsHaveAccessibleNames() {
     Trainer trainer;
-    for (const char* name :
-         {"Label1", "Edit1", "Button1", "Label3", "Label4", "LastWord", "Button2", "Panel0", "Panel1"}) {
-        QVERIFY2(!trainer.Control(name)->accessibleName().isEmpty(), name);
+    for (const char* name : {"question", "answer", "okButton", "previewHeader", "preview", "lastEntry",
+                             "pauseButton", "mistakesPanel", "clockPanel"}) {
+        QVERIFY2(!trainer.control(name)->accessibleName().isEmpty(), name);
     }
-    QCOMPARE(trainer.Control<QLabel>("Label2")->buddy(), trainer.Control("Edit1"));
+    QCOMPARE(trainer.control<QLabel>("answerCaption")->buddy(), trainer.control("answer"));
 }
 
 void MainWindowTest::windowAsDesigned() {
     Trainer trainer;
-    kelo::app::TForm1& window = trainer.Window();
+    kelo::app::MainWindow& window = trainer.window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Учим слова..."));
     QCOMPARE(window.windowType(), Qt::Tool);
     QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -134,62 +135,62 @@ void MainWindowTest::windowAsDesigned() {
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* status = trainer.Control<QStatusBar>("StatusBar1");
+    auto* status = trainer.control<QStatusBar>("statusBar");
     QCOMPARE(window.centralWidget()->width(), 440);
     QCOMPARE(window.centralWidget()->height() + status->height(), 166);
     QCOMPARE(status->height(), 19);
-    QCOMPARE(trainer.Control("Panel0")->width(), 300);
-    QCOMPARE(trainer.Control("Panel1")->width(), 100);
+    QCOMPARE(trainer.control("mistakesPanel")->width(), 300);
+    QCOMPARE(trainer.control("clockPanel")->width(), 100);
     QCOMPARE(window.frameGeometry().center(), window.screen()->geometry().center());
 
-    auto* label1 = trainer.Control<QLabel>("Label1");
+    auto* label1 = trainer.control<QLabel>("question");
     QVERIFY(label1->wordWrap());
     QVERIFY(label1->font().bold());
     QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(Qt::red));
-    auto* label3 = trainer.Control<QLabel>("Label3");
+    auto* label3 = trainer.control<QLabel>("previewHeader");
     QVERIFY(label3->font().bold() && label3->font().italic());
     QCOMPARE(label3->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QVERIFY(trainer.Control("Label4")->font().italic());
-    QVERIFY(trainer.Control("LastWord")->font().italic());
-    QCOMPARE(trainer.Control("LastWord")->font().pixelSize(), 11);
-    QVERIFY(!trainer.Edit1()->Marked());
+    QVERIFY(trainer.control("preview")->font().italic());
+    QVERIFY(trainer.control("lastEntry")->font().italic());
+    QCOMPARE(trainer.control("lastEntry")->font().pixelSize(), 11);
+    QVERIFY(!trainer.answer()->marked());
 
     QStringList menuBar;
     for (QAction* item : window.menuBar()->actions()) {
         menuBar << item->text();
     }
     QCOMPARE(menuBar, QStringList({"Файл", "График", "Справка"}));
-    QCOMPARE(trainer.Control<QMenu>("N1")->title(), QStringLiteral("Файл"));
-    QCOMPARE(trainer.Control<QAction>("N2")->text(), QStringLiteral("Открыть"));
-    QCOMPARE(trainer.Control<QAction>("N3")->text(), QStringLiteral("Выход"));
-    QCOMPARE(trainer.Control<QMenu>("N4")->title(), QStringLiteral("Справка"));
-    QCOMPARE(trainer.Control<QAction>("N5")->text(), QStringLiteral("О программе"));
-    QVERIFY(!trainer.Control<QAction>("N6")->isVisible());
-    QCOMPARE(trainer.Control<QTimer>("Timer1")->interval(), 1000);
+    QCOMPARE(trainer.control<QMenu>("fileMenu")->title(), QStringLiteral("Файл"));
+    QCOMPARE(trainer.control<QAction>("openAction")->text(), QStringLiteral("Открыть"));
+    QCOMPARE(trainer.control<QAction>("exitAction")->text(), QStringLiteral("Выход"));
+    QCOMPARE(trainer.control<QMenu>("helpMenu")->title(), QStringLiteral("Справка"));
+    QCOMPARE(trainer.control<QAction>("aboutAction")->text(), QStringLiteral("О программе"));
+    QVERIFY(!trainer.control<QAction>("chartAction")->isVisible());
+    QCOMPARE(trainer.control<QTimer>("clock")->interval(), 1000);
 }
 
 void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
     Trainer trainer;
-    QVERIFY(trainer.Start());
+    QVERIFY(trainer.start());
     QCOMPARE(trainer.Dialogs().openFilters, QStringList{QStringLiteral("Текстовый документ (*.txt)")});
 
-    QCOMPARE(trainer.Text("Label1"), QStringLiteral("Словосочетание или слова"));
-    QCOMPARE(trainer.Text("Label3"), QStringLiteral("New word  "));
-    QCOMPARE(trainer.Text("Label4"), QStringLiteral("What it is mean  "));
-    QCOMPARE(trainer.Text("Panel0"), TrainingStatus(0, 0));
-    QCOMPARE(trainer.Text("Panel1"), QString());
-    QVERIFY(!trainer.Control("Button1")->isEnabled());
-    QVERIFY(!trainer.Control("Button2")->isEnabled());
-    QVERIFY(trainer.Edit1()->isEnabled());
-    QVERIFY(!trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(!trainer.Control<QAction>("N6")->isVisible());
+    QCOMPARE(trainer.text("question"), QStringLiteral("Словосочетание или слова"));
+    QCOMPARE(trainer.text("previewHeader"), QStringLiteral("New word  "));
+    QCOMPARE(trainer.text("preview"), QStringLiteral("What it is mean  "));
+    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(0, 0));
+    QCOMPARE(trainer.text("clockPanel"), QString());
+    QVERIFY(!trainer.control("okButton")->isEnabled());
+    QVERIFY(!trainer.control("pauseButton")->isEnabled());
+    QVERIFY(trainer.answer()->isEnabled());
+    QVERIFY(!trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(!trainer.control<QAction>("chartAction")->isVisible());
 
     // Coming back to the window, or showing it again, opens nothing.
-    trainer.Window().hide();
-    trainer.Window().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&trainer.Window()));
-    trainer.Window().activateWindow();
-    QCoreApplication::sendEvent(&trainer.Window(), new QEvent(QEvent::WindowActivate));
+    trainer.window().hide();
+    trainer.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&trainer.window()));
+    trainer.window().activateWindow();
+    QCoreApplication::sendEvent(&trainer.window(), new QEvent(QEvent::WindowActivate));
     QTest::qWait(50);
     QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
     QVERIFY(trainer.Dialogs().messages.isEmpty());
@@ -198,28 +199,28 @@ void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
 
 void MainWindowTest::openStartsLesson() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    kelo::app::TForm1& window = trainer.Window();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    kelo::app::MainWindow& window = trainer.window();
 
-    QVERIFY(trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(trainer.Control("Button1")->isEnabled());
-    QVERIFY(trainer.Control("Button2")->isEnabled());
-    QCOMPARE(trainer.Text("Button2"), QStringLiteral("Пауза"));
-    QVERIFY(trainer.Control<QAction>("N6")->isVisible());
+    QVERIFY(trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(trainer.control("okButton")->isEnabled());
+    QVERIFY(trainer.control("pauseButton")->isEnabled());
+    QCOMPARE(trainer.text("pauseButton"), QStringLiteral("Пауза"));
+    QVERIFY(trainer.control<QAction>("chartAction")->isVisible());
     QCOMPARE(window.frameGeometry().height(), 190);
-    QVERIFY(trainer.Lesson().LessonActive());
-    QCOMPARE(trainer.Text("Panel0"), TrainingStatus(0, 3));
-    QVERIFY(trainer.Edit1()->hasFocus());
+    QVERIFY(trainer.Lesson().lessonActive());
+    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(0, 3));
+    QVERIFY(trainer.answer()->hasFocus());
 
-    const QString translation = trainer.CurrentTranslation();
-    QVERIFY2(!translation.isEmpty(), qPrintable(trainer.Text("Label1")));
-    QVERIFY(trainer.Text("Label1").endsWith(QStringLiteral(" (правильных ответов 0)")));
-    QVERIFY(trainer.Text("Label3").startsWith(QStringLiteral("Новое слово: ")));
-    QVERIFY(trainer.Text("Label4").startsWith(translation + QLatin1Char(' ')));
-    auto* header = trainer.Control("Label3");
-    QCOMPARE(trainer.Control("Label4")->x(), header->x() + header->width());
-    QCOMPARE(trainer.Edit1()->Suggestions(), QStringList{translation});
-    QCOMPARE(trainer.App().Progress().CurrentProgress()->ListName(), std::string_view("three_words.txt"));
+    const QString translation = trainer.currentTranslation();
+    QVERIFY2(!translation.isEmpty(), qPrintable(trainer.text("question")));
+    QVERIFY(trainer.text("question").endsWith(QStringLiteral(" (правильных ответов 0)")));
+    QVERIFY(trainer.text("previewHeader").startsWith(QStringLiteral("Новое слово: ")));
+    QVERIFY(trainer.text("preview").startsWith(translation + QLatin1Char(' ')));
+    auto* header = trainer.control("previewHeader");
+    QCOMPARE(trainer.control("preview")->x(), header->x() + header->width());
+    QCOMPARE(trainer.answer()->suggestions(), QStringList{translation});
+    QCOMPARE(trainer.app().progress().currentProgress()->listName(), std::string_view("three_words.txt"));
 }
 
 void MainWindowTest::confirmedAnswerGoesToDrill_data() {
@@ -231,23 +232,23 @@ void MainWindowTest::confirmedAnswerGoesToDrill_data() {
 void MainWindowTest::confirmedAnswerGoesToDrill() {
     QFETCH(Confirm, how);
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    const kelo::tNode* asked = trainer.Lesson().CurrentWord();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const kelo::WordEntry* asked = trainer.Lesson().currentWord();
 
-    trainer.Type(trainer.CurrentTranslation());
-    QVERIFY(trainer.Edit1()->Marked());
+    trainer.type(trainer.currentTranslation());
+    QVERIFY(trainer.answer()->marked());
     if (how == Confirm::Enter) {
-        trainer.Press(Qt::Key_Return);
+        trainer.press(Qt::Key_Return);
     } else {
-        trainer.ClickOk();
+        trainer.clickOk();
     }
 
     QVERIFY(trainer.Dialogs().messages.isEmpty());
-    QCOMPARE(asked->Hits, 1);
+    QCOMPARE(asked->hits, 1);
     QCOMPARE(trainer.Lesson().Shown(), 2);
-    QCOMPARE(trainer.Lesson().Mistakes(), 0);
-    QCOMPARE(trainer.Edit1()->text(), QString());
-    QVERIFY(!trainer.Edit1()->Marked());
+    QCOMPARE(trainer.Lesson().mistakes(), 0);
+    QCOMPARE(trainer.answer()->text(), QString());
+    QVERIFY(!trainer.answer()->marked());
 }
 
 void MainWindowTest::markFollowsTypedText_data() {
@@ -265,10 +266,10 @@ void MainWindowTest::markFollowsTypedText() {
     QFETCH(QString, which);
     QFETCH(bool, marked);
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    const QString answered = trainer.CurrentTranslation();
-    trainer.AnswerRight();
-    const QString current = trainer.CurrentTranslation();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const QString answered = trainer.currentTranslation();
+    trainer.answerRight();
+    const QString current = trainer.currentTranslation();
     QVERIFY(current != answered);
     QStringList outside = {QStringLiteral("кошка"), QStringLiteral("домик"), QStringLiteral("Собака")};
     outside.removeAll(answered);
@@ -282,41 +283,41 @@ void MainWindowTest::markFollowsTypedText() {
         {"current space", current + QLatin1Char(' ')},
         {"outside", outside.value(0)},
     };
-    trainer.Type(texts.value(which));
-    QCOMPARE(trainer.Edit1()->Marked(), marked);
+    trainer.type(texts.value(which));
+    QCOMPARE(trainer.answer()->marked(), marked);
     // Deleting brings the mark in step again.
-    trainer.Press(Qt::Key_Backspace);
-    QCOMPARE(trainer.Edit1()->Marked(), which == "current space");
+    trainer.press(Qt::Key_Backspace);
+    QCOMPARE(trainer.answer()->marked(), which == "current space");
 }
 
 void MainWindowTest::enterOnUnmarkedInputIsRefused() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    const QString question = trainer.Text("Label1");
-    trainer.Type(QStringLiteral("неверно"));
-    trainer.Press(Qt::Key_Return);
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const QString question = trainer.text("question");
+    trainer.type(QStringLiteral("неверно"));
+    trainer.press(Qt::Key_Return);
     QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
-    QCOMPARE(trainer.Lesson().Mistakes(), 0);
-    QCOMPARE(trainer.Text("Label1"), question);
+    QCOMPARE(trainer.Lesson().mistakes(), 0);
+    QCOMPARE(trainer.text("question"), question);
 
     // OK takes the same input to the drill, which judges it wrong.
-    trainer.ClickOk();
+    trainer.clickOk();
     QCOMPARE(trainer.Dialogs().messages.size(), 2);
     QVERIFY(trainer.Dialogs().messages.last().startsWith(QStringLiteral("Правильный ответ: ")));
-    QCOMPARE(trainer.Lesson().Mistakes(), 1);
-    QCOMPARE(trainer.Text("Panel0"), TrainingStatus(1, 3));
+    QCOMPARE(trainer.Lesson().mistakes(), 1);
+    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(1, 3));
 }
 
 void MainWindowTest::enterRightAfterCorrectAnswerIsRefused() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    trainer.AnswerRight(Confirm::Enter);
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.answerRight(Confirm::Enter);
     const int shown = trainer.Lesson().Shown();
 
     // The program emptied the box; Enter on it asks for a proper answer rather than judging nothing.
-    trainer.Press(Qt::Key_Return, Qt::ShiftModifier);
+    trainer.press(Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
-    QCOMPARE(trainer.Lesson().Mistakes(), 0);
+    QCOMPARE(trainer.Lesson().mistakes(), 0);
     QCOMPARE(trainer.Lesson().Shown(), shown);
 }
 
@@ -332,81 +333,81 @@ void MainWindowTest::finishedLesson() {
     QFETCH(int, wrongAnswers);
     QFETCH(int, score);
     Trainer trainer({QStringLiteral("-C2"), QStringLiteral("-L")});
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
 
     bool stoppedBeforeEndText = false;
     trainer.Dialogs().onMessage = [&trainer, &stoppedBeforeEndText](const QString& text) {
         if (text.startsWith(QStringLiteral("Тренировка закончена."))) {
-            stoppedBeforeEndText = !trainer.Control<QTimer>("Timer1")->isActive() &&
-                                   !trainer.Control("Button1")->isEnabled() &&
-                                   !trainer.Control("Button2")->isEnabled();
+            stoppedBeforeEndText = !trainer.control<QTimer>("clock")->isActive() &&
+                                   !trainer.control("okButton")->isEnabled() &&
+                                   !trainer.control("pauseButton")->isEnabled();
         }
     };
-    for (int guard = 0; trainer.Lesson().LessonActive() && guard < 100; ++guard) {
-        const kelo::tNode* asked = trainer.Lesson().CurrentWord();
+    for (int guard = 0; trainer.Lesson().lessonActive() && guard < 100; ++guard) {
+        const kelo::WordEntry* asked = trainer.Lesson().currentWord();
         if (wrongAnswers > 0) {
             --wrongAnswers;
-            trainer.AnswerWrong();
+            trainer.answerWrong();
         } else {
-            trainer.AnswerRight();
+            trainer.answerRight();
         }
         QVERIFY(asked != nullptr);
     }
-    QVERIFY(!trainer.Lesson().LessonActive());
+    QVERIFY(!trainer.Lesson().lessonActive());
 
     const QString endText =
         QStringLiteral("Тренировка закончена.\r\nУровень знания новых слов: %1%").arg(score);
     QCOMPARE(trainer.Dialogs().messages.last(), endText);
     QVERIFY(stoppedBeforeEndText);
-    QCOMPARE(trainer.Text("Panel0"), TrainingStatus(trainer.Lesson().Mistakes(), 0));
-    QVERIFY(trainer.Text("LastWord").contains(QStringLiteral(" - ")));
-    QVERIFY(!trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(!trainer.Control("Button1")->isEnabled());
-    QVERIFY(!trainer.Control("Button2")->isEnabled());
-    QVERIFY(trainer.Edit1()->isEnabled());
+    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(trainer.Lesson().mistakes(), 0));
+    QVERIFY(trainer.text("lastEntry").contains(QStringLiteral(" - ")));
+    QVERIFY(!trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(!trainer.control("okButton")->isEnabled());
+    QVERIFY(!trainer.control("pauseButton")->isEnabled());
+    QVERIFY(trainer.answer()->isEnabled());
 
-    const kelo::tProgress* record = trainer.App().Progress().CurrentProgress();
-    QCOMPARE(record->Lessons, 1);
-    QCOMPARE(record->Scores[0], score);
+    const kelo::ProgressRecord* record = trainer.app().progress().currentProgress();
+    QCOMPARE(record->lessons, 1);
+    QCOMPARE(record->scores[0], score);
     // Closing the end text brings up no open dialog, and OK is now ignored.
     QTest::qWait(20);
     QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
     const qsizetype messages = trainer.Dialogs().messages.size();
-    trainer.Window().Button1Click();
+    trainer.window().confirmAnswer();
     QCOMPARE(trainer.Dialogs().messages.size(), messages);
 }
 
 void MainWindowTest::pauseAndResume() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    auto* pause = trainer.Control<QPushButton>("Button2");
-    auto* timer = trainer.Control<QTimer>("Timer1");
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    auto* pause = trainer.control<QPushButton>("pauseButton");
+    auto* timer = trainer.control<QTimer>("clock");
 
     QTest::mouseClick(pause, Qt::LeftButton);
     QVERIFY(!timer->isActive());
-    QVERIFY(!trainer.Edit1()->isEnabled());
-    QVERIFY(!trainer.Control("Button1")->isEnabled());
+    QVERIFY(!trainer.answer()->isEnabled());
+    QVERIFY(!trainer.control("okButton")->isEnabled());
     QVERIFY(pause->isEnabled());
     QCOMPARE(pause->text(), QStringLiteral("Продолжить"));
-    QVERIFY(trainer.Lesson().LessonActive());
+    QVERIFY(trainer.Lesson().lessonActive());
 
     QTest::mouseClick(pause, Qt::LeftButton);
     QVERIFY(timer->isActive());
-    QVERIFY(trainer.Edit1()->isEnabled());
-    QVERIFY(trainer.Control("Button1")->isEnabled());
+    QVERIFY(trainer.answer()->isEnabled());
+    QVERIFY(trainer.control("okButton")->isEnabled());
     QCOMPARE(pause->text(), QStringLiteral("Пауза"));
 }
 
 void MainWindowTest::openWhilePausedRuns() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    trainer.Window().Button2Click();
-    trainer.Open(WordListPath("one_word.txt"));
-    QVERIFY(trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(trainer.Edit1()->isEnabled());
-    QVERIFY(trainer.Control("Button1")->isEnabled());
-    QCOMPARE(trainer.Text("Button2"), QStringLiteral("Пауза"));
-    QCOMPARE(trainer.CurrentTranslation(), QStringLiteral("солнце"));
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.window().togglePause();
+    trainer.open(wordListPath("one_word.txt"));
+    QVERIFY(trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(trainer.answer()->isEnabled());
+    QVERIFY(trainer.control("okButton")->isEnabled());
+    QCOMPARE(trainer.text("pauseButton"), QStringLiteral("Пауза"));
+    QCOMPARE(trainer.currentTranslation(), QStringLiteral("солнце"));
 }
 
 void MainWindowTest::clockText_data() {
@@ -423,23 +424,23 @@ void MainWindowTest::clockText() {
     QFETCH(int, ticks);
     QFETCH(QString, clock);
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
     for (int i = 0; i < ticks; ++i) {
-        trainer.Window().Timer1Timer();
+        trainer.window().tickClock();
     }
-    QCOMPARE(trainer.Text("Panel1"), clock);
+    QCOMPARE(trainer.text("clockPanel"), clock);
 }
 
 void MainWindowTest::clockKeepsTimeUntilFirstTickAfterOpen() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
     for (int i = 0; i < 5; ++i) {
-        trainer.Window().Timer1Timer();
+        trainer.window().tickClock();
     }
-    trainer.Open(WordListPath("one_word.txt"));
-    QCOMPARE(trainer.Text("Panel1"), QStringLiteral("Прошло: 0:0:5"));
-    trainer.Window().Timer1Timer();
-    QCOMPARE(trainer.Text("Panel1"), QStringLiteral("Прошло: 0:0:1"));
+    trainer.open(wordListPath("one_word.txt"));
+    QCOMPARE(trainer.text("clockPanel"), QStringLiteral("Прошло: 0:0:5"));
+    trainer.window().tickClock();
+    QCOMPARE(trainer.text("clockPanel"), QStringLiteral("Прошло: 0:0:1"));
 }
 
 void MainWindowTest::completion_data() {
@@ -460,66 +461,66 @@ void MainWindowTest::completion() {
     QFETCH(int, typed);
     QFETCH(bool, completed);
     Trainer trainer(arguments);
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    const QString answer = trainer.CurrentTranslation();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const QString answer = trainer.currentTranslation();
 
-    trainer.Type(answer.left(typed));
-    QCOMPARE(trainer.Edit1()->text(), completed ? answer : answer.left(typed));
-    QCOMPARE(trainer.Edit1()->selectedText(), completed ? answer.mid(typed) : QString());
+    trainer.type(answer.left(typed));
+    QCOMPARE(trainer.answer()->text(), completed ? answer : answer.left(typed));
+    QCOMPARE(trainer.answer()->selectedText(), completed ? answer.mid(typed) : QString());
     // A completed answer is the whole translation, so it is marked and Enter takes it.
-    QCOMPARE(trainer.Edit1()->Marked(), completed);
+    QCOMPARE(trainer.answer()->marked(), completed);
 }
 
 void MainWindowTest::completionStaysOnForLaterAnswers() {
     Trainer trainer({QStringLiteral("showhint")});
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    trainer.Type(trainer.CurrentTranslation().left(4));
-    trainer.Press(Qt::Key_Return);
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.type(trainer.currentTranslation().left(4));
+    trainer.press(Qt::Key_Return);
     QVERIFY(trainer.Dialogs().messages.isEmpty());
 
-    const QString answer = trainer.CurrentTranslation();
-    trainer.Type(answer.left(1));
-    QCOMPARE(trainer.Edit1()->text(), answer);
+    const QString answer = trainer.currentTranslation();
+    trainer.type(answer.left(1));
+    QCOMPARE(trainer.answer()->text(), answer);
 
     // The next open switches it off again.
-    trainer.Open(WordListPath("three_words.txt"));
-    const QString next = trainer.CurrentTranslation();
-    trainer.Type(next.left(1));
-    QCOMPARE(trainer.Edit1()->text(), next.left(1));
+    trainer.open(wordListPath("three_words.txt"));
+    const QString next = trainer.currentTranslation();
+    trainer.type(next.left(1));
+    QCOMPARE(trainer.answer()->text(), next.left(1));
 }
 
 // The drill's suggestions stay sorted with letter case ignored; removal takes the first equal item.
 void MainWindowTest::suggestionList() {
     Trainer trainer;
-    kelo::app::TForm1& window = trainer.Window();
+    kelo::app::MainWindow& window = trainer.window();
     for (const char* text : {"b", "Dog", "a", "B", "cat"}) {
-        window.AddSuggestion(text);
+        window.addSuggestion(text);
     }
-    QCOMPARE(trainer.Edit1()->Suggestions(), QStringList({"a", "b", "B", "cat", "Dog"}));
-    window.RemoveSuggestion("DOG");
-    window.RemoveSuggestion("b");
-    window.RemoveSuggestion("missing");
-    QCOMPARE(trainer.Edit1()->Suggestions(), QStringList({"a", "B", "cat"}));
-    window.AddSuggestion(kelo::Utf8To1251("Ёж"));
-    window.RemoveSuggestion(kelo::Utf8To1251("ёЖ"));
-    QCOMPARE(trainer.Edit1()->Suggestions(), QStringList({"a", "B", "cat"}));
+    QCOMPARE(trainer.answer()->suggestions(), QStringList({"a", "b", "B", "cat", "Dog"}));
+    window.removeSuggestion("DOG");
+    window.removeSuggestion("b");
+    window.removeSuggestion("missing");
+    QCOMPARE(trainer.answer()->suggestions(), QStringList({"a", "B", "cat"}));
+    window.addSuggestion(kelo::utf8To1251("Ёж"));
+    window.removeSuggestion(kelo::utf8To1251("ёЖ"));
+    QCOMPARE(trainer.answer()->suggestions(), QStringList({"a", "B", "cat"}));
 }
 
 void MainWindowTest::upAndDownDoNothing() {
     Trainer trainer({QStringLiteral("showhint"), QStringLiteral("-A0")});
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    trainer.AnswerRight();
-    trainer.Type(QStringLiteral("д"));
-    const QString text = trainer.Edit1()->text();
-    const QStringList items = trainer.Edit1()->Suggestions();
-    const int cursor = trainer.Edit1()->cursorPosition();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.answerRight();
+    trainer.type(QStringLiteral("д"));
+    const QString text = trainer.answer()->text();
+    const QStringList items = trainer.answer()->suggestions();
+    const int cursor = trainer.answer()->cursorPosition();
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
-        trainer.Press(key);
-        QCOMPARE(trainer.Edit1()->text(), text);
-        QCOMPARE(trainer.Edit1()->cursorPosition(), cursor);
-        QVERIFY(trainer.Edit1()->hasFocus());
+        trainer.press(key);
+        QCOMPARE(trainer.answer()->text(), text);
+        QCOMPARE(trainer.answer()->cursorPosition(), cursor);
+        QVERIFY(trainer.answer()->hasFocus());
     }
-    QCOMPARE(trainer.Edit1()->Suggestions(), items);
+    QCOMPARE(trainer.answer()->suggestions(), items);
     QVERIFY(trainer.Dialogs().messages.isEmpty());
 }
 
@@ -528,11 +529,11 @@ void MainWindowTest::openAfterLessonFails_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("errorBox");
     QTest::newRow("cancelled") << QString() << QString() << false;
-    QTest::newRow("faulty line") << WordListPath("missing_translation.txt")
+    QTest::newRow("faulty line") << wordListPath("missing_translation.txt")
                                  << QStringLiteral(
                                         "Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова")
                                  << false;
-    QTest::newRow("file that cannot be read") << WordListPath("no_such_list.txt") << QString() << true;
+    QTest::newRow("file that cannot be read") << wordListPath("no_such_list.txt") << QString() << true;
 }
 
 void MainWindowTest::openAfterLessonFails() {
@@ -540,45 +541,45 @@ void MainWindowTest::openAfterLessonFails() {
     QFETCH(QString, message);
     QFETCH(bool, errorBox);
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    const QString question = trainer.Text("Label1");
-    const QString status = trainer.Text("Panel0");
-    const QString answer = trainer.CurrentTranslation();
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const QString question = trainer.text("question");
+    const QString status = trainer.text("mistakesPanel");
+    const QString answer = trainer.currentTranslation();
 
-    trainer.Open(file);
+    trainer.open(file);
     QCOMPARE(trainer.Dialogs().messages, message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(trainer.Dialogs().errors.size(), errorBox ? 1 : 0);
     if (errorBox) {
         QVERIFY(trainer.Dialogs().errors.front().contains(QStringLiteral("no_such_list.txt")));
     }
-    QVERIFY(!trainer.Lesson().LessonActive());
-    QVERIFY(trainer.Lesson().CurrentWord() == nullptr);
-    QVERIFY(trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(trainer.Control("Button1")->isEnabled());
-    QVERIFY(trainer.Control("Button2")->isEnabled());
-    QVERIFY(trainer.Control<QAction>("N6")->isVisible());
-    QCOMPARE(trainer.Text("Label1"), question);
+    QVERIFY(!trainer.Lesson().lessonActive());
+    QVERIFY(trainer.Lesson().currentWord() == nullptr);
+    QVERIFY(trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(trainer.control("okButton")->isEnabled());
+    QVERIFY(trainer.control("pauseButton")->isEnabled());
+    QVERIFY(trainer.control<QAction>("chartAction")->isVisible());
+    QCOMPARE(trainer.text("question"), question);
 
     trainer.Dialogs().messages.clear();
-    trainer.Type(answer);
-    QVERIFY(!trainer.Edit1()->Marked());
-    trainer.ClickOk();
+    trainer.type(answer);
+    QVERIFY(!trainer.answer()->marked());
+    trainer.clickOk();
     QVERIFY(trainer.Dialogs().messages.isEmpty());
-    QCOMPARE(trainer.Text("Panel0"), status);
-    trainer.Press(Qt::Key_Enter);
+    QCOMPARE(trainer.text("mistakesPanel"), status);
+    trainer.press(Qt::Key_Enter);
     QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
 }
 
 void MainWindowTest::emptyListStartsNoLesson() {
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("comments_only.txt")));
+    QVERIFY(trainer.start(wordListPath("comments_only.txt")));
     QCOMPARE(trainer.Dialogs().messages.size(), 1);
-    QVERIFY(!trainer.Lesson().LessonActive());
-    QVERIFY(!trainer.Control<QTimer>("Timer1")->isActive());
-    QVERIFY(!trainer.Control("Button1")->isEnabled());
-    QVERIFY(!trainer.Control("Button2")->isEnabled());
-    QVERIFY(trainer.Edit1()->isEnabled());
-    QVERIFY(!trainer.Control<QAction>("N6")->isVisible());
+    QVERIFY(!trainer.Lesson().lessonActive());
+    QVERIFY(!trainer.control<QTimer>("clock")->isActive());
+    QVERIFY(!trainer.control("okButton")->isEnabled());
+    QVERIFY(!trainer.control("pauseButton")->isEnabled());
+    QVERIFY(trainer.answer()->isEnabled());
+    QVERIFY(!trainer.control<QAction>("chartAction")->isVisible());
 }
 
 void MainWindowTest::closingWritesProgress_data() {
@@ -590,34 +591,34 @@ void MainWindowTest::closingWritesProgress_data() {
 void MainWindowTest::closingWritesProgress() {
     QFETCH(bool, byExit);
     Trainer trainer({QStringLiteral("-C2")});
-    QVERIFY(trainer.Start(WordListPath("one_word.txt")));
-    trainer.AnswerRight();
-    trainer.AnswerRight(Confirm::Ok);
-    QVERIFY(!trainer.Lesson().LessonActive());
+    QVERIFY(trainer.start(wordListPath("one_word.txt")));
+    trainer.answerRight();
+    trainer.answerRight(Confirm::Ok);
+    QVERIFY(!trainer.Lesson().lessonActive());
 
     // Just before the window handles its close, note whether a save already ran and remove its file, so
     // that a file found afterwards was written by the close itself.
     bool savedBeforeClose = false;
     CloseWatcher watcher([&] {
-        savedBeforeClose = QFile::exists(trainer.ProgressPath());
-        QFile::remove(trainer.ProgressPath());
+        savedBeforeClose = QFile::exists(trainer.progressPath());
+        QFile::remove(trainer.progressPath());
     });
-    trainer.Window().installEventFilter(&watcher);
+    trainer.window().installEventFilter(&watcher);
     if (byExit) {
-        trainer.Control<QAction>("N3")->trigger();
+        trainer.control<QAction>("exitAction")->trigger();
     } else {
-        trainer.Window().close();
+        trainer.window().close();
     }
     QCOMPARE(savedBeforeClose, byExit);
-    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.Dialogs().errors.isEmpty());
 
     kelo::ProgressStore saved;
-    saved.LoadProgress(trainer.ProgressPath());
-    QCOMPARE(saved.Count(), 1u);
-    QCOMPARE(saved.Record(0).ListName(), std::string_view("one_word.txt"));
-    QCOMPARE(saved.Record(0).Lessons, 1);
-    QCOMPARE(saved.Record(0).Scores[0], 100);
+    saved.loadProgress(trainer.progressPath());
+    QCOMPARE(saved.count(), 1u);
+    QCOMPARE(saved.record(0).listName(), std::string_view("one_word.txt"));
+    QCOMPARE(saved.record(0).lessons, 1);
+    QCOMPARE(saved.record(0).scores[0], 100);
 }
 
 void MainWindowTest::failedSaveKeepsWindowOpen_data() {
@@ -635,57 +636,57 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     QVERIFY(blockerFile.open(QIODevice::WriteOnly));
     blockerFile.close();
     Trainer trainer({}, blocker + QStringLiteral("/kelo.set"));
-    QVERIFY(trainer.Start(WordListPath("one_word.txt")));
+    QVERIFY(trainer.start(wordListPath("one_word.txt")));
 
     auto close = [&] {
         if (byExit) {
-            trainer.Control<QAction>("N3")->trigger();
+            trainer.control<QAction>("exitAction")->trigger();
         } else {
-            trainer.Window().close();
+            trainer.window().close();
         }
     };
     close();
     QCOMPARE(trainer.Dialogs().errors.size(), 1);
-    QVERIFY(trainer.Window().isVisible());
-    QVERIFY(trainer.Lesson().LessonActive());
+    QVERIFY(trainer.window().isVisible());
+    QVERIFY(trainer.Lesson().lessonActive());
     close();
     QCOMPARE(trainer.Dialogs().errors.size(), 2);
-    QVERIFY(trainer.Window().isVisible());
+    QVERIFY(trainer.window().isVisible());
 
     QVERIFY(QFile::remove(blocker));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("blocker")));
     close();
     QCOMPARE(trainer.Dialogs().errors.size(), 2);
-    QVERIFY(!trainer.Window().isVisible());
-    QVERIFY(QFile::exists(trainer.ProgressPath()));
+    QVERIFY(!trainer.window().isVisible());
+    QVERIFY(QFile::exists(trainer.progressPath()));
 }
 
 void MainWindowTest::menuShowsModalWindows_data() {
     QTest::addColumn<QByteArray>("item");
-    QTest::newRow("about") << QByteArray("N5");
-    QTest::newRow("chart") << QByteArray("N6");
+    QTest::newRow("about") << QByteArray("aboutAction");
+    QTest::newRow("chart") << QByteArray("chartAction");
 }
 
 void MainWindowTest::menuShowsModalWindows() {
     QFETCH(QByteArray, item);
     Trainer trainer;
-    QVERIFY(trainer.Start(WordListPath("three_words.txt")));
-    QWidget* expected = item == "N5" ? static_cast<QWidget*>(&trainer.App().AboutWindow())
-                                     : static_cast<QWidget*>(&trainer.App().ChartWindow());
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    QWidget* expected = item == "aboutAction" ? static_cast<QWidget*>(&trainer.app().aboutWindow())
+                                              : static_cast<QWidget*>(&trainer.app().chartWindow());
 
     QWidget* shown = nullptr;
-    QTimer::singleShot(0, &trainer.Window(), [&shown] {
+    QTimer::singleShot(0, &trainer.window(), [&shown] {
         shown = QApplication::activeModalWidget();
         if (shown != nullptr) {
             shown->close();
         }
     });
-    trainer.Control<QAction>(item.constData())->trigger();
+    trainer.control<QAction>(item.constData())->trigger();
     QCOMPARE(shown, expected);
     // Coming back from a modal window opens nothing.
     QTest::qWait(20);
     QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
-    QVERIFY(trainer.Lesson().LessonActive());
+    QVERIFY(trainer.Lesson().lessonActive());
 }
 
 QTEST_MAIN(MainWindowTest)

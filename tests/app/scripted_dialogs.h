@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialogs.h"
+#include "dialogs.h"
 
 #include <QKeyEvent>
 #include <QStringList>
@@ -21,14 +21,14 @@ public:
     // Runs while the open dialog would be open.
     std::function<void()> onOpen;
 
-    void Message(QWidget*, const QString& text) override {
+    void message(QWidget*, const QString& text) override {
         messages << text;
         if (onMessage) {
             onMessage(text);
         }
     }
-    void Error(QWidget*, const QString& text) override { errors << text; }
-    QString OpenFileName(QWidget*, const QString& filter) override {
+    void error(QWidget*, const QString& text) override { errors << text; }
+    QString openFileName(QWidget*, const QString& filter) override {
         openFilters << filter;
         if (onOpen) {
             onOpen();
@@ -39,7 +39,7 @@ public:
 
 // Types the text into the widget one key at a time, as a keyboard would. QTest's own typing helpers pass
 // only Latin-1 characters.
-inline void TypeText(QWidget* widget, const QString& text) {
+inline void typeText(QWidget* widget, const QString& text) {
     for (const QChar c : text) {
         const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);

@@ -1,10 +1,10 @@
 #include "trainer_harness.h"
 
-#include "app/about_window.h"
-#include "app/chart_window.h"
-#include "app/list_builder_window.h"
-#include "core/options.h"
-#include "core/progress_store.h"
+#include "about_window.h"
+#include "chart_window.h"
+#include "list_builder_window.h"
+#include "support/options.h"
+#include "progress/progress_store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,19 +34,19 @@ void StartupTest::mainWindowLoadsProgressWhenCreated() {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("kelo.set"));
     kelo::ProgressStore earlier;
-    earlier.NewProgress("first.txt");
-    earlier.NewProgress("second.txt");
-    earlier.SaveProgress(path);
+    earlier.newProgress("first.txt");
+    earlier.newProgress("second.txt");
+    earlier.saveProgress(path);
 
     Trainer trainer({}, path);
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Kelomira"));
-    QCOMPARE(trainer.App().Progress().Count(), 2u);
-    QVERIFY(trainer.App().Progress().CurrentProgress() == nullptr);
-    QVERIFY(!trainer.Window().isVisible());
-    QVERIFY(!trainer.App().ListBuilderWindow().isVisible());
+    QCOMPARE(trainer.app().progress().count(), 2u);
+    QVERIFY(trainer.app().progress().currentProgress() == nullptr);
+    QVERIFY(!trainer.window().isVisible());
+    QVERIFY(!trainer.app().listBuilderWindow().isVisible());
     // The windows shown from the main window's menu live inside it.
-    QCOMPARE(trainer.App().AboutWindow().parentWidget(), &trainer.Window());
-    QCOMPARE(trainer.App().ChartWindow().parentWidget(), &trainer.Window());
+    QCOMPARE(trainer.app().aboutWindow().parentWidget(), &trainer.window());
+    QCOMPARE(trainer.app().chartWindow().parentWidget(), &trainer.window());
 }
 
 void StartupTest::listBuilderRoad_data() {
@@ -59,11 +59,11 @@ void StartupTest::listBuilderRoad() {
     QFETCH(QStringList, arguments);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::optional<int>(0));
-    QVERIFY(trainer.App().ListBuilderWindow().isVisible());
-    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(trainer.app().listBuilderWindow().isVisible());
+    QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.Dialogs().errors.isEmpty());
-    QVERIFY(!trainer.App().CommandLineOptions().ShowHint);
-    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+    QVERIFY(!trainer.app().commandLineOptions().showHint);
+    QVERIFY(!QFile::exists(trainer.progressPath()));
 }
 
 void StartupTest::ordinaryRoadReadsOptions_data() {
@@ -82,9 +82,9 @@ void StartupTest::ordinaryRoadReadsOptions() {
     QFETCH(bool, showHint);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::nullopt);
-    QCOMPARE(trainer.App().CommandLineOptions().LearnCount, learnCount);
-    QCOMPARE(trainer.App().CommandLineOptions().ShowHint, showHint);
-    QVERIFY(!trainer.App().ListBuilderWindow().isVisible());
+    QCOMPARE(trainer.app().commandLineOptions().learnCount, learnCount);
+    QCOMPARE(trainer.app().commandLineOptions().showHint, showHint);
+    QVERIFY(!trainer.app().listBuilderWindow().isVisible());
     QVERIFY(trainer.Dialogs().errors.isEmpty());
 }
 
@@ -103,11 +103,11 @@ void StartupTest::badOptionNumber() {
     QFETCH(QString, failingText);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::optional<int>(1));
-    QCOMPARE(trainer.Dialogs().errors, QStringList{kelo::OptionError(failingText).Report()});
+    QCOMPARE(trainer.Dialogs().errors, QStringList{kelo::OptionError(failingText).report()});
     QVERIFY(trainer.Dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
-    QVERIFY(!trainer.Window().isVisible());
+    QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.Dialogs().openFilters.isEmpty());
-    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+    QVERIFY(!QFile::exists(trainer.progressPath()));
 }
 
 void StartupTest::runEndsWithExitCode_data() {
@@ -126,41 +126,42 @@ void StartupTest::runEndsWithExitCode() {
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     guard.start(5000);
-    QCOMPARE(trainer.App().Run(arguments), exitCode);
-    QVERIFY(!trainer.Window().isVisible());
-    QVERIFY(!QFile::exists(trainer.ProgressPath()));
+    QCOMPARE(trainer.app().run(arguments), exitCode);
+    QVERIFY(!trainer.window().isVisible());
+    QVERIFY(!QFile::exists(trainer.progressPath()));
 }
 
 // The ordinary road runs the loop, whose first show asks for a list; closing the main window ends the
 // loop with exit code 0 and writes the progress file, empty since no list was opened.
 void StartupTest::runEndsWhenMainWindowCloses() {
     Trainer trainer;
-    trainer.Dialogs().onOpen = [&trainer] { QTimer::singleShot(0, &trainer.Window(), &QWidget::close); };
+    trainer.Dialogs().onOpen = [&trainer] { QTimer::singleShot(0, &trainer.window(), &QWidget::close); };
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     guard.start(5000);
 
-    QCOMPARE(trainer.App().Run({}), 0);
+    QCOMPARE(trainer.app().run({}), 0);
     QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
-    QVERIFY(QFile::exists(trainer.ProgressPath()));
-    QCOMPARE(QFileInfo(trainer.ProgressPath()).size(), 0);
+    QVERIFY(QFile::exists(trainer.progressPath()));
+    QCOMPARE(QFileInfo(trainer.progressPath()).size(), 0);
 }
 
 void StartupTest::listBuilderAsDesigned_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself to its text
     QTest::addColumn<QString>("text");
-    QTest::newRow("word caption") << QByteArray("Label1") << QRect(8, 11, 0, 0) << QStringLiteral("Слово");
+    QTest::newRow("word caption") << QByteArray("phraseCaption") << QRect(8, 11, 0, 0)
+                                  << QStringLiteral("Слово");
     QTest::newRow("translation caption")
-        << QByteArray("Label2") << QRect(8, 43, 0, 0) << QStringLiteral("Перевод");
-    QTest::newRow("count caption") << QByteArray("Label3") << QRect(8, 72, 0, 0)
+        << QByteArray("translationCaption") << QRect(8, 43, 0, 0) << QStringLiteral("Перевод");
+    QTest::newRow("count caption") << QByteArray("countCaption") << QRect(8, 72, 0, 0)
                                    << QStringLiteral("Слов в таблице");
-    QTest::newRow("word box") << QByteArray("Edit1") << QRect(58, 8, 188, 21)
+    QTest::newRow("word box") << QByteArray("phrase") << QRect(58, 8, 188, 21)
                               << QStringLiteral("Введите слово");
-    QTest::newRow("translation box") << QByteArray("Edit2") << QRect(58, 40, 188, 21)
+    QTest::newRow("translation box") << QByteArray("translation") << QRect(58, 40, 188, 21)
                                      << QStringLiteral("Введите перевод");
-    QTest::newRow("create button") << QByteArray("Button1") << QRect(152, 88, 94, 25)
+    QTest::newRow("create button") << QByteArray("createButton") << QRect(152, 88, 94, 25)
                                    << QStringLiteral("Создать базу");
 }
 
@@ -169,11 +170,11 @@ void StartupTest::listBuilderAsDesigned() {
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
     Trainer trainer;
-    kelo::app::TForm4& window = trainer.App().ListBuilderWindow();
+    kelo::app::ListBuilderWindow& window = trainer.app().listBuilderWindow();
     QCOMPARE(window.windowTitle(), QStringLiteral("Создатель баз для Ovi"));
     QCOMPARE(window.size(), QSize(259, 123));
     QCOMPARE(window.font().pixelSize(), 11);
-    auto* save = window.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    auto* save = window.findChild<QFileDialog*>(QStringLiteral("saveDialog"));
     QVERIFY(save != nullptr);
     QCOMPARE(save->nameFilters(), QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
     QVERIFY(!save->isVisible());

@@ -2,10 +2,10 @@
 
 #include "scripted_dialogs.h"
 
-#include "app/application.h"
-#include "app/main_window.h"
-#include "app/suggestion_edit.h"
-#include "core/random_source.h"
+#include "application.h"
+#include "main_window.h"
+#include "suggestion_edit.h"
+#include "lesson/random_source.h"
 
 #include <QHash>
 #include <QLabel>
@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-inline QString WordListPath(const char* name) {
+inline QString wordListPath(const char* name) {
     return QStringLiteral(KELO_TEST_DATA "/wordlists/") + QLatin1String(name);
 }
 
@@ -33,76 +33,76 @@ public:
             std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath);
         // The about window reports a missing splash picture while it is created; that is its own concern.
         m_dialogs->errors.clear();
-        exitCode = m_app->ReadCommandLine(arguments);
+        exitCode = m_app->readCommandLine(arguments);
     }
 
     std::optional<int> exitCode;
 
-    kelo::app::Application& App() { return *m_app; }
+    kelo::app::Application& app() { return *m_app; }
     ScriptedDialogs& Dialogs() { return *m_dialogs; }
-    kelo::app::TForm1& Window() { return m_app->MainWindow(); }
+    kelo::app::MainWindow& window() { return m_app->mainWindow(); }
     kelo::Drill& Lesson() { return m_app->Lesson(); }
-    const QString& ProgressPath() const { return m_progressPath; }
-    QString FolderPath(const QString& name) const { return m_folder.filePath(name); }
+    const QString& progressPath() const { return m_progressPath; }
+    QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
-    template <typename T = QWidget> T* Control(const char* name) {
-        T* found = Window().findChild<T*>(QLatin1String(name));
+    template <typename T = QWidget> T* control(const char* name) {
+        T* found = window().findChild<T*>(QLatin1String(name));
         if (found == nullptr) {
             qFatal("no control named %s", name);
         }
         return found;
     }
-    kelo::app::SuggestionEdit* Edit1() { return Control<kelo::app::SuggestionEdit>("Edit1"); }
-    QString Text(const char* name) { return Control<QObject>(name)->property("text").toString(); }
+    kelo::app::SuggestionEdit* answer() { return control<kelo::app::SuggestionEdit>("answer"); }
+    QString text(const char* name) { return control<QObject>(name)->property("text").toString(); }
 
     // Shows the window as the message loop first does; its first open dialog is answered with the file,
     // or cancelled when there is none. False if the window or the dialog never came up.
-    bool Start(const QString& file = {}) {
+    bool start(const QString& file = {}) {
         if (!file.isEmpty()) {
             m_dialogs->nextFileNames << file;
         }
-        Window().show();
-        return QTest::qWaitForWindowExposed(&Window()) &&
+        window().show();
+        return QTest::qWaitForWindowExposed(&window()) &&
                QTest::qWaitFor([this] { return !m_dialogs->openFilters.isEmpty(); });
     }
     // The open command from the menu, answered with the file (or cancelled).
-    void Open(const QString& file = {}) {
+    void open(const QString& file = {}) {
         if (!file.isEmpty()) {
             m_dialogs->nextFileNames << file;
         }
-        Window().N2Click();
+        window().openList();
     }
 
     // The translation that the question line asks for, as the fixture lists give it.
-    QString CurrentTranslation() {
+    QString currentTranslation() {
         static const QHash<QString, QString> translations = {
             {QStringLiteral("cat"), QStringLiteral("кошка")},
             {QStringLiteral("house"), QStringLiteral("домик")},
             {QStringLiteral("Dog"), QStringLiteral("Собака")},
             {QStringLiteral("sun"), QStringLiteral("солнце")},
         };
-        const QString question = Text("Label1");
+        const QString question = text("question");
         return translations.value(question.left(question.indexOf(QStringLiteral(" ("))));
     }
 
-    void Type(const QString& text) { TypeText(Edit1(), text); }
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(Edit1(), key, modifiers);
+    void type(const QString& text) { typeText(answer(), text); }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(answer(), key, modifiers);
     }
-    void ClickOk() { QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton); }
+    void clickOk() { QTest::mouseClick(control<QPushButton>("okButton"), Qt::LeftButton); }
 
     enum class Confirm { Enter, Ok };
-    void AnswerRight(Confirm how = Confirm::Enter) {
-        Type(CurrentTranslation());
+    void answerRight(Confirm how = Confirm::Enter) {
+        type(currentTranslation());
         if (how == Confirm::Enter) {
-            Press(Qt::Key_Return);
+            press(Qt::Key_Return);
         } else {
-            ClickOk();
+            clickOk();
         }
     }
-    void AnswerWrong() {
-        Type(QStringLiteral("неверно"));
-        ClickOk();
+    void answerWrong() {
+        type(QStringLiteral("неверно"));
+        clickOk();
     }
 
 private:

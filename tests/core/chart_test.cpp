@@ -1,7 +1,7 @@
-#include "core/anti_aliasing.h"
-#include "core/chart_arithmetic.h"
-#include "core/curve_mask.h"
-#include "core/score_curve.h"
+#include "chart/anti_aliasing.h"
+#include "chart/chart_arithmetic.h"
+#include "chart/curve_mask.h"
+#include "chart/score_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +17,25 @@
 namespace kelo {
 namespace {
 
-tProgress MakeRecord(std::vector<std::uint8_t> scores, std::uint8_t lessons) {
-    tProgress record;
-    record.Lessons = lessons;
+ProgressRecord makeRecord(std::vector<std::uint8_t> scores, std::uint8_t lessons) {
+    ProgressRecord record;
+    record.lessons = lessons;
     for (std::size_t i = 0; i < scores.size() && i < kMaxScores; ++i) {
-        record.Scores[i] = scores[i];
+        record.scores[i] = scores[i];
     }
     return record;
 }
 
-tProgress MakeRecord(std::vector<std::uint8_t> scores) {
+ProgressRecord makeRecord(std::vector<std::uint8_t> scores) {
     const auto lessons = static_cast<std::uint8_t>(scores.size());
-    return MakeRecord(std::move(scores), lessons);
+    return makeRecord(std::move(scores), lessons);
 }
 
-ChartModel BuiltModel(const tProgress& record) {
+ChartModel builtModel(const ProgressRecord& record) {
     ChartModel model;
-    model.SetChartProgress(record);
-    model.SetSteps(kChartStepX, kChartStepY);
-    model.BuildCurveMask();
+    model.setChartProgress(record);
+    model.setSteps(kChartStepX, kChartStepY);
+    model.buildCurveMask();
     return model;
 }
 
@@ -52,13 +52,13 @@ class SplineSegmentTest : public testing::TestWithParam<SegmentCase> {};
 TEST_P(SplineSegmentTest, RoundedHeightsPerColumn) {
     const SegmentCase& segment = GetParam();
     ScoreCurve curve;
-    curve.SplineInit(segment.x1, segment.y1, segment.x2, segment.y2);
+    curve.splineInit(segment.x1, segment.y1, segment.x2, segment.y2);
     std::vector<std::int64_t> heights;
     for (std::size_t i = 0; i < segment.heights.size(); ++i) {
-        heights.push_back(RoundEven(curve.SplineStep()));
+        heights.push_back(roundEven(curve.splineStep()));
     }
     EXPECT_EQ(heights, segment.heights);
-    EXPECT_EQ(curve.State().CurX, segment.x1 + static_cast<double>(segment.heights.size()));
+    EXPECT_EQ(curve.State().curX, segment.x1 + static_cast<double>(segment.heights.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,26 +80,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScoreCurve, InitComputesTheSlopeParabola) {
     ScoreCurve curve;
-    curve.SplineInit(0, 0, 30, 150);
+    curve.splineInit(0, 0, 30, 150);
     const SplineState& st = curve.State();
-    EXPECT_EQ(st.MeanSlope, 5.0);
-    EXPECT_EQ(st.MidX, 15.0);
-    EXPECT_EQ(st.Denominator, -225.0);
-    EXPECT_EQ(st.CoefA, -1.0 / 45.0);
-    EXPECT_EQ(st.CoefB, 2.0 / 3.0);
-    EXPECT_EQ(st.CoefC, 0.0);
-    EXPECT_EQ(st.CurX, 0.0);
-    EXPECT_EQ(st.CurY, 0.0);
+    EXPECT_EQ(st.meanSlope, 5.0);
+    EXPECT_EQ(st.midX, 15.0);
+    EXPECT_EQ(st.denominator, -225.0);
+    EXPECT_EQ(st.coefA, -1.0 / 45.0);
+    EXPECT_EQ(st.coefB, 2.0 / 3.0);
+    EXPECT_EQ(st.coefC, 0.0);
+    EXPECT_EQ(st.curX, 0.0);
+    EXPECT_EQ(st.curY, 0.0);
 }
 
 // Exact values that only extended intermediates give: an all-double stepper reaches 9.0000000000000018
 // at column 4.
 TEST(ScoreCurve, RisingSegmentHitsExactValues) {
     ScoreCurve curve;
-    curve.SplineInit(0, 0, 30, 150);
+    curve.splineInit(0, 0, 30, 150);
     std::vector<double> y(32);
     for (std::size_t column = 1; column <= 31; ++column) {
-        y[column] = curve.SplineStep();
+        y[column] = curve.splineStep();
     }
     EXPECT_NEAR(y[1], 0.96667, 5e-6);
     EXPECT_NEAR(y[2], 2.83333, 5e-6);
@@ -114,25 +114,25 @@ TEST(ScoreCurve, RisingSegmentHitsExactValues) {
 
 TEST(ScoreCurve, ZeroWidthSegmentStaysFinite) {
     ScoreCurve curve;
-    curve.SplineInit(7, 20, 7, 90);
-    EXPECT_EQ(curve.SplineStep(), 20.0);
-    EXPECT_EQ(curve.State().CurX, 8.0);
+    curve.splineInit(7, 20, 7, 90);
+    EXPECT_EQ(curve.splineStep(), 20.0);
+    EXPECT_EQ(curve.State().curX, 8.0);
 }
 
 // ---- Heights ----
 
-TEST(ScoreHeight, OneAndAHalfTimesTheScoreTiesToEvenExcept21) {
+TEST(scoreHeight, OneAndAHalfTimesTheScoreTiesToEvenExcept21) {
     for (int score = 0; score <= 100; ++score) {
         const std::int64_t expected = score == 21 ? 31 : std::llrint(1.5 * score);
-        EXPECT_EQ(ScoreHeight(static_cast<std::uint8_t>(score), kChartStepY), expected) << "score " << score;
+        EXPECT_EQ(scoreHeight(static_cast<std::uint8_t>(score), kChartStepY), expected) << "score " << score;
     }
 }
 
-TEST(ScoreHeight, KnownHeights) {
+TEST(scoreHeight, KnownHeights) {
     const std::pair<int, int> cases[] = {{1, 2},   {3, 4},   {5, 8},    {7, 10},
                                          {21, 31}, {41, 62}, {83, 124}, {100, 150}};
     for (const auto& [score, height] : cases) {
-        EXPECT_EQ(ScoreHeight(static_cast<std::uint8_t>(score), kChartStepY), height) << "score " << score;
+        EXPECT_EQ(scoreHeight(static_cast<std::uint8_t>(score), kChartStepY), height) << "score " << score;
     }
 }
 
@@ -140,11 +140,11 @@ TEST(ScoreHeight, KnownHeights) {
 
 using Cells = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
-Cells SetCells(const CurveMask& mask) {
+Cells setCells(const CurveMask& mask) {
     Cells cells;
     for (std::int32_t y = 0; y < kMaskRows; ++y) {
         for (std::int32_t x = 0; x < kMaskColumns; ++x) {
-            if (mask.Cell(x, y)) {
+            if (mask.cell(x, y)) {
                 cells.emplace_back(x, y);
             }
         }
@@ -163,8 +163,8 @@ class MaskLineTest : public testing::TestWithParam<LineCase> {};
 TEST_P(MaskLineTest, SetsTheDigitalLine) {
     const LineCase& line = GetParam();
     CurveMask mask;
-    mask.MaskLine(line.x0, line.y0, line.x1, line.y1);
-    EXPECT_EQ(SetCells(mask), line.cells);
+    mask.maskLine(line.x0, line.y0, line.x1, line.y1);
+    EXPECT_EQ(setCells(mask), line.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,37 +182,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CurveMask, IgnoresCellsOutsideTheMask) {
     CurveMask mask;
     for (const auto& [x, y] : Cells{{-1, 0}, {0, -1}, {300, 0}, {0, 150}, {-5, 200}}) {
-        mask.SetMaskCell(x, y);
+        mask.setMaskCell(x, y);
     }
-    EXPECT_EQ(mask.SetCellCount(), 0u);
-    mask.SetMaskCell(299, 149);
-    EXPECT_EQ(SetCells(mask), (Cells{{299, 149}}));
+    EXPECT_EQ(mask.setCellCount(), 0u);
+    mask.setMaskCell(299, 149);
+    EXPECT_EQ(setCells(mask), (Cells{{299, 149}}));
 }
 
 TEST(CurveMask, CoverageTestsBoundsBeforeRounding) {
     CurveMask mask;
-    mask.SetMaskCell(0, 0);
-    mask.SetMaskCell(2, 0);
-    mask.SetMaskCell(299, 149);
-    EXPECT_EQ(mask.MaskCoverage(0.3, 0.4), 2.0);
-    EXPECT_EQ(mask.MaskCoverage(-0.3, 0.0), 0.0);
-    EXPECT_EQ(mask.MaskCoverage(0.0, -0.3), 0.0);
-    EXPECT_EQ(mask.MaskCoverage(298.6, 148.6), 2.0);
-    EXPECT_EQ(mask.MaskCoverage(299.2, 149.0), 0.0);
-    EXPECT_EQ(mask.MaskCoverage(299.0, 149.2), 0.0);
-    EXPECT_EQ(mask.MaskCoverage(0.5, 0.0), 2.0); // a tie goes to the even cell 0
-    EXPECT_EQ(mask.MaskCoverage(2.5, 0.0), 2.0); // and to 2, not 3
-    EXPECT_EQ(mask.MaskCoverage(std::nan(""), 0.0), 0.0);
+    mask.setMaskCell(0, 0);
+    mask.setMaskCell(2, 0);
+    mask.setMaskCell(299, 149);
+    EXPECT_EQ(mask.maskCoverage(0.3, 0.4), 2.0);
+    EXPECT_EQ(mask.maskCoverage(-0.3, 0.0), 0.0);
+    EXPECT_EQ(mask.maskCoverage(0.0, -0.3), 0.0);
+    EXPECT_EQ(mask.maskCoverage(298.6, 148.6), 2.0);
+    EXPECT_EQ(mask.maskCoverage(299.2, 149.0), 0.0);
+    EXPECT_EQ(mask.maskCoverage(299.0, 149.2), 0.0);
+    EXPECT_EQ(mask.maskCoverage(0.5, 0.0), 2.0); // a tie goes to the even cell 0
+    EXPECT_EQ(mask.maskCoverage(2.5, 0.0), 2.0); // and to 2, not 3
+    EXPECT_EQ(mask.maskCoverage(std::nan(""), 0.0), 0.0);
 }
 
 // ---- Antialiased pixel ----
 
-std::uint8_t GreenAt(const CurveMask& mask, double x, double y) {
+std::uint8_t greenAt(const CurveMask& mask, double x, double y) {
     RgbColor out{1, 2, 3};
-    AntiAliasedPixel(
-        kPlotSamples, out, [&](double u, double v) { return mask.MaskCoverage(u, v); }, x, y, kPlotSampleSize,
+    antiAliasedPixel(
+        kPlotSamples, out, [&](double u, double v) { return mask.maskCoverage(u, v); }, x, y, kPlotSampleSize,
         kChartBack, kTrainingFore);
-    return out.Green;
+    return out.green;
 }
 
 struct SingleCellCase {
@@ -226,7 +226,7 @@ class SingleCellTest : public testing::TestWithParam<SingleCellCase> {};
 TEST_P(SingleCellTest, FilterAroundOneCell) {
     const SingleCellCase& test = GetParam();
     CurveMask mask;
-    mask.SetMaskCell(test.cellX, test.cellY);
+    mask.setMaskCell(test.cellX, test.cellY);
     for (std::int32_t y = 0; y < kMaskRows; ++y) {
         for (std::int32_t x = 0; x < kMaskColumns; ++x) {
             std::uint8_t expected = 0;
@@ -235,7 +235,7 @@ TEST_P(SingleCellTest, FilterAroundOneCell) {
                     expected = green;
                 }
             }
-            ASSERT_EQ(GreenAt(mask, x, y), expected) << "at " << x << ", " << y;
+            ASSERT_EQ(greenAt(mask, x, y), expected) << "at " << x << ", " << y;
         }
     }
 }
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(AntiAliasing, SingleCellTest,
                          [](const testing::TestParamInfo<SingleCellCase>& info) { return info.param.name; });
 
 // A coverage that reports the first `hits` samples as on the curve.
-CoverageFunc FirstSamplesHit(std::int32_t hits) {
+CoverageFunc firstSamplesHit(std::int32_t hits) {
     auto calls = std::make_shared<std::int32_t>(0);
     return [calls, hits](double, double) { return (*calls)++ < hits ? 2.0 : 0.0; };
 }
@@ -270,7 +270,7 @@ TEST(AntiAliasing, ChannelPerHitCountTruncatesBelow85And170) {
                                      141, 155, 169, 184, 198, 212, 226, 240, 255};
     for (std::int32_t c = 0; c <= 36; ++c) {
         RgbColor out;
-        AntiAliasedPixel(6, out, FirstSamplesHit(c), 50, 50, 2.0, kChartBack, {255, 255, 255});
+        antiAliasedPixel(6, out, firstSamplesHit(c), 50, 50, 2.0, kChartBack, {255, 255, 255});
         const std::uint8_t channel = c <= 18 ? expected[c] : 255;
         EXPECT_EQ(out, (RgbColor{channel, channel, channel})) << "c = " << c;
     }
@@ -278,14 +278,14 @@ TEST(AntiAliasing, ChannelPerHitCountTruncatesBelow85And170) {
 
 TEST(AntiAliasing, TruncatesEachTermSeparately) {
     RgbColor out;
-    AntiAliasedPixel(6, out, FirstSamplesHit(16), 50, 50, 2.0, {10, 20, 30}, {200, 100, 50});
+    antiAliasedPixel(6, out, firstSamplesHit(16), 50, 50, 2.0, {10, 20, 30}, {200, 100, 50});
     EXPECT_EQ(out, (RgbColor{178, 90, 47}));
 }
 
 TEST(AntiAliasing, SamplesStrictlyInsideTheSquareEndingAtThePixel) {
     std::vector<std::pair<double, double>> samples;
     RgbColor out;
-    AntiAliasedPixel(
+    antiAliasedPixel(
         2, out,
         [&](double u, double v) {
             samples.emplace_back(u, v);
@@ -300,74 +300,74 @@ TEST(AntiAliasing, NegativeOrNanCoverageGivesBackground) {
     const RgbColor back{10, 20, 30};
     for (double coverage : {-1.0, std::nan("")}) {
         RgbColor out;
-        AntiAliasedPixel(6, out, [=](double, double) { return coverage; }, 5, 5, 2.0, back, {200, 100, 50});
+        antiAliasedPixel(6, out, [=](double, double) { return coverage; }, 5, 5, 2.0, back, {200, 100, 50});
         EXPECT_EQ(out, back);
     }
 }
 
 TEST(AntiAliasing, NoSamplesGiveBackground) {
     RgbColor out{9, 9, 9};
-    AntiAliasedPixel(0, out, FirstSamplesHit(36), 5, 5, 2.0, {1, 2, 3}, {200, 100, 50});
+    antiAliasedPixel(0, out, firstSamplesHit(36), 5, 5, 2.0, {1, 2, 3}, {200, 100, 50});
     EXPECT_EQ(out, (RgbColor{1, 2, 3}));
 }
 
 // ---- Mask of a record ----
 
-TEST(BuildCurveMask, OneLessonAt100) {
-    const ChartModel model = BuiltModel(MakeRecord({100}));
-    const CurveMask& mask = model.Mask();
-    EXPECT_EQ(mask.SetCellCount(), 152u);
-    for (const auto& [x, y] : SetCells(mask)) {
+TEST(buildCurveMask, OneLessonAt100) {
+    const ChartModel model = builtModel(makeRecord({100}));
+    const CurveMask& mask = model.mask();
+    EXPECT_EQ(mask.setCellCount(), 152u);
+    for (const auto& [x, y] : setCells(mask)) {
         EXPECT_TRUE(x >= 1 && x <= 31) << "cell " << x << ", " << y;
     }
-    EXPECT_EQ(mask.Cell(1, 149), true);
+    EXPECT_EQ(mask.cell(1, 149), true);
     for (std::int32_t y = 0; y < kMaskRows; ++y) {
-        EXPECT_EQ(mask.Cell(2, y), y >= 146 && y <= 148) << "column 2 row " << y;
-        EXPECT_EQ(mask.Cell(29, y), y == 0) << "column 29 row " << y;
-        EXPECT_EQ(mask.Cell(30, y), y == 0) << "column 30 row " << y;
-        EXPECT_EQ(mask.Cell(31, y), y == 1) << "column 31 row " << y;
+        EXPECT_EQ(mask.cell(2, y), y >= 146 && y <= 148) << "column 2 row " << y;
+        EXPECT_EQ(mask.cell(29, y), y == 0) << "column 29 row " << y;
+        EXPECT_EQ(mask.cell(30, y), y == 0) << "column 30 row " << y;
+        EXPECT_EQ(mask.cell(31, y), y == 1) << "column 31 row " << y;
     }
 }
 
-TEST(BuildCurveMask, ZeroScoresSetNoCell) {
-    EXPECT_EQ(BuiltModel(MakeRecord({0, 0})).Mask().SetCellCount(), 0u);
+TEST(buildCurveMask, ZeroScoresSetNoCell) {
+    EXPECT_EQ(builtModel(makeRecord({0, 0})).mask().setCellCount(), 0u);
 }
 
-TEST(BuildCurveMask, NoLessonsStillDrawsTheFirstSegmentButPlotsNothing) {
-    const ChartModel model = BuiltModel(MakeRecord({100}, 0));
-    EXPECT_EQ(model.Mask().SetCellCount(), 152u);
+TEST(buildCurveMask, NoLessonsStillDrawsTheFirstSegmentButPlotsNothing) {
+    const ChartModel model = builtModel(makeRecord({100}, 0));
+    EXPECT_EQ(model.mask().setCellCount(), 152u);
     ChartPlot plot;
-    model.DrawPlot(3, plot);
-    EXPECT_EQ(plot.Columns, 0);
-    EXPECT_EQ(plot.Pixels, ChartPlot{}.Pixels);
+    model.drawPlot(3, plot);
+    EXPECT_EQ(plot.columns, 0);
+    EXPECT_EQ(plot.pixels, ChartPlot{}.pixels);
 }
 
-TEST(BuildCurveMask, RebuildClearsThePreviousCurve) {
-    ChartModel model = BuiltModel(MakeRecord({100, 40, 90}));
-    model.SetChartProgress(MakeRecord({100}));
-    model.BuildCurveMask();
-    EXPECT_EQ(model.Mask().SetCellCount(), 152u);
+TEST(buildCurveMask, RebuildClearsThePreviousCurve) {
+    ChartModel model = builtModel(makeRecord({100, 40, 90}));
+    model.setChartProgress(makeRecord({100}));
+    model.buildCurveMask();
+    EXPECT_EQ(model.mask().setCellCount(), 152u);
 }
 
-TEST(BuildCurveMask, DamagedLessonCountReadsOnlyTenScores) {
+TEST(buildCurveMask, DamagedLessonCountReadsOnlyTenScores) {
     const std::vector<std::uint8_t> scores = {10, 90, 20, 80, 30, 70, 40, 60, 50, 100};
-    tProgress damaged = MakeRecord(scores, 255);
-    const ChartModel expected = BuiltModel(MakeRecord(scores, 10));
-    const ChartModel actual = BuiltModel(damaged);
-    EXPECT_EQ(SetCells(actual.Mask()), SetCells(expected.Mask()));
+    ProgressRecord damaged = makeRecord(scores, 255);
+    const ChartModel expected = builtModel(makeRecord(scores, 10));
+    const ChartModel actual = builtModel(damaged);
+    EXPECT_EQ(setCells(actual.mask()), setCells(expected.mask()));
     ChartPlot plot;
-    actual.DrawPlot(3, plot);
-    EXPECT_EQ(plot.Columns, kMaskColumns);
+    actual.drawPlot(3, plot);
+    EXPECT_EQ(plot.columns, kMaskColumns);
 }
 
 // The last segment's extra step reaches columns 300 and 301; a cell there must not wrap round into
 // column 0 of the next row.
-TEST(BuildCurveMask, ExtraStepPastTheLastColumnIsDropped) {
-    const ChartModel model = BuiltModel(MakeRecord({10, 20, 30, 40, 50, 60, 70, 80, 90, 60}));
+TEST(buildCurveMask, ExtraStepPastTheLastColumnIsDropped) {
+    const ChartModel model = builtModel(makeRecord({10, 20, 30, 40, 50, 60, 70, 80, 90, 60}));
     std::int32_t lastColumn = 0;
     for (std::int32_t y = 0; y < kMaskRows; ++y) {
-        EXPECT_FALSE(model.Mask().Cell(0, y)) << "row " << y;
-        lastColumn += model.Mask().Cell(299, y) ? 1 : 0;
+        EXPECT_FALSE(model.mask().cell(0, y)) << "row " << y;
+        lastColumn += model.mask().cell(299, y) ? 1 : 0;
     }
     EXPECT_GT(lastColumn, 0);
 }
@@ -378,16 +378,16 @@ class FourLessonPlot : public testing::Test {
 protected:
     // Window rows are plot rows + 15; the checks below name window rows.
     static constexpr std::int32_t kTop = 15;
-    void SetUp() override { BuiltModel(MakeRecord({50, 80, 100, 70})).DrawPlot(3, m_plot); }
+    void SetUp() override { builtModel(makeRecord({50, 80, 100, 70})).drawPlot(3, m_plot); }
 
-    std::vector<std::uint8_t> GreenColumn(std::int32_t column) const {
+    std::vector<std::uint8_t> greenColumn(std::int32_t column) const {
         std::vector<std::uint8_t> greens;
         for (std::int32_t y = 0; y < kMaskRows; ++y) {
-            greens.push_back(m_plot.Pixel(column, y).Green);
+            greens.push_back(m_plot.pixel(column, y).green);
         }
         return greens;
     }
-    static std::vector<std::uint8_t> ColumnWith(std::int32_t firstWindowRow, std::vector<std::uint8_t> lit) {
+    static std::vector<std::uint8_t> columnWith(std::int32_t firstWindowRow, std::vector<std::uint8_t> lit) {
         std::vector<std::uint8_t> greens(kMaskRows, 0);
         std::copy(lit.begin(), lit.end(), greens.begin() + (firstWindowRow - kTop));
         return greens;
@@ -397,25 +397,25 @@ protected:
 };
 
 TEST_F(FourLessonPlot, PlotsFourLessonsInGreen) {
-    EXPECT_EQ(m_plot.Columns, 120);
+    EXPECT_EQ(m_plot.columns, 120);
     for (std::int32_t y = 0; y < kMaskRows; ++y) {
         for (std::int32_t x = 0; x < kMaskColumns; ++x) {
-            const RgbColor pixel = m_plot.Pixel(x, y);
-            ASSERT_EQ(pixel.Red, 0);
-            ASSERT_EQ(pixel.Blue, 0);
+            const RgbColor pixel = m_plot.pixel(x, y);
+            ASSERT_EQ(pixel.red, 0);
+            ASSERT_EQ(pixel.blue, 0);
             if (x >= 120) {
-                ASSERT_EQ(pixel.Green, 0);
+                ASSERT_EQ(pixel.green, 0);
             }
         }
     }
 }
 
 TEST_F(FourLessonPlot, LevelAtTheTopScore) {
-    EXPECT_EQ(GreenColumn(60), ColumnWith(45, {84, 255, 84}));
+    EXPECT_EQ(greenColumn(60), columnWith(45, {84, 255, 84}));
 }
 
 TEST_F(FourLessonPlot, SteepRiseOfTheFirstSegment) {
-    EXPECT_EQ(GreenColumn(16), ColumnWith(121, {14, 70, 84, 84, 127, 255, 255, 255, 127, 84, 84, 70, 14}));
+    EXPECT_EQ(greenColumn(16), columnWith(121, {14, 70, 84, 84, 127, 255, 255, 255, 127, 84, 84, 70, 14}));
 }
 
 struct SplitCase {
@@ -431,18 +431,18 @@ class PlotColourSplitTest : public testing::TestWithParam<SplitCase> {};
 TEST_P(PlotColourSplitTest, GreenThenRed) {
     const SplitCase& split = GetParam();
     const ChartModel model =
-        BuiltModel(MakeRecord({100, 90, 100, 90, 100, 90, 100, 90, 100, 90}, split.lessons));
+        builtModel(makeRecord({100, 90, 100, 90, 100, 90, 100, 90, 100, 90}, split.lessons));
     ChartPlot plot;
-    model.DrawPlot(split.examAfter, plot);
-    EXPECT_EQ(plot.Columns, split.columns);
+    model.drawPlot(split.examAfter, plot);
+    EXPECT_EQ(plot.columns, split.columns);
     std::int32_t greenColumns = 0;
     std::int32_t redColumns = 0;
     for (std::int32_t x = 0; x < kMaskColumns; ++x) {
         bool green = false;
         bool red = false;
         for (std::int32_t y = 0; y < kMaskRows; ++y) {
-            green = green || plot.Pixel(x, y).Green != 0;
-            red = red || plot.Pixel(x, y).Red != 0;
+            green = green || plot.pixel(x, y).green != 0;
+            red = red || plot.pixel(x, y).red != 0;
         }
         ASSERT_FALSE(green && red) << "column " << x;
         ASSERT_FALSE(x < split.firstRedColumn && red) << "column " << x;
@@ -465,16 +465,16 @@ INSTANTIATE_TEST_SUITE_P(Plot, PlotColourSplitTest,
 TEST(Plot, ExamColourStartsAtTheThresholdColumn) {
     // All scores 100 keep the curve on mask row 0 from column 30 on; plot row 1 then sees 12 hits.
     ChartModel model;
-    model.SetChartProgress(MakeRecord({100, 100, 100, 100, 100}));
-    model.SetSteps(kChartStepX, kChartStepY);
-    model.BuildCurveMask();
+    model.setChartProgress(makeRecord({100, 100, 100, 100, 100}));
+    model.setSteps(kChartStepX, kChartStepY);
+    model.buildCurveMask();
     ChartPlot fast;
     ChartPlot sampled;
-    model.DrawPlot(3, fast);
-    model.DrawPlotSampled(3, sampled);
-    EXPECT_EQ(fast.Pixels, sampled.Pixels);
-    EXPECT_EQ(fast.Pixel(119, 1), (RgbColor{0, 169, 0}));
-    EXPECT_EQ(fast.Pixel(120, 1), (RgbColor{169, 0, 0}));
+    model.drawPlot(3, fast);
+    model.drawPlotSampled(3, sampled);
+    EXPECT_EQ(fast.pixels, sampled.pixels);
+    EXPECT_EQ(fast.pixel(119, 1), (RgbColor{0, 169, 0}));
+    EXPECT_EQ(fast.pixel(120, 1), (RgbColor{169, 0, 0}));
 }
 
 // The per-cell formulation must give the literal 36-sample pixels, colour switch included.
@@ -491,36 +491,36 @@ TEST(Plot, FastPlotEqualsSampledPlotOnRandomRecords) {
             scores.push_back(static_cast<std::uint8_t>(wild ? wildScore(random) : score(random)));
         }
         const auto lessons = static_cast<std::uint8_t>(lessonCount(random));
-        const ChartModel model = BuiltModel(MakeRecord(scores, lessons));
+        const ChartModel model = builtModel(makeRecord(scores, lessons));
         const std::int32_t exam = examAfter(random);
         ChartPlot fast;
         ChartPlot sampled;
-        model.DrawPlot(exam, fast);
-        model.DrawPlotSampled(exam, sampled);
-        ASSERT_EQ(fast.Columns, sampled.Columns) << "round " << round;
-        ASSERT_TRUE(fast.Pixels == sampled.Pixels) << "round " << round;
+        model.drawPlot(exam, fast);
+        model.drawPlotSampled(exam, sampled);
+        ASSERT_EQ(fast.columns, sampled.columns) << "round " << round;
+        ASSERT_TRUE(fast.pixels == sampled.pixels) << "round " << round;
     }
 }
 
 // ---- Window layout ----
 
 TEST(ChartLayout, TextsAndGridAtTheirPlaces) {
-    const ChartLayout layout = LayoutChart(kChartStepX, kChartStepY, 300, 180, 3);
-    EXPECT_EQ(layout.PlotTop, 15);
-    EXPECT_EQ(layout.Title, (ChartPoint{0, 0}));
-    EXPECT_EQ(layout.Training, (ChartPoint{0, 165}));
-    EXPECT_EQ(layout.Exam, (ChartPoint{120, 165}));
+    const ChartLayout layout = layoutChart(kChartStepX, kChartStepY, 300, 180, 3);
+    EXPECT_EQ(layout.plotTop, 15);
+    EXPECT_EQ(layout.title, (ChartPoint{0, 0}));
+    EXPECT_EQ(layout.training, (ChartPoint{0, 165}));
+    EXPECT_EQ(layout.exam, (ChartPoint{120, 165}));
     std::vector<ChartLine> expected;
     for (std::int32_t k = 0; k <= 10; ++k) {
         expected.push_back({{0, 15 * k + 15}, {300, 15 * k + 15}});
         expected.push_back({{30 * k, 15}, {30 * k, 165}});
     }
-    EXPECT_EQ(layout.Grid, expected);
+    EXPECT_EQ(layout.grid, expected);
 }
 
 TEST(ChartLayout, ExamLabelFollowsTheOption) {
-    EXPECT_EQ(LayoutChart(kChartStepX, kChartStepY, 300, 180, 9).Exam, (ChartPoint{300, 165}));
-    EXPECT_EQ(LayoutChart(kChartStepX, kChartStepY, 300, 180, -1).Exam, (ChartPoint{0, 165}));
+    EXPECT_EQ(layoutChart(kChartStepX, kChartStepY, 300, 180, 9).exam, (ChartPoint{300, 165}));
+    EXPECT_EQ(layoutChart(kChartStepX, kChartStepY, 300, 180, -1).exam, (ChartPoint{0, 165}));
 }
 
 } // namespace

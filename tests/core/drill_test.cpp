@@ -1,6 +1,6 @@
-#include "core/drill.h"
+#include "lesson/drill.h"
 
-#include "core/text_1251.h"
+#include "support/text_1251.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -19,38 +19,38 @@
 namespace kelo {
 namespace {
 
-std::string Utf8(std::string_view text1251) {
-    return ToUnicode(text1251).toStdString();
+std::string utf8(std::string_view text1251) {
+    return toUnicode(text1251).toStdString();
 }
 
 // Every window call in order, texts in UTF-8 so that expectations read as the user sees them.
 class RecordingView : public LessonView {
 public:
-    void ShowQuestion(std::string_view text) override { Record("ShowQuestion: " + Utf8(text)); }
-    void ShowNewWord(std::string_view header, std::string_view meaning) override {
-        Record("ShowNewWord: " + Utf8(header) + "|" + Utf8(meaning));
+    void showQuestion(std::string_view text) override { record("ShowQuestion: " + utf8(text)); }
+    void showNewWord(std::string_view header, std::string_view meaning) override {
+        record("ShowNewWord: " + utf8(header) + "|" + utf8(meaning));
     }
-    void ClearNewWord() override { Record("ClearNewWord"); }
-    void AddSuggestion(std::string_view text) override { Record("AddSuggestion: " + Utf8(text)); }
-    void RemoveSuggestion(std::string_view text) override { Record("RemoveSuggestion: " + Utf8(text)); }
-    void ShowStatus(std::string_view text) override { Record("ShowStatus: " + Utf8(text)); }
-    void ShowLastEntry(std::string_view text) override { Record("ShowLastEntry: " + Utf8(text)); }
-    void ResetInput() override { Record("ResetInput"); }
-    void EndLesson() override { Record("EndLesson"); }
-    void ShowMessage(std::string_view text) override {
-        Record("ShowMessage: " + Utf8(text));
-        activeDuringMessage.push_back(drill != nullptr && drill->LessonActive());
+    void clearNewWord() override { record("ClearNewWord"); }
+    void addSuggestion(std::string_view text) override { record("AddSuggestion: " + utf8(text)); }
+    void removeSuggestion(std::string_view text) override { record("RemoveSuggestion: " + utf8(text)); }
+    void showStatus(std::string_view text) override { record("ShowStatus: " + utf8(text)); }
+    void showLastEntry(std::string_view text) override { record("ShowLastEntry: " + utf8(text)); }
+    void resetInput() override { record("ResetInput"); }
+    void endLesson() override { record("EndLesson"); }
+    void showMessage(std::string_view text) override {
+        record("ShowMessage: " + utf8(text));
+        activeDuringMessage.push_back(drill != nullptr && drill->lessonActive());
     }
 
-    std::vector<std::string> Since(std::size_t from) const {
+    std::vector<std::string> since(std::size_t from) const {
         return {calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end()};
     }
-    std::size_t CountOf(std::string_view prefix, std::size_t from = 0) const {
+    std::size_t countOf(std::string_view prefix, std::size_t from = 0) const {
         return static_cast<std::size_t>(
             std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(),
                           [prefix](const auto& c) { return c.starts_with(prefix); }));
     }
-    std::string Last(std::string_view prefix) const {
+    std::string last(std::string_view prefix) const {
         const auto it = std::find_if(calls.rbegin(), calls.rend(),
                                      [prefix](const auto& c) { return c.starts_with(prefix); });
         return it == calls.rend() ? std::string() : *it;
@@ -61,7 +61,7 @@ public:
     const Drill* drill = nullptr;
 
 private:
-    void Record(std::string call) { calls.push_back(std::move(call)); }
+    void record(std::string call) { calls.push_back(std::move(call)); }
 };
 
 constexpr std::size_t kDrawCap = 10'000'000;
@@ -70,14 +70,14 @@ constexpr std::size_t kDrawCap = 10'000'000;
 class ScriptedRandom : public RandomSource {
 public:
     explicit ScriptedRandom(std::uint64_t seed) : m_seeded(seed) {}
-    std::uint32_t Below(std::uint32_t bound) override {
+    std::uint32_t below(std::uint32_t bound) override {
         // A draw that never ends fails the test instead of hanging it.
         if (bounds.size() >= kDrawCap) {
             throw std::runtime_error("the draws do not end");
         }
         bounds.push_back(bound);
         if (script.empty()) {
-            return m_seeded.Below(bound);
+            return m_seeded.below(bound);
         }
         const std::uint32_t next = script.front();
         script.pop_front();
@@ -99,7 +99,7 @@ struct LessonSetup {
 };
 
 // Entry lines p0<TAB>t0, p1<TAB>t1, ...
-std::vector<std::string> Entries(int count) {
+std::vector<std::string> entries(int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         lines.push_back("p" + std::to_string(i) + "\tt" + std::to_string(i));
@@ -107,42 +107,42 @@ std::vector<std::string> Entries(int count) {
     return lines;
 }
 
-// A loaded list with its progress record selected and a drill over it, ready for StartLesson.
+// A loaded list with its progress record selected and a drill over it, ready for startLesson.
 class Lesson {
 public:
     Lesson(const std::vector<std::string>& utf8Lines, const LessonSetup& setup)
         : random(setup.seed), drill(list, progress, options, view, random) {
-        options.LearnCount = setup.learnCount;
-        options.ShowLastWord = setup.showLastWord;
-        // A list is examined once more lessons than ExamAfter are recorded; a new record has none.
-        options.ExamAfter = setup.exam ? -1 : 3;
+        options.learnCount = setup.learnCount;
+        options.showLastWord = setup.showLastWord;
+        // A list is examined once more lessons than examAfter are recorded; a new record has none.
+        options.examAfter = setup.exam ? -1 : 3;
         view.drill = &drill;
 
         std::string text;
         for (const auto& line : utf8Lines) {
-            text += Utf8To1251(line) + "\n";
+            text += utf8To1251(line) + "\n";
         }
         const QString path = dir.filePath(QStringLiteral("list.txt"));
-        test::WriteFile(path, QByteArray::fromStdString(text));
-        if (!LoadWordList(path, list, wordCount, view)) {
+        test::writeFile(path, QByteArray::fromStdString(text));
+        if (!loadWordList(path, list, wordCount, view)) {
             throw std::runtime_error("test list does not load");
         }
-        progress.SelectProgress(path, options);
+        progress.selectProgress(path, options);
     }
 
-    std::string RightAnswer() const { return std::string(drill.CurrentWord()->Translation()); }
-    void AnswerRight() { drill.CheckAnswer(RightAnswer()); }
+    std::string rightAnswer() const { return std::string(drill.currentWord()->translation()); }
+    void answerRight() { drill.checkAnswer(rightAnswer()); }
     // "#" is no word character, so it never equals a translation.
-    void AnswerWrong() { drill.CheckAnswer("#"); }
+    void answerWrong() { drill.checkAnswer("#"); }
 
-    std::int32_t OccupiedSlots() const {
+    std::int32_t occupiedSlots() const {
         std::int32_t count = 0;
         for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
-            count += drill.ActiveSlot(slot) != nullptr ? 1 : 0;
+            count += drill.activeSlot(slot) != nullptr ? 1 : 0;
         }
         return count;
     }
-    std::uint8_t FirstScore() const { return progress.CurrentProgress()->Scores[0]; }
+    std::uint8_t firstScore() const { return progress.currentProgress()->scores[0]; }
 
     QTemporaryDir dir;
     Options options;
@@ -157,13 +157,13 @@ public:
 constexpr std::size_t kAnswerCap = 100000;
 
 // Answers right until the lesson ends, the first `wrong` answers excepted; gives the number of answers.
-std::size_t RunLesson(Lesson& lesson, int wrong = 0) {
+std::size_t runLesson(Lesson& lesson, int wrong = 0) {
     std::size_t answers = 0;
-    for (; lesson.drill.LessonActive() && answers < kAnswerCap; ++answers) {
+    for (; lesson.drill.lessonActive() && answers < kAnswerCap; ++answers) {
         if (wrong-- > 0) {
-            lesson.AnswerWrong();
+            lesson.answerWrong();
         } else {
-            lesson.AnswerRight();
+            lesson.answerRight();
         }
     }
     return answers;
@@ -173,7 +173,7 @@ std::size_t RunLesson(Lesson& lesson, int wrong = 0) {
 // the entry is the last one left, and the end in its order.
 TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
     Lesson lesson({"w\tДом\tn1\tn2"}, {.showLastWord = true});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    ASSERT_TRUE(lesson.drill.startLesson());
     EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
                                      "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
                                      "AddSuggestion: Дом",
@@ -181,13 +181,13 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
                                      "ShowQuestion: w (правильных ответов 0)",
                                      "ResetInput",
                                  }));
-    EXPECT_TRUE(lesson.drill.LessonActive());
-    EXPECT_EQ(lesson.drill.ActiveSlot(1), lesson.drill.CurrentWord());
+    EXPECT_TRUE(lesson.drill.lessonActive());
+    EXPECT_EQ(lesson.drill.activeSlot(1), lesson.drill.currentWord());
 
     for (int hits = 1; hits <= 4; ++hits) {
         const std::size_t before = lesson.view.calls.size();
-        lesson.drill.CheckAnswer(Utf8To1251("дОм"));
-        EXPECT_EQ(lesson.view.Since(before),
+        lesson.drill.checkAnswer(utf8To1251("дОм"));
+        EXPECT_EQ(lesson.view.since(before),
                   (std::vector<std::string>{
                       "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
                       "ShowLastEntry: w - дом n1 n2",
@@ -198,8 +198,8 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
     }
 
     const std::size_t before = lesson.view.calls.size();
-    lesson.AnswerRight();
-    EXPECT_EQ(lesson.view.Since(before),
+    lesson.answerRight();
+    EXPECT_EQ(lesson.view.since(before),
               (std::vector<std::string>{
                   "RemoveSuggestion: дом",
                   "EndLesson",
@@ -209,19 +209,19 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
               }));
     EXPECT_EQ(lesson.view.activeDuringMessage, std::vector<bool>{true})
         << "inactive only once the box closes";
-    EXPECT_FALSE(lesson.drill.LessonActive());
+    EXPECT_FALSE(lesson.drill.lessonActive());
     EXPECT_EQ(lesson.drill.Shown(), 5);
-    EXPECT_EQ(lesson.drill.Remaining(), 0);
-    EXPECT_EQ(lesson.OccupiedSlots(), 0);
-    EXPECT_EQ(lesson.progress.CurrentProgress()->Lessons, 1);
-    EXPECT_EQ(lesson.FirstScore(), 100);
+    EXPECT_EQ(lesson.drill.remaining(), 0);
+    EXPECT_EQ(lesson.occupiedSlots(), 0);
+    EXPECT_EQ(lesson.progress.currentProgress()->lessons, 1);
+    EXPECT_EQ(lesson.firstScore(), 100);
 }
 
 // In exam there is no preview, the question counts showings and a wrong answer is corrected, counted
 // and still brings the entry closer to its end.
 TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
     Lesson lesson({"w\tДом\tn1\tn2"}, {.exam = true, .learnCount = 2});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    ASSERT_TRUE(lesson.drill.startLesson());
     EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
                                      "ShowStatus: Совершено ошибок 0. Осталось проверить слов 1",
                                      "AddSuggestion: Дом",
@@ -229,8 +229,8 @@ TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
                                      "ResetInput",
                                  }));
     std::size_t before = lesson.view.calls.size();
-    lesson.AnswerWrong();
-    EXPECT_EQ(lesson.view.Since(before), (std::vector<std::string>{
+    lesson.answerWrong();
+    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
                                              "ShowMessage: Правильный ответ: w - дом n1 n2",
                                              "ShowStatus: Совершено ошибок 1. Осталось проверить слов 1",
                                              "ClearNewWord",
@@ -238,8 +238,8 @@ TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
                                              "ResetInput",
                                          }));
     before = lesson.view.calls.size();
-    lesson.AnswerRight();
-    EXPECT_EQ(lesson.view.Since(before), (std::vector<std::string>{
+    lesson.answerRight();
+    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
                                              "RemoveSuggestion: дом",
                                              "EndLesson",
                                              "ShowMessage: Экзамен закончен.\r\nПравельных ответов: 0%",
@@ -250,17 +250,17 @@ TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
 
 TEST(DrillLesson, WrongTrainingAnswerTakesAHitAwayButNotBelowZero) {
     Lesson lesson({"w\tt\tn1\tn2"}, {});
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    lesson.AnswerWrong();
-    EXPECT_EQ(lesson.drill.CurrentWord()->Hits, 0);
-    EXPECT_EQ(lesson.drill.Mistakes(), 1);
-    EXPECT_EQ(lesson.view.Last("ShowMessage"), "ShowMessage: Правильный ответ: w - t n1 n2");
-    lesson.AnswerRight();
-    lesson.AnswerRight();
-    lesson.AnswerWrong();
-    EXPECT_EQ(lesson.drill.CurrentWord()->Hits, 1);
-    EXPECT_EQ(lesson.drill.Mistakes(), 2);
-    EXPECT_EQ(lesson.view.Last("ShowQuestion"), "ShowQuestion: w (правильных ответов 1)");
+    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.answerWrong();
+    EXPECT_EQ(lesson.drill.currentWord()->hits, 0);
+    EXPECT_EQ(lesson.drill.mistakes(), 1);
+    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - t n1 n2");
+    lesson.answerRight();
+    lesson.answerRight();
+    lesson.answerWrong();
+    EXPECT_EQ(lesson.drill.currentWord()->hits, 1);
+    EXPECT_EQ(lesson.drill.mistakes(), 2);
+    EXPECT_EQ(lesson.view.last("ShowQuestion"), "ShowQuestion: w (правильных ответов 1)");
 }
 
 struct ScoreCase {
@@ -276,13 +276,13 @@ class DrillScore : public ::testing::TestWithParam<ScoreCase> {};
 // The first answers are the wrong ones; whatever the mode each costs the same share.
 TEST_P(DrillScore, LessonEndsWithTheScoreRecordedAndShown) {
     const ScoreCase& c = GetParam();
-    Lesson lesson(Entries(c.entries), {.exam = c.exam});
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    RunLesson(lesson, c.wrong);
-    ASSERT_FALSE(lesson.drill.LessonActive());
-    EXPECT_EQ(lesson.drill.Mistakes(), c.wrong);
-    EXPECT_EQ(lesson.FirstScore(), c.score);
-    EXPECT_TRUE(lesson.view.Last("ShowMessage").ends_with(": " + std::to_string(c.score) + "%"));
+    Lesson lesson(entries(c.entries), {.exam = c.exam});
+    ASSERT_TRUE(lesson.drill.startLesson());
+    runLesson(lesson, c.wrong);
+    ASSERT_FALSE(lesson.drill.lessonActive());
+    EXPECT_EQ(lesson.drill.mistakes(), c.wrong);
+    EXPECT_EQ(lesson.firstScore(), c.score);
+    EXPECT_TRUE(lesson.view.last("ShowMessage").ends_with(": " + std::to_string(c.score) + "%"));
     if (c.exam) {
         EXPECT_EQ(lesson.drill.Shown(), c.entries * 5) << "every entry is asked exactly LearnCount times";
     }
@@ -298,85 +298,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillScore,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrillLesson, ShortListFillsItsOwnSlotsThenRepeats) {
-    Lesson lesson(Entries(3), {});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    Lesson lesson(entries(3), {});
+    ASSERT_TRUE(lesson.drill.startLesson());
     for (std::int32_t question = 1; question <= 3; ++question) {
         SCOPED_TRACE(question);
-        EXPECT_TRUE(lesson.drill.FillPhase());
-        EXPECT_EQ(lesson.OccupiedSlots(), question);
-        EXPECT_EQ(lesson.drill.ActiveSlot(question), lesson.drill.CurrentWord());
-        EXPECT_EQ(lesson.view.CountOf("ShowNewWord"), static_cast<std::size_t>(question));
-        lesson.AnswerRight();
+        EXPECT_TRUE(lesson.drill.fillPhase());
+        EXPECT_EQ(lesson.occupiedSlots(), question);
+        EXPECT_EQ(lesson.drill.activeSlot(question), lesson.drill.currentWord());
+        EXPECT_EQ(lesson.view.countOf("ShowNewWord"), static_cast<std::size_t>(question));
+        lesson.answerRight();
     }
-    EXPECT_FALSE(lesson.drill.FillPhase()) << "question 4 is a repeat";
-    EXPECT_EQ(lesson.view.CountOf("AddSuggestion"), 3u);
+    EXPECT_FALSE(lesson.drill.fillPhase()) << "question 4 is a repeat";
+    EXPECT_EQ(lesson.view.countOf("AddSuggestion"), 3u);
     EXPECT_EQ(lesson.view.calls[lesson.view.calls.size() - 3], "ClearNewWord");
-    while (lesson.drill.LessonActive()) {
+    while (lesson.drill.lessonActive()) {
         for (std::int32_t slot = 4; slot <= kSlotCount; ++slot) {
-            ASSERT_EQ(lesson.drill.ActiveSlot(slot), nullptr);
+            ASSERT_EQ(lesson.drill.activeSlot(slot), nullptr);
         }
-        lesson.AnswerRight();
+        lesson.answerRight();
     }
     EXPECT_EQ(lesson.drill.Shown(), 15);
 }
 
 TEST(DrillLesson, LongListRefillsFreedSlotsUntilSevenRemain) {
-    Lesson lesson(Entries(20), {});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    Lesson lesson(entries(20), {});
+    ASSERT_TRUE(lesson.drill.startLesson());
     for (int answer = 1; answer <= 7; ++answer) {
-        lesson.AnswerRight();
+        lesson.answerRight();
     }
-    EXPECT_EQ(lesson.OccupiedSlots(), 8);
-    EXPECT_EQ(lesson.view.CountOf("AddSuggestion"), 8u);
-    EXPECT_TRUE(lesson.drill.FillPhase());
-    lesson.AnswerRight();
-    EXPECT_FALSE(lesson.drill.FillPhase());
+    EXPECT_EQ(lesson.occupiedSlots(), 8);
+    EXPECT_EQ(lesson.view.countOf("AddSuggestion"), 8u);
+    EXPECT_TRUE(lesson.drill.fillPhase());
+    lesson.answerRight();
+    EXPECT_FALSE(lesson.drill.fillPhase());
 
     bool sevenReached = false;
-    while (lesson.drill.LessonActive()) {
+    while (lesson.drill.lessonActive()) {
         const std::size_t before = lesson.view.calls.size();
-        const std::int32_t remaining = lesson.drill.Remaining();
-        lesson.AnswerRight();
-        const bool broughtIn = lesson.view.CountOf("AddSuggestion", before) == 1;
-        if (!lesson.drill.LessonActive()) {
+        const std::int32_t remaining = lesson.drill.remaining();
+        lesson.answerRight();
+        const bool broughtIn = lesson.view.countOf("AddSuggestion", before) == 1;
+        if (!lesson.drill.lessonActive()) {
             break;
         }
-        if (remaining >= 8 && lesson.drill.Remaining() < remaining) {
+        if (remaining >= 8 && lesson.drill.remaining() < remaining) {
             // The freed slot is refilled at once while 8 or more entries remain, and only then.
-            EXPECT_EQ(broughtIn, lesson.drill.Remaining() >= 8);
+            EXPECT_EQ(broughtIn, lesson.drill.remaining() >= 8);
         }
-        sevenReached = sevenReached || lesson.drill.Remaining() <= 7;
+        sevenReached = sevenReached || lesson.drill.remaining() <= 7;
         if (sevenReached) {
             ASSERT_FALSE(broughtIn);
-            ASSERT_EQ(lesson.OccupiedSlots(), lesson.drill.Remaining());
+            ASSERT_EQ(lesson.occupiedSlots(), lesson.drill.remaining());
         } else {
-            ASSERT_EQ(lesson.OccupiedSlots(), 8);
+            ASSERT_EQ(lesson.occupiedSlots(), 8);
         }
     }
     EXPECT_TRUE(sevenReached);
-    EXPECT_EQ(lesson.view.CountOf("AddSuggestion"), 20u);
+    EXPECT_EQ(lesson.view.countOf("AddSuggestion"), 20u);
     EXPECT_EQ(lesson.drill.Shown(), 100);
 }
 
 // The repeat draw skips free slots and the phrase just asked; the new-entry draw chooses only among
 // entries never brought in.
 TEST(DrillLesson, DrawsAskTheSourceAsTheRulesSay) {
-    Lesson lesson(Entries(2), {});
+    Lesson lesson(entries(2), {});
     lesson.random.script = {0, 0, 5, 1, 0};
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    lesson.AnswerRight();
-    lesson.AnswerRight();
+    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.answerRight();
+    lesson.answerRight();
     EXPECT_EQ(lesson.random.bounds, (std::vector<std::uint32_t>{2, 1, 8, 8, 8}));
     EXPECT_TRUE(lesson.random.script.empty());
-    EXPECT_EQ(lesson.drill.CurrentWord(), lesson.drill.ActiveSlot(1));
-    EXPECT_FALSE(lesson.drill.FillPhase());
+    EXPECT_EQ(lesson.drill.currentWord(), lesson.drill.activeSlot(1));
+    EXPECT_FALSE(lesson.drill.fillPhase());
 }
 
 TEST(DrillLesson, NewEntryDrawNarrowsWithEveryEntryBroughtIn) {
-    Lesson lesson(Entries(20), {.exam = true});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    Lesson lesson(entries(20), {.exam = true});
+    ASSERT_TRUE(lesson.drill.startLesson());
     for (int answer = 1; answer <= 7; ++answer) {
-        lesson.AnswerRight();
+        lesson.answerRight();
     }
     EXPECT_EQ(lesson.random.bounds, (std::vector<std::uint32_t>{20, 19, 18, 17, 16, 15, 14, 13}));
 }
@@ -393,10 +393,10 @@ class DrillLetterCase : public ::testing::TestWithParam<CaseRow> {};
 TEST_P(DrillLetterCase, AnswerIsJudgedIgnoringLetterCaseOnly) {
     const CaseRow& row = GetParam();
     Lesson lesson({std::string("w\t") + row.translation}, {});
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    lesson.drill.CheckAnswer(Utf8To1251(row.answer));
-    EXPECT_EQ(lesson.drill.Mistakes(), row.right ? 0 : 1);
-    EXPECT_EQ(lesson.drill.CurrentWord()->Hits, row.right ? 1 : 0);
+    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.checkAnswer(utf8To1251(row.answer));
+    EXPECT_EQ(lesson.drill.mistakes(), row.right ? 0 : 1);
+    EXPECT_EQ(lesson.drill.currentWord()->hits, row.right ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrillLetterCase,
@@ -415,72 +415,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillLetterCase,
 
 TEST(DrillLesson, TranslationIsLowerCasedFromItsFirstAnswerOn) {
     Lesson lesson({"w\tДОМ\tЗ1\tЗ2"}, {.showLastWord = true});
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    EXPECT_EQ(lesson.view.Last("ShowNewWord"), "ShowNewWord: Новое слово: w   |ДОМ З1 З2  ")
+    ASSERT_TRUE(lesson.drill.startLesson());
+    EXPECT_EQ(lesson.view.last("ShowNewWord"), "ShowNewWord: Новое слово: w   |ДОМ З1 З2  ")
         << "the preview keeps the file's case";
-    EXPECT_TRUE(lesson.drill.IsActiveTranslation(Utf8To1251("дОм")));
+    EXPECT_TRUE(lesson.drill.isActiveTranslation(utf8To1251("дОм")));
 
-    lesson.AnswerWrong();
-    EXPECT_EQ(lesson.view.Last("ShowMessage"), "ShowMessage: Правильный ответ: w - дом З1 З2");
-    EXPECT_EQ(lesson.view.Last("ShowLastEntry"), "ShowLastEntry: w - дом З1 З2");
-    EXPECT_EQ(Utf8(lesson.drill.CurrentWord()->Translation()), "дом");
-    EXPECT_TRUE(lesson.drill.IsActiveTranslation(Utf8To1251("ДоМ")));
+    lesson.answerWrong();
+    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - дом З1 З2");
+    EXPECT_EQ(lesson.view.last("ShowLastEntry"), "ShowLastEntry: w - дом З1 З2");
+    EXPECT_EQ(utf8(lesson.drill.currentWord()->translation()), "дом");
+    EXPECT_TRUE(lesson.drill.isActiveTranslation(utf8To1251("ДоМ")));
 }
 
 TEST(DrillLesson, IsActiveTranslationCoversTheWholeSetOnly) {
     Lesson lesson({"a\tone", "b\ttwo", "c\tthree"}, {});
-    EXPECT_FALSE(lesson.drill.IsActiveTranslation("one")) << "no lesson, empty set";
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    lesson.AnswerRight();
-    lesson.AnswerRight();
-    ASSERT_EQ(lesson.OccupiedSlots(), 3);
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("one")) << "no lesson, empty set";
+    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.answerRight();
+    lesson.answerRight();
+    ASSERT_EQ(lesson.occupiedSlots(), 3);
     for (const char* text : {"one", "TWO", "Three"}) {
-        EXPECT_TRUE(lesson.drill.IsActiveTranslation(text)) << text;
+        EXPECT_TRUE(lesson.drill.isActiveTranslation(text)) << text;
     }
-    EXPECT_FALSE(lesson.drill.IsActiveTranslation("thre"));
-    EXPECT_FALSE(lesson.drill.IsActiveTranslation("one "));
-    RunLesson(lesson);
-    EXPECT_FALSE(lesson.drill.IsActiveTranslation("one")) << "learned entries leave the set";
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("thre"));
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("one "));
+    runLesson(lesson);
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("one")) << "learned entries leave the set";
 }
 
 TEST(DrillLesson, AnswersAreIgnoredWhileNoLessonRuns) {
-    Lesson lesson(Entries(2), {.showLastWord = true});
-    lesson.drill.CheckAnswer("t0");
+    Lesson lesson(entries(2), {.showLastWord = true});
+    lesson.drill.checkAnswer("t0");
     EXPECT_TRUE(lesson.view.calls.empty());
     EXPECT_EQ(lesson.drill.Shown(), 0);
 
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    RunLesson(lesson);
+    ASSERT_TRUE(lesson.drill.startLesson());
+    runLesson(lesson);
     const auto calls = lesson.view.calls;
     const std::int32_t shown = lesson.drill.Shown();
-    lesson.drill.CheckAnswer("#");
-    lesson.drill.CheckAnswer(std::string(lesson.drill.CurrentWord()->Translation()));
+    lesson.drill.checkAnswer("#");
+    lesson.drill.checkAnswer(std::string(lesson.drill.currentWord()->translation()));
     EXPECT_EQ(lesson.view.calls, calls);
     EXPECT_EQ(lesson.drill.Shown(), shown);
-    EXPECT_EQ(lesson.drill.Mistakes(), 0);
-    EXPECT_EQ(lesson.progress.CurrentProgress()->Lessons, 1) << "no second score";
+    EXPECT_EQ(lesson.drill.mistakes(), 0);
+    EXPECT_EQ(lesson.progress.currentProgress()->lessons, 1) << "no second score";
 }
 
 TEST(DrillLesson, ReleaseEndsARunningLesson) {
-    Lesson lesson(Entries(12), {});
-    ASSERT_TRUE(lesson.drill.StartLesson());
+    Lesson lesson(entries(12), {});
+    ASSERT_TRUE(lesson.drill.startLesson());
     for (int answer = 0; answer < 10; ++answer) {
-        lesson.AnswerRight();
+        lesson.answerRight();
     }
-    lesson.drill.Release();
-    EXPECT_FALSE(lesson.drill.LessonActive());
-    EXPECT_EQ(lesson.drill.CurrentWord(), nullptr);
-    EXPECT_EQ(lesson.OccupiedSlots(), 0);
-    EXPECT_FALSE(lesson.drill.IsActiveTranslation("t0"));
+    lesson.drill.release();
+    EXPECT_FALSE(lesson.drill.lessonActive());
+    EXPECT_EQ(lesson.drill.currentWord(), nullptr);
+    EXPECT_EQ(lesson.occupiedSlots(), 0);
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("t0"));
     const std::size_t calls = lesson.view.calls.size();
-    lesson.drill.CheckAnswer("#");
+    lesson.drill.checkAnswer("#");
     EXPECT_EQ(lesson.view.calls.size(), calls);
 
-    ASSERT_TRUE(lesson.drill.StartLesson()) << "a new lesson starts afresh";
-    EXPECT_EQ(lesson.drill.Remaining(), 12);
+    ASSERT_TRUE(lesson.drill.startLesson()) << "a new lesson starts afresh";
+    EXPECT_EQ(lesson.drill.remaining(), 12);
     EXPECT_EQ(lesson.drill.Shown(), 1);
-    EXPECT_TRUE(lesson.drill.FillPhase());
-    EXPECT_EQ(RunLesson(lesson), 60u);
+    EXPECT_TRUE(lesson.drill.fillPhase());
+    EXPECT_EQ(runLesson(lesson), 60u);
 }
 
 struct RefusalCase {
@@ -495,11 +495,11 @@ class DrillRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DrillRefusal, NoLessonStartsAndTheUserIsTold) {
     const RefusalCase& c = GetParam();
     Lesson lesson(c.lines, {.learnCount = c.learnCount});
-    EXPECT_FALSE(lesson.drill.StartLesson());
+    EXPECT_FALSE(lesson.drill.startLesson());
     EXPECT_EQ(lesson.view.calls, std::vector<std::string>{std::string("ShowMessage: ") + c.message});
-    EXPECT_FALSE(lesson.drill.LessonActive());
-    EXPECT_EQ(lesson.drill.CurrentWord(), nullptr);
-    lesson.drill.CheckAnswer("t0");
+    EXPECT_FALSE(lesson.drill.lessonActive());
+    EXPECT_EQ(lesson.drill.currentWord(), nullptr);
+    lesson.drill.checkAnswer("t0");
     EXPECT_EQ(lesson.view.calls.size(), 1u);
 }
 
@@ -514,24 +514,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillRefusal,
                                            RefusalCase{"LearnCountNegative", {"a\tb"}, -3, kBadLearnCount}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// With LearnCount 1 the set can still be filling when nothing is left to bring in: three entries, the
+// With learnCount 1 the set can still be filling when nothing is left to bring in: three entries, the
 // first answered wrong, the other two right.
 TEST(DrillLesson, LearnCountOneEndsWhenTheFillingRunsDry) {
-    Lesson lesson(Entries(3), {.learnCount = 1});
-    ASSERT_TRUE(lesson.drill.StartLesson());
-    const tNode* first = lesson.drill.CurrentWord();
-    lesson.AnswerWrong();
-    lesson.AnswerRight();
-    EXPECT_TRUE(lesson.drill.FillPhase());
-    lesson.AnswerRight();
-    EXPECT_EQ(lesson.drill.Remaining(), 1);
-    EXPECT_TRUE(lesson.drill.LessonActive()) << "the first entry is asked again";
-    EXPECT_EQ(lesson.drill.CurrentWord(), first);
-    EXPECT_FALSE(lesson.drill.FillPhase());
-    lesson.AnswerRight();
-    EXPECT_FALSE(lesson.drill.LessonActive());
+    Lesson lesson(entries(3), {.learnCount = 1});
+    ASSERT_TRUE(lesson.drill.startLesson());
+    const WordEntry* first = lesson.drill.currentWord();
+    lesson.answerWrong();
+    lesson.answerRight();
+    EXPECT_TRUE(lesson.drill.fillPhase());
+    lesson.answerRight();
+    EXPECT_EQ(lesson.drill.remaining(), 1);
+    EXPECT_TRUE(lesson.drill.lessonActive()) << "the first entry is asked again";
+    EXPECT_EQ(lesson.drill.currentWord(), first);
+    EXPECT_FALSE(lesson.drill.fillPhase());
+    lesson.answerRight();
+    EXPECT_FALSE(lesson.drill.lessonActive());
     EXPECT_EQ(lesson.drill.Shown(), 4);
-    EXPECT_EQ(lesson.FirstScore(), 66);
+    EXPECT_EQ(lesson.firstScore(), 66);
 }
 
 // When only entries of the phrase just asked are left in the set, any of them is asked.
@@ -540,10 +540,10 @@ TEST(DrillLesson, RepeatedPhrasesDoNotStallTheLesson) {
         SCOPED_TRACE(seed);
         Lesson lesson({"same\tone", "same\ttwo", "same\tthree", "other\tfour"},
                       {.learnCount = 3, .seed = seed});
-        ASSERT_TRUE(lesson.drill.StartLesson());
-        EXPECT_LT(RunLesson(lesson), kAnswerCap);
+        ASSERT_TRUE(lesson.drill.startLesson());
+        EXPECT_LT(runLesson(lesson), kAnswerCap);
         EXPECT_EQ(lesson.drill.Shown(), 12);
-        EXPECT_EQ(lesson.FirstScore(), 100);
+        EXPECT_EQ(lesson.firstScore(), 100);
     }
 }
 
@@ -552,44 +552,44 @@ class InvariantChecker {
 public:
     InvariantChecker(Lesson& lesson, bool duplicates) : m_lesson(lesson), m_duplicates(duplicates) {}
 
-    void AfterAnswer(std::string_view previous, std::size_t callsBefore) {
+    void afterAnswer(std::string_view previous, std::size_t callsBefore) {
         const Drill& drill = m_lesson.drill;
-        const std::int32_t learnCount = m_lesson.options.LearnCount;
-        std::set<const tNode*> inSet;
+        const std::int32_t learnCount = m_lesson.options.learnCount;
+        std::set<const WordEntry*> inSet;
         for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
-            if (const tNode* entry = drill.ActiveSlot(slot)) {
+            if (const WordEntry* entry = drill.activeSlot(slot)) {
                 ASSERT_TRUE(inSet.insert(entry).second) << "an entry in two slots";
-                ASSERT_LE(slot, m_lesson.list.Count()) << "a slot beyond the list's size";
+                ASSERT_LE(slot, m_lesson.list.count()) << "a slot beyond the list's size";
             }
         }
         std::int32_t learned = 0;
-        for (std::int32_t i = 0; i < m_lesson.list.Count(); ++i) {
-            const tNode& entry = m_lesson.list.Entry(i);
-            ASSERT_EQ(entry.Active, inSet.contains(&entry));
-            ASSERT_GE(entry.Hits, 0);
-            ASSERT_LE(entry.Hits, learnCount);
-            if (entry.Hits == learnCount) {
+        for (std::int32_t i = 0; i < m_lesson.list.count(); ++i) {
+            const WordEntry& entry = m_lesson.list.Entry(i);
+            ASSERT_EQ(entry.active, inSet.contains(&entry));
+            ASSERT_GE(entry.hits, 0);
+            ASSERT_LE(entry.hits, learnCount);
+            if (entry.hits == learnCount) {
                 ++learned;
-                ASSERT_FALSE(entry.Active) << "a learned entry stays in the set";
-            } else if (!entry.Active) {
-                ASSERT_EQ(entry.Hits, 0) << "an entry out of the set was asked";
+                ASSERT_FALSE(entry.active) << "a learned entry stays in the set";
+            } else if (!entry.active) {
+                ASSERT_EQ(entry.hits, 0) << "an entry out of the set was asked";
             }
         }
-        ASSERT_EQ(drill.Remaining(), m_lesson.list.Count() - learned);
-        ASSERT_EQ(m_lesson.view.Last("ShowStatus"), "ShowStatus: " + Utf8(drill.StatusText()));
-        if (!drill.LessonActive()) {
+        ASSERT_EQ(drill.remaining(), m_lesson.list.count() - learned);
+        ASSERT_EQ(m_lesson.view.last("ShowStatus"), "ShowStatus: " + utf8(drill.statusText()));
+        if (!drill.lessonActive()) {
             ASSERT_TRUE(inSet.empty());
             return;
         }
-        ASSERT_TRUE(inSet.contains(drill.CurrentWord()));
-        const bool broughtIn = m_lesson.view.CountOf("AddSuggestion", callsBefore) == 1;
-        ASSERT_FALSE(broughtIn && m_fillEnded && drill.Remaining() < 8) << "a new entry after seven remain";
-        m_fillEnded = m_fillEnded || !drill.FillPhase();
-        ASSERT_EQ(drill.FillPhase(), !m_fillEnded) << "the fill phase came back";
-        if (!broughtIn && drill.Remaining() > 1) {
+        ASSERT_TRUE(inSet.contains(drill.currentWord()));
+        const bool broughtIn = m_lesson.view.countOf("AddSuggestion", callsBefore) == 1;
+        ASSERT_FALSE(broughtIn && m_fillEnded && drill.remaining() < 8) << "a new entry after seven remain";
+        m_fillEnded = m_fillEnded || !drill.fillPhase();
+        ASSERT_EQ(drill.fillPhase(), !m_fillEnded) << "the fill phase came back";
+        if (!broughtIn && drill.remaining() > 1) {
             const bool otherPhraseInSet = std::any_of(
-                inSet.begin(), inSet.end(), [&](const tNode* e) { return e->Phrase() != previous; });
-            ASSERT_TRUE(drill.CurrentWord()->Phrase() != previous || (m_duplicates && !otherPhraseInSet))
+                inSet.begin(), inSet.end(), [&](const WordEntry* e) { return e->phrase() != previous; });
+            ASSERT_TRUE(drill.currentWord()->phrase() != previous || (m_duplicates && !otherPhraseInSet))
                 << "the same phrase twice in a row";
         }
     }
@@ -620,31 +620,31 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
         }
         Lesson lesson(lines, setup);
         InvariantChecker checker(lesson, duplicates);
-        ASSERT_TRUE(lesson.drill.StartLesson());
+        ASSERT_TRUE(lesson.drill.startLesson());
         std::bernoulli_distribution wrong(wrongRate);
         int wrongAnswers = 0;
         std::size_t answers = 0;
-        for (; lesson.drill.LessonActive() && answers < kAnswerCap; ++answers) {
-            const std::string previous(lesson.drill.CurrentWord()->Phrase());
+        for (; lesson.drill.lessonActive() && answers < kAnswerCap; ++answers) {
+            const std::string previous(lesson.drill.currentWord()->phrase());
             const std::size_t callsBefore = lesson.view.calls.size();
             ASSERT_EQ(lesson.drill.Shown(), static_cast<std::int32_t>(answers) + 1);
             if (wrong(shape)) {
                 ++wrongAnswers;
-                lesson.AnswerWrong();
+                lesson.answerWrong();
             } else {
-                lesson.AnswerRight();
+                lesson.answerRight();
             }
-            checker.AfterAnswer(previous, callsBefore);
+            checker.afterAnswer(previous, callsBefore);
             ASSERT_FALSE(HasFatalFailure());
         }
         ASSERT_LT(answers, kAnswerCap) << "the lesson did not end";
-        EXPECT_EQ(lesson.drill.Remaining(), 0);
-        EXPECT_EQ(lesson.drill.Mistakes(), wrongAnswers);
+        EXPECT_EQ(lesson.drill.remaining(), 0);
+        EXPECT_EQ(lesson.drill.mistakes(), wrongAnswers);
         if (exam) {
             EXPECT_EQ(lesson.drill.Shown(), size * setup.learnCount);
         }
         const int expected = std::max(size - wrongAnswers, 0) * 100 / size;
-        EXPECT_EQ(lesson.FirstScore(), expected);
+        EXPECT_EQ(lesson.firstScore(), expected);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "core/text_1251.h"
-#include "core/word_list.h"
+#include "support/text_1251.h"
+#include "lesson/word_list.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@ using kelo::MessageSink;
 
 class RecordingSink : public MessageSink {
 public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
     std::vector<std::string> messages;
 };
 
-std::vector<std::filesystem::path> ShippedLists() {
+std::vector<std::filesystem::path> shippedLists() {
     std::vector<std::filesystem::path> lists;
     for (const auto& entry : std::filesystem::directory_iterator(KELO_EXAMPLES_DIR)) {
         if (entry.is_regular_file() && entry.path().extension() == ".txt") {
@@ -31,7 +31,7 @@ std::vector<std::filesystem::path> ShippedLists() {
     return lists;
 }
 
-std::string TestName(const testing::TestParamInfo<std::filesystem::path>& info) {
+std::string testName(const testing::TestParamInfo<std::filesystem::path>& info) {
     std::string name = info.param.stem().string();
     std::replace_if(
         name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -47,27 +47,27 @@ TEST_P(ShippedListTest, LoadsWithoutAFault) {
     std::int32_t wordCount = -1;
     RecordingSink sink;
 
-    ASSERT_TRUE(kelo::LoadWordList(QString::fromStdString(GetParam().string()), list, wordCount, sink))
-        << (sink.messages.empty() ? std::string() : kelo::ToUnicode(sink.messages.front()).toStdString());
+    ASSERT_TRUE(kelo::loadWordList(QString::fromStdString(GetParam().string()), list, wordCount, sink))
+        << (sink.messages.empty() ? std::string() : kelo::toUnicode(sink.messages.front()).toStdString());
     EXPECT_TRUE(sink.messages.empty());
-    EXPECT_EQ(wordCount, list.Count());
+    EXPECT_EQ(wordCount, list.count());
     EXPECT_GE(wordCount, 20);
     EXPECT_LE(wordCount, 60);
 
     std::set<std::string_view> phrases;
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        const kelo::tNode& entry = list.Entry(i);
-        EXPECT_FALSE(entry.Translation().empty());
-        EXPECT_TRUE(phrases.insert(entry.Phrase()).second)
-            << "doubled phrase: " << kelo::ToUnicode(entry.Phrase()).toStdString();
+    for (std::int32_t i = 0; i < list.count(); ++i) {
+        const kelo::WordEntry& entry = list.Entry(i);
+        EXPECT_FALSE(entry.translation().empty());
+        EXPECT_TRUE(phrases.insert(entry.phrase()).second)
+            << "doubled phrase: " << kelo::toUnicode(entry.phrase()).toStdString();
     }
-    kelo::FreeWordList(list);
+    kelo::freeWordList(list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ShippedListTest, testing::ValuesIn(ShippedLists()), TestName);
+INSTANTIATE_TEST_SUITE_P(Examples, ShippedListTest, testing::ValuesIn(shippedLists()), testName);
 
-TEST(ShippedLists, ExamplesFolderHoldsTheLists) {
-    EXPECT_GE(ShippedLists().size(), 2u) << KELO_EXAMPLES_DIR;
+TEST(shippedLists, ExamplesFolderHoldsTheLists) {
+    EXPECT_GE(shippedLists().size(), 2u) << KELO_EXAMPLES_DIR;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "support/options.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ struct NumberCase {
 class OptionNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(OptionNumberTest, ReadsLikeTheSwitchesWriteIt) {
-    EXPECT_EQ(ParseOptionNumber(QString::fromUtf8(GetParam().text)), GetParam().value);
+    EXPECT_EQ(parseOptionNumber(QString::fromUtf8(GetParam().text)), GetParam().value);
 }
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"NonAsciiDigit", "\u0665", std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-Options Parsed(const QStringList& arguments) {
+Options parsed(const QStringList& arguments) {
     Options options;
-    ParseOptions(options, arguments);
+    parseOptions(options, arguments);
     return options;
 }
 
@@ -62,13 +62,13 @@ class ParseOptionsTest : public ::testing::TestWithParam<ArgumentsCase> {};
 
 TEST_P(ParseOptionsTest, SetsTheOptions) {
     const ArgumentsCase& c = GetParam();
-    const Options options = Parsed(c.arguments);
-    EXPECT_EQ(options.ShowHint, c.showHint);
-    EXPECT_EQ(options.HintLength, c.hintLength);
-    EXPECT_EQ(options.LearnCount, c.learnCount);
-    EXPECT_EQ(options.ExamAfter, c.examAfter);
-    EXPECT_EQ(options.ShowLastWord, c.showLastWord);
-    EXPECT_EQ(options.SettingsFile, QStringLiteral("kelo.set"));
+    const Options options = parsed(c.arguments);
+    EXPECT_EQ(options.showHint, c.showHint);
+    EXPECT_EQ(options.hintLength, c.hintLength);
+    EXPECT_EQ(options.learnCount, c.learnCount);
+    EXPECT_EQ(options.examAfter, c.examAfter);
+    EXPECT_EQ(options.showLastWord, c.showLastWord);
+    EXPECT_EQ(options.settingsFile, QStringLiteral("kelo.set"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,23 +100,23 @@ TEST(ParseOptionsErrorTest, NumberThatCannotBeConvertedCarriesItsText) {
     for (const Case& c : cases) {
         Options options;
         try {
-            ParseOptions(options, c.arguments);
+            parseOptions(options, c.arguments);
             ADD_FAILURE() << c.arguments.join(' ').toStdString() << " was accepted";
         } catch (const OptionError& error) {
-            EXPECT_EQ(error.Text(), c.failing);
-            EXPECT_TRUE(error.Report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
+            EXPECT_EQ(error.text(), c.failing);
+            EXPECT_TRUE(error.report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
         }
     }
 }
 
 TEST(ParseOptionsErrorTest, OptionsBeforeTheFailureAreSetAndShowLastWordIsReset) {
     Options options;
-    options.ShowLastWord = true;
-    EXPECT_THROW(ParseOptions(options, {"-C8", "showhint", "-Ex", "-A9"}), OptionError);
-    EXPECT_EQ(options.LearnCount, 8);
-    EXPECT_TRUE(options.ShowHint);
-    EXPECT_EQ(options.HintLength, 3);
-    EXPECT_FALSE(options.ShowLastWord);
+    options.showLastWord = true;
+    EXPECT_THROW(parseOptions(options, {"-C8", "showhint", "-Ex", "-A9"}), OptionError);
+    EXPECT_EQ(options.learnCount, 8);
+    EXPECT_TRUE(options.showHint);
+    EXPECT_EQ(options.hintLength, 3);
+    EXPECT_FALSE(options.showLastWord);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "core/text_1251.h"
+#include "support/text_1251.h"
 
 #include <QStringDecoder>
 
@@ -7,7 +7,7 @@
 namespace kelo {
 namespace {
 
-std::string Bytes(std::initializer_list<int> codes) {
+std::string bytes(std::initializer_list<int> codes) {
     std::string text;
     for (int code : codes) {
         text.push_back(static_cast<char>(code));
@@ -16,17 +16,17 @@ std::string Bytes(std::initializer_list<int> codes) {
 }
 
 TEST(LowerCase1251Test, MapsEveryCapitalOfTheCodePage) {
-    EXPECT_EQ(LowerCase1251("ABCXYZ abc 09!"), "abcxyz abc 09!");
-    EXPECT_EQ(LowerCase1251(Utf8To1251("АБВЁЮЯ абвёюя")), Utf8To1251("абвёюя абвёюя"));
-    EXPECT_EQ(LowerCase1251(Utf8To1251("ЂЃЉЊЌЋЏЎЈҐЄЇІЅ")), Utf8To1251("ђѓљњќћџўјґєїіѕ"));
+    EXPECT_EQ(lowerCase1251("ABCXYZ abc 09!"), "abcxyz abc 09!");
+    EXPECT_EQ(lowerCase1251(utf8To1251("АБВЁЮЯ абвёюя")), utf8To1251("абвёюя абвёюя"));
+    EXPECT_EQ(lowerCase1251(utf8To1251("ЂЃЉЊЌЋЏЎЈҐЄЇІЅ")), utf8To1251("ђѓљњќћџўјґєїіѕ"));
 }
 
 TEST(LowerCase1251Test, LeavesEverythingElseAlone) {
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
-        const QString unicode = ToUnicode(std::string(1, c));
-        const std::string expected = FromUnicode(unicode.toLower());
-        EXPECT_EQ(std::string(1, LowerChar1251(c)), expected) << "code " << code;
+        const QString unicode = toUnicode(std::string(1, c));
+        const std::string expected = fromUnicode(unicode.toLower());
+        EXPECT_EQ(std::string(1, lowerChar1251(c)), expected) << "code " << code;
     }
 }
 
@@ -40,7 +40,7 @@ TEST(Unicode1251Test, AgreesWithQtsDecoderOnEveryAssignedCode) {
             continue;
         }
         const QByteArray byte(1, static_cast<char>(code));
-        EXPECT_EQ(ToUnicode(byte.toStdString()), decoder.decode(byte)) << "code " << code;
+        EXPECT_EQ(toUnicode(byte.toStdString()), decoder.decode(byte)) << "code " << code;
     }
 }
 
@@ -49,14 +49,14 @@ TEST(Unicode1251Test, RoundTripsEveryAssignedCode) {
         if (code == 0x98) {
             continue;
         }
-        const std::string byte = Bytes({code});
-        EXPECT_EQ(FromUnicode(ToUnicode(byte)), byte) << "code " << code;
+        const std::string byte = bytes({code});
+        EXPECT_EQ(fromUnicode(toUnicode(byte)), byte) << "code " << code;
     }
 }
 
 TEST(Unicode1251Test, CharactersOutsideTheCodePageBecomeOneUnmappableByte) {
     // A CJK character, an emoji (two UTF-16 units) and a Latin letter with an accent.
-    const std::string encoded = FromUnicode(QStringLiteral("a\u4e2d\U0001F600\u00e9b"));
+    const std::string encoded = fromUnicode(QStringLiteral("a\u4e2d\U0001F600\u00e9b"));
     EXPECT_EQ(encoded, std::string("a") + kUnmappableByte + kUnmappableByte + kUnmappableByte + "b");
 }
 

@@ -1,7 +1,7 @@
-#include "core/word_list.h"
+#include "lesson/word_list.h"
 
-#include "core/io_error.h"
-#include "core/text_1251.h"
+#include "support/io_error.h"
+#include "support/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ namespace {
 
 class RecordingSink : public MessageSink {
 public:
-    void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
     std::vector<std::string> messages;
 };
 
@@ -31,22 +31,22 @@ void PrintTo(const Entry& e, std::ostream* os) {
 }
 
 // Entries newest first, as the list holds them.
-std::vector<Entry> Entries(const WordList& list) {
+std::vector<Entry> entries(const WordList& list) {
     std::vector<Entry> entries;
-    for (std::int32_t i = 0; i < list.Count(); ++i) {
-        const tNode& node = list.Entry(i);
-        entries.push_back({std::string(node.Phrase()), std::string(node.Translation()),
-                           std::string(node.Note1()), std::string(node.Note2())});
+    for (std::int32_t i = 0; i < list.count(); ++i) {
+        const WordEntry& node = list.Entry(i);
+        entries.push_back({std::string(node.phrase()), std::string(node.translation()),
+                           std::string(node.note1()), std::string(node.note2())});
     }
     return entries;
 }
 
 class WordListTest : public ::testing::Test {
 protected:
-    bool Load(const QByteArray& bytes) {
+    bool load(const QByteArray& bytes) {
         const QString path = m_dir.filePath(QStringLiteral("list.txt"));
-        test::WriteFile(path, bytes);
-        return LoadWordList(path, m_list, m_count, m_sink);
+        test::writeFile(path, bytes);
+        return loadWordList(path, m_list, m_count, m_sink);
     }
 
     QTemporaryDir m_dir;
@@ -65,10 +65,10 @@ class LoadSoundTest : public WordListTest, public ::testing::WithParamInterface<
 
 TEST_P(LoadSoundTest, LoadsEntriesNewestFirst) {
     const LoadCase& c = GetParam();
-    ASSERT_TRUE(Load(QByteArray(c.bytes)));
+    ASSERT_TRUE(load(QByteArray(c.bytes)));
     EXPECT_TRUE(m_sink.messages.empty());
     EXPECT_EQ(m_count, static_cast<std::int32_t>(c.newestFirst.size()));
-    EXPECT_EQ(Entries(m_list), c.newestFirst);
+    EXPECT_EQ(entries(m_list), c.newestFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,10 +101,10 @@ class LoadFaultTest : public WordListTest, public ::testing::WithParamInterface<
 
 TEST_P(LoadFaultTest, ReportsTheFirstFaultOnceAndDropsTheList) {
     const FaultCase& c = GetParam();
-    EXPECT_FALSE(Load(QByteArray(c.bytes)));
+    EXPECT_FALSE(load(QByteArray(c.bytes)));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(ToUnicode(m_sink.messages[0]), QString::fromUtf8(c.report));
-    EXPECT_TRUE(m_list.Empty());
+    EXPECT_EQ(toUnicode(m_sink.messages[0]), QString::fromUtf8(c.report));
+    EXPECT_TRUE(m_list.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WordCharTest, HoldsExactlyTheWordCharacters) {
     std::string words;
     for (int c = 0; c < 256; ++c) {
-        if (IsWordChar(static_cast<unsigned char>(c))) {
+        if (isWordChar(static_cast<unsigned char>(c))) {
             words.push_back(static_cast<char>(c));
         }
     }
@@ -151,9 +151,9 @@ TEST(WordCharTest, HoldsExactlyTheWordCharacters) {
 }
 
 TEST_F(WordListTest, NulInsideALineIsNotAWordCharacter) {
-    EXPECT_FALSE(Load(QByteArray("a\0\tb", 4)));
+    EXPECT_FALSE(load(QByteArray("a\0\tb", 4)));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(ToUnicode(m_sink.messages[0]),
+    EXPECT_EQ(toUnicode(m_sink.messages[0]),
               QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
 }
 
@@ -162,17 +162,17 @@ TEST_F(WordListTest, ShippedFixturesLoadAlikeWhateverTheLineEnds) {
     WordList crlf;
     WordList lf;
     std::int32_t count = 0;
-    ASSERT_TRUE(LoadWordList(data + QStringLiteral("crlf.txt"), crlf, count, m_sink));
-    ASSERT_TRUE(LoadWordList(data + QStringLiteral("lf.txt"), lf, count, m_sink));
-    EXPECT_EQ(Entries(crlf), Entries(lf));
-    EXPECT_EQ(Entries(lf).back(), (Entry{"cat", "\xea\xee\xf8\xea\xe0", "animal", ""}));
+    ASSERT_TRUE(loadWordList(data + QStringLiteral("crlf.txt"), crlf, count, m_sink));
+    ASSERT_TRUE(loadWordList(data + QStringLiteral("lf.txt"), lf, count, m_sink));
+    EXPECT_EQ(entries(crlf), entries(lf));
+    EXPECT_EQ(entries(lf).back(), (Entry{"cat", "\xea\xee\xf8\xea\xe0", "animal", ""}));
 }
 
 TEST_F(WordListTest, ByteOrderMarkFailsAtItsSecondByte) {
     std::int32_t count = 0;
-    EXPECT_FALSE(LoadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, count, m_sink));
+    EXPECT_FALSE(loadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, count, m_sink));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(ToUnicode(m_sink.messages[0]),
+    EXPECT_EQ(toUnicode(m_sink.messages[0]),
               QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
 }
 
@@ -183,8 +183,8 @@ TEST_F(WordListTest, FailedLoadLeavesNothingWhereverTheFault) {
             bytes += line == faultyLine ? "bad\n" : "w\tt\n";
         }
         m_sink.messages.clear();
-        EXPECT_FALSE(Load(bytes));
-        EXPECT_TRUE(m_list.Empty()) << "fault at line " << faultyLine;
+        EXPECT_FALSE(load(bytes));
+        EXPECT_TRUE(m_list.empty()) << "fault at line " << faultyLine;
         EXPECT_EQ(m_count, faultyLine);
     }
 }
@@ -192,35 +192,35 @@ TEST_F(WordListTest, FailedLoadLeavesNothingWhereverTheFault) {
 TEST_F(WordListTest, VeryLongLineIsJustALine) {
     QByteArray line(20'000'000, 'a');
     line += "\tb";
-    ASSERT_TRUE(Load(line));
-    ASSERT_EQ(m_list.Count(), 1);
-    EXPECT_EQ(m_list.Entry(0).Phrase().size(), 20'000'000u);
+    ASSERT_TRUE(load(line));
+    ASSERT_EQ(m_list.count(), 1);
+    EXPECT_EQ(m_list.Entry(0).phrase().size(), 20'000'000u);
 }
 
 TEST_F(WordListTest, FileThatCannotBeOpenedIsAnIoError) {
-    EXPECT_THROW(LoadWordList(m_dir.filePath(QStringLiteral("missing.txt")), m_list, m_count, m_sink),
+    EXPECT_THROW(loadWordList(m_dir.filePath(QStringLiteral("missing.txt")), m_list, m_count, m_sink),
                  IoError);
-    EXPECT_THROW(LoadWordList(m_dir.path(), m_list, m_count, m_sink), IoError) << "a folder";
+    EXPECT_THROW(loadWordList(m_dir.path(), m_list, m_count, m_sink), IoError) << "a folder";
     EXPECT_TRUE(m_sink.messages.empty());
-    EXPECT_TRUE(m_list.Empty());
+    EXPECT_TRUE(m_list.empty());
     EXPECT_EQ(m_count, -1) << "the count keeps its old value";
 }
 
 TEST_F(WordListTest, LowerTranslationChangesOnlyTheTranslation) {
-    ASSERT_TRUE(Load("Big\tAB\xc0\xa8 C\tNote\tMore"));
-    tNode& node = m_list.Entry(0);
-    node.LowerTranslation();
-    EXPECT_EQ(node.Phrase(), "Big");
-    EXPECT_EQ(node.Translation(), "ab\xe0\xb8 c");
-    EXPECT_EQ(node.Note1(), "Note");
-    EXPECT_EQ(node.Note2(), "More");
+    ASSERT_TRUE(load("Big\tAB\xc0\xa8 C\tNote\tMore"));
+    WordEntry& node = m_list.Entry(0);
+    node.lowerTranslation();
+    EXPECT_EQ(node.phrase(), "Big");
+    EXPECT_EQ(node.translation(), "ab\xe0\xb8 c");
+    EXPECT_EQ(node.note1(), "Note");
+    EXPECT_EQ(node.note2(), "More");
 }
 
 TEST_F(WordListTest, FreeReleasesEverything) {
-    ASSERT_TRUE(Load("a\tb\nc\td"));
-    FreeWordList(m_list);
-    EXPECT_TRUE(m_list.Empty());
-    EXPECT_EQ(m_list.Count(), 0);
+    ASSERT_TRUE(load("a\tb\nc\td"));
+    freeWordList(m_list);
+    EXPECT_TRUE(m_list.empty());
+    EXPECT_EQ(m_list.count(), 0);
 }
 
 } // namespace

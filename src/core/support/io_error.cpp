@@ -1,4 +1,4 @@
-#include "core/io_error.h"
+#include "support/io_error.h"
 
 namespace kelo {
 
@@ -6,7 +6,7 @@ IoError::IoError(const QString& path, const QString& systemText)
     : std::runtime_error((path + QStringLiteral(": ") + systemText).toStdString()), m_path(path),
       m_systemText(systemText) {}
 
-QString IoError::Text() const {
+QString IoError::text() const {
     return QString::fromUtf8(what());
 }
 

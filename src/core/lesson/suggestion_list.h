@@ -10,14 +10,14 @@ namespace kelo {
 // case ignored. Equal texts may stand in it more than once, one for each entry that brought them.
 class SuggestionList {
 public:
-    const QStringList& Items() const { return m_items; }
+    const QStringList& items() const { return m_items; }
 
     // Inserts behind any items that compare equal, so earlier entries keep their places.
-    void Add(const QString& text);
+    void add(const QString& text);
     // Deletes the first item, in list order, that equals the text with letter case ignored.
-    void Remove(const QString& text);
+    void remove(const QString& text);
     // The first item, in list order, that begins with the typed text, letter case ignored.
-    std::optional<QString> Completion(const QString& typed) const;
+    std::optional<QString> completion(const QString& typed) const;
 
 private:
     QStringList m_items;

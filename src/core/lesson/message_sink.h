@@ -9,7 +9,7 @@ namespace kelo {
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void ShowMessage(std::string_view text) = 0;
+    virtual void showMessage(std::string_view text) = 0;
 };
 
 } // namespace kelo

@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "support/options.h"
 
 #include <limits>
 
@@ -9,7 +9,7 @@ constexpr std::uint64_t kMaxHex = 0xFFFFFFFFu;
 constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint64_t kMaxNegative = kMaxPositive + 1;
 
-int DigitValue(QChar c, int base) {
+int digitValue(QChar c, int base) {
     const char16_t u = c.unicode();
     int value = -1;
     if (u >= '0' && u <= '9') {
@@ -23,7 +23,7 @@ int DigitValue(QChar c, int base) {
 }
 
 // Number of characters of a hexadecimal prefix at the start of the text, 0 if there is none.
-qsizetype HexPrefixLength(QStringView text) {
+qsizetype hexPrefixLength(QStringView text) {
     if (text.startsWith(u'$') || text.startsWith(u'x') || text.startsWith(u'X')) {
         return 1;
     }
@@ -33,7 +33,7 @@ qsizetype HexPrefixLength(QStringView text) {
     return 0;
 }
 
-void ApplySwitch(Options& options, QStringView body) {
+void applySwitch(Options& options, QStringView body) {
     if (body.isEmpty()) {
         return;
     }
@@ -41,18 +41,18 @@ void ApplySwitch(Options& options, QStringView body) {
     const QStringView rest = body.mid(1);
     std::int32_t* target = nullptr;
     if (letter == u'A') {
-        target = &options.HintLength;
+        target = &options.hintLength;
     } else if (letter == u'C') {
-        target = &options.LearnCount;
+        target = &options.learnCount;
     } else if (letter == u'E') {
-        target = &options.ExamAfter;
+        target = &options.examAfter;
     } else if (letter == u'L') {
-        options.ShowLastWord = true;
+        options.showLastWord = true;
         return;
     } else {
         return;
     }
-    const std::optional<std::int32_t> number = ParseOptionNumber(rest);
+    const std::optional<std::int32_t> number = parseOptionNumber(rest);
     if (!number) {
         throw OptionError(rest.toString());
     }
@@ -64,11 +64,11 @@ void ApplySwitch(Options& options, QStringView body) {
 OptionError::OptionError(const QString& text)
     : std::runtime_error("not a valid integer: " + text.toStdString()), m_text(text) {}
 
-QString OptionError::Report() const {
+QString OptionError::report() const {
     return QStringLiteral("'%1' не является допустимым целым числом").arg(m_text);
 }
 
-std::optional<std::int32_t> ParseOptionNumber(QStringView text) {
+std::optional<std::int32_t> parseOptionNumber(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ') {
         ++i;
@@ -78,7 +78,7 @@ std::optional<std::int32_t> ParseOptionNumber(QStringView text) {
         negative = text[i] == u'-';
         ++i;
     }
-    const qsizetype prefix = HexPrefixLength(text.mid(i));
+    const qsizetype prefix = hexPrefixLength(text.mid(i));
     const int base = prefix > 0 ? 16 : 10;
     i += prefix;
     const std::uint64_t limit = base == 16 ? kMaxHex : (negative ? kMaxNegative : kMaxPositive);
@@ -87,7 +87,7 @@ std::optional<std::int32_t> ParseOptionNumber(QStringView text) {
     }
     std::uint64_t value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i], base);
+        const int digit = digitValue(text[i], base);
         if (digit < 0) {
             return std::nullopt;
         }
@@ -101,16 +101,16 @@ std::optional<std::int32_t> ParseOptionNumber(QStringView text) {
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
 
-void ParseOptions(Options& options, const QStringList& arguments) {
-    options.ShowLastWord = false;
+void parseOptions(Options& options, const QStringList& arguments) {
+    options.showLastWord = false;
     for (const QString& argument : arguments) {
         if (argument.isEmpty()) {
             return;
         }
         if (argument == QStringLiteral("showhint")) {
-            options.ShowHint = true;
+            options.showHint = true;
         } else if (argument.front() == u'-' || argument.front() == u'/') {
-            ApplySwitch(options, QStringView(argument).mid(1));
+            applySwitch(options, QStringView(argument).mid(1));
         }
     }
 }

@@ -22,7 +22,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64, "the chart needs a 64
 
 // Round to nearest, a tie going to the even neighbour: the processor's default mode, which the
 // program never changes. std::round and qRound would send ties away from zero.
-inline std::int64_t RoundEven(Extended value) {
+inline std::int64_t roundEven(Extended value) {
     return std::llrint(value);
 }
 

@@ -1,13 +1,13 @@
-#include "core/anti_aliasing.h"
+#include "chart/anti_aliasing.h"
 
-#include "core/chart_arithmetic.h"
+#include "chart/chart_arithmetic.h"
 
 namespace kelo {
 
 namespace {
 
 // Both terms are truncated separately; together they never exceed 255 because R + M = 1 (or less).
-std::uint8_t BlendChannel(std::uint8_t back, std::uint8_t fore, double r, double m) {
+std::uint8_t blendChannel(std::uint8_t back, std::uint8_t fore, double r, double m) {
     const auto backPart = static_cast<std::int32_t>(Extended(back) * r);
     const auto forePart = static_cast<std::int32_t>(Extended(fore) * m);
     return static_cast<std::uint8_t>(backPart + forePart);
@@ -15,7 +15,7 @@ std::uint8_t BlendChannel(std::uint8_t back, std::uint8_t fore, double r, double
 
 } // namespace
 
-RgbColor BlendByCoverage(Extended sum, std::uint8_t n, RgbColor back, RgbColor fore) {
+RgbColor blendByCoverage(Extended sum, std::uint8_t n, RgbColor back, RgbColor fore) {
     if (n == 0) {
         return back;
     }
@@ -27,21 +27,21 @@ RgbColor BlendByCoverage(Extended sum, std::uint8_t n, RgbColor back, RgbColor f
         m = 0;
     }
     const double r = static_cast<double>(1 - Extended(m));
-    return {BlendChannel(back.Red, fore.Red, r, m), BlendChannel(back.Green, fore.Green, r, m),
-            BlendChannel(back.Blue, fore.Blue, r, m)};
+    return {blendChannel(back.red, fore.red, r, m), blendChannel(back.green, fore.green, r, m),
+            blendChannel(back.blue, fore.blue, r, m)};
 }
 
-void AntiAliasedPixel(std::uint8_t N, RgbColor& Out, const CoverageFunc& Coverage, double X, double Y,
+void antiAliasedPixel(std::uint8_t N, RgbColor& Out, const CoverageFunc& coverage, double X, double Y,
                       double Size, RgbColor Back, RgbColor Fore) {
     Extended sum = 0;
     for (std::int32_t a = 1; a <= N; ++a) {
         for (std::int32_t b = 1; b <= N; ++b) {
             const auto u = static_cast<double>((Extended(X) - Size) + Extended(a) * Size / (N + 1));
             const auto v = static_cast<double>((Extended(Y) - Size) + Extended(b) * Size / (N + 1));
-            sum += Coverage(u, v);
+            sum += coverage(u, v);
         }
     }
-    Out = BlendByCoverage(sum, N, Back, Fore);
+    Out = blendByCoverage(sum, N, Back, Fore);
 }
 
 } // namespace kelo

@@ -1,6 +1,6 @@
-#include "core/clock_text.h"
+#include "lesson/clock_text.h"
 
-#include "core/text_1251.h"
+#include "support/text_1251.h"
 
 namespace kelo {
 namespace {
@@ -11,8 +11,8 @@ constexpr std::int32_t kHoursPerDay = 24;
 
 } // namespace
 
-std::string ClockText(std::int32_t elapsedSeconds) {
-    static const std::string prefix = Utf8To1251("Прошло: ");
+std::string clockText(std::int32_t elapsedSeconds) {
+    static const std::string prefix = utf8To1251("Прошло: ");
     const std::int32_t hours = (elapsedSeconds / kSecondsPerHour) % kHoursPerDay;
     const std::int32_t minutes = (elapsedSeconds / kSecondsPerMinute) % kSecondsPerMinute;
     const std::int32_t seconds = elapsedSeconds % kSecondsPerMinute;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/anti_aliasing.h"
-#include "core/progress_store.h"
-#include "core/score_curve.h"
+#include "chart/anti_aliasing.h"
+#include "progress/progress_store.h"
+#include "chart/score_curve.h"
 
 #include <array>
 #include <cstddef>
@@ -28,21 +28,21 @@ inline constexpr RgbColor kTrainingFore{0, 255, 0};
 inline constexpr RgbColor kExamFore{255, 0, 0};
 
 // Height in pixels above the mask's bottom edge of a score in percent.
-std::int32_t ScoreHeight(std::uint8_t score, double stepY);
+std::int32_t scoreHeight(std::uint8_t score, double stepY);
 
 // The one-pixel-wide curve: 150 rows of 300 cells, row 0 at the top.
 class CurveMask {
 public:
-    void Clear() { m_cells.fill(0); }
+    void clear() { m_cells.fill(0); }
     // Cells outside the mask are ignored, so the curve clips quietly at the edges.
-    void SetMaskCell(std::int32_t X, std::int32_t Y);
+    void setMaskCell(std::int32_t X, std::int32_t Y);
     // The digital straight line between two cells, both ends included.
-    void MaskLine(std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1);
+    void maskLine(std::int32_t X0, std::int32_t Y0, std::int32_t X1, std::int32_t Y1);
     // 2.0 on a set cell, so that a pixel is fully covered when half of its samples hit the curve.
-    double MaskCoverage(double X, double Y) const;
+    double maskCoverage(double X, double Y) const;
 
-    bool Cell(std::int32_t X, std::int32_t Y) const;
-    std::size_t SetCellCount() const;
+    bool cell(std::int32_t X, std::int32_t Y) const;
+    std::size_t setCellCount() const;
     const std::uint8_t* Cells() const { return m_cells.data(); }
 
 private:
@@ -52,11 +52,11 @@ private:
 // The plot area's colours: 150 rows of 300 pixels, row by row. Pixels right of the plotted columns
 // keep the background.
 struct ChartPlot {
-    std::int32_t Columns = 0;
-    std::vector<RgbColor> Pixels = std::vector<RgbColor>(kMaskCells, kChartBack);
+    std::int32_t columns = 0;
+    std::vector<RgbColor> pixels = std::vector<RgbColor>(kMaskCells, kChartBack);
 
-    RgbColor Pixel(std::int32_t X, std::int32_t Y) const {
-        return Pixels[static_cast<std::size_t>(Y) * kMaskColumns + static_cast<std::size_t>(X)];
+    RgbColor pixel(std::int32_t X, std::int32_t Y) const {
+        return pixels[static_cast<std::size_t>(Y) * kMaskColumns + static_cast<std::size_t>(X)];
     }
 };
 
@@ -64,30 +64,30 @@ struct ChartPlot {
 // the mask.
 class ChartModel {
 public:
-    const tProgress& ChartProgress() const { return m_chartProgress; }
-    void SetChartProgress(const tProgress& record) { m_chartProgress = record; }
+    const ProgressRecord& chartProgress() const { return m_chartProgress; }
+    void setChartProgress(const ProgressRecord& record) { m_chartProgress = record; }
 
-    double StepX() const { return m_stepX; }
-    double StepY() const { return m_stepY; }
-    void SetSteps(double stepX, double stepY);
+    double stepX() const { return m_stepX; }
+    double stepY() const { return m_stepY; }
+    void setSteps(double stepX, double stepY);
 
     // Redraws the mask from scratch: the curve from the origin through every recorded score. A damaged
     // lesson count is read as at most ten, so only the ten scores are ever read.
-    void BuildCurveMask();
+    void buildCurveMask();
 
     // The antialiased plot, green up to the first exam lesson and red from there. The two give the
-    // same pixels: DrawPlotSampled samples the mask 36 times per pixel, DrawPlot sums the same
+    // same pixels: drawPlotSampled samples the mask 36 times per pixel, drawPlot sums the same
     // samples per cell, since each axis's sample positions depend on that axis alone.
-    void DrawPlot(std::int32_t examAfter, ChartPlot& plot) const;
-    void DrawPlotSampled(std::int32_t examAfter, ChartPlot& plot) const;
+    void drawPlot(std::int32_t examAfter, ChartPlot& plot) const;
+    void drawPlotSampled(std::int32_t examAfter, ChartPlot& plot) const;
 
-    const CurveMask& Mask() const { return m_mask; }
+    const CurveMask& mask() const { return m_mask; }
 
 private:
-    void TraceSegment(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
-    std::int32_t PlotColumns() const;
+    void traceSegment(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+    std::int32_t plotColumns() const;
 
-    tProgress m_chartProgress;
+    ProgressRecord m_chartProgress;
     double m_stepX = 0.0;
     double m_stepY = 0.0;
     ScoreCurve m_curve;
@@ -103,20 +103,20 @@ struct ChartPoint {
 
 // A move-to/line-to line: From is drawn, To is left out.
 struct ChartLine {
-    ChartPoint From;
-    ChartPoint To;
+    ChartPoint from;
+    ChartPoint to;
     friend bool operator==(const ChartLine&, const ChartLine&) = default;
 };
 
 struct ChartLayout {
-    std::int32_t PlotTop = 0;
-    ChartPoint Title;
-    ChartPoint Training;
-    ChartPoint Exam;
-    std::vector<ChartLine> Grid; // in drawing order
+    std::int32_t plotTop = 0;
+    ChartPoint title;
+    ChartPoint training;
+    ChartPoint exam;
+    std::vector<ChartLine> grid; // in drawing order
 };
 
-ChartLayout LayoutChart(double stepX, double stepY, std::int32_t clientWidth, std::int32_t clientHeight,
+ChartLayout layoutChart(double stepX, double stepY, std::int32_t clientWidth, std::int32_t clientHeight,
                         std::int32_t examAfter);
 
 } // namespace kelo

@@ -1,10 +1,10 @@
-#include "core/suggestion_list.h"
+#include "lesson/suggestion_list.h"
 
 #include <algorithm>
 
 namespace kelo {
 
-void SuggestionList::Add(const QString& text) {
+void SuggestionList::add(const QString& text) {
     const auto place =
         std::upper_bound(m_items.begin(), m_items.end(), text, [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -12,7 +12,7 @@ void SuggestionList::Add(const QString& text) {
     m_items.insert(place, text);
 }
 
-void SuggestionList::Remove(const QString& text) {
+void SuggestionList::remove(const QString& text) {
     const auto found = std::find_if(m_items.begin(), m_items.end(), [&text](const QString& item) {
         return QString::compare(item, text, Qt::CaseInsensitive) == 0;
     });
@@ -21,7 +21,7 @@ void SuggestionList::Remove(const QString& text) {
     }
 }
 
-std::optional<QString> SuggestionList::Completion(const QString& typed) const {
+std::optional<QString> SuggestionList::completion(const QString& typed) const {
     const auto found = std::find_if(m_items.begin(), m_items.end(), [&typed](const QString& item) {
         return item.startsWith(typed, Qt::CaseInsensitive);
     });

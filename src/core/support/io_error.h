@@ -12,10 +12,10 @@ class IoError : public std::runtime_error {
 public:
     IoError(const QString& path, const QString& systemText);
 
-    const QString& Path() const { return m_path; }
-    const QString& SystemText() const { return m_systemText; }
+    const QString& path() const { return m_path; }
+    const QString& systemText() const { return m_systemText; }
     // What the error box shows.
-    QString Text() const;
+    QString text() const;
 
 private:
     QString m_path;

@@ -7,14 +7,14 @@ namespace kelo {
 // The tracer's state, in the order the curve unit has always declared it. All zero before the first
 // segment.
 struct SplineState {
-    double MidX = 0.0;
-    double MeanSlope = 0.0;
-    double CoefA = 0.0;
-    double CoefB = 0.0;
-    double CoefC = 0.0;
-    double Denominator = 0.0;
-    double CurX = 0.0; // always a whole column
-    double CurY = 0.0;
+    double midX = 0.0;
+    double meanSlope = 0.0;
+    double coefA = 0.0;
+    double coefB = 0.0;
+    double coefC = 0.0;
+    double denominator = 0.0;
+    double curX = 0.0; // always a whole column
+    double curY = 0.0;
 };
 
 // Traces the eased curve from (X1, Y1) to (X2, Y2) one column at a time. It keeps a slope parabola
@@ -24,9 +24,9 @@ struct SplineState {
 class ScoreCurve {
 public:
     // Starts a segment. X2 must differ from X1; a segment of no width is traced as flat at Y1.
-    void SplineInit(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
+    void splineInit(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2);
     // Advances one column and returns the height there; the first step reports column X1 + 1.
-    double SplineStep();
+    double splineStep();
 
     const SplineState& State() const { return m_state; }
 

@@ -1,7 +1,7 @@
-#include "core/progress_store.h"
+#include "progress/progress_store.h"
 
-#include "core/io_error.h"
-#include "core/text_1251.h"
+#include "support/io_error.h"
+#include "support/text_1251.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,51 +20,51 @@ namespace {
 // Reads and writes go through a buffer of this many records rather than one record a call.
 constexpr std::size_t kRecordsPerChunk = 4096;
 
-[[noreturn]] void ThrowFileError(const QFileDevice& file) {
+[[noreturn]] void throwFileError(const QFileDevice& file) {
     throw IoError(file.fileName(), file.errorString());
 }
 
 // Replacing the file by renaming would also get round its permissions, so an existing file must be one
 // that the user may write.
-void RequireWritable(const QString& path) {
+void requireWritable(const QString& path) {
     QFile existing(path);
     if (existing.exists() && !existing.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        ThrowFileError(existing);
+        throwFileError(existing);
     }
 }
 
 } // namespace
 
-std::string_view tProgress::ListName() const {
-    return {Name, std::min<std::size_t>(NameLength, kMaxListName)};
+std::string_view ProgressRecord::listName() const {
+    return {name, std::min<std::size_t>(nameLength, kMaxListName)};
 }
 
-std::size_t tProgress::ScoreCount() const {
-    return std::min<std::size_t>(Lessons, kMaxScores);
+std::size_t ProgressRecord::scoreCount() const {
+    return std::min<std::size_t>(lessons, kMaxScores);
 }
 
-void ProgressStore::NewProgress(std::string_view listName) {
-    tProgress record;
+void ProgressStore::newProgress(std::string_view listName) {
+    ProgressRecord record;
     const std::size_t length = std::min(listName.size(), kMaxListName);
-    record.NameLength = static_cast<std::uint8_t>(length);
-    std::memcpy(record.Name, listName.data(), length);
+    record.nameLength = static_cast<std::uint8_t>(length);
+    std::memcpy(record.name, listName.data(), length);
     m_records.push_back(record);
 }
 
-void ProgressStore::AddProgressCopy(const tProgress& record) {
+void ProgressStore::addProgressCopy(const ProgressRecord& record) {
     m_records.push_back(record);
 }
 
-tProgress* ProgressStore::FindProgress(std::string_view listName) {
+ProgressRecord* ProgressStore::findProgress(std::string_view listName) {
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        if (it->ListName() == listName) {
+        if (it->listName() == listName) {
             return &*it;
         }
     }
     return nullptr;
 }
 
-void ProgressStore::LoadProgress(const QString& path) {
+void ProgressStore::loadProgress(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
         return;
@@ -72,21 +72,21 @@ void ProgressStore::LoadProgress(const QString& path) {
     // Reading only: a progress file the user may not write still gives its records.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ThrowFileError(file);
+        throwFileError(file);
     }
     const qint64 wholeRecords = file.size() / static_cast<qint64>(kProgressRecordSize);
-    std::vector<tProgress> chunk(kRecordsPerChunk);
+    std::vector<ProgressRecord> chunk(kRecordsPerChunk);
     for (qint64 done = 0; done < wholeRecords;) {
         const qint64 count = std::min<qint64>(wholeRecords - done, static_cast<qint64>(kRecordsPerChunk));
         const qint64 bytes = count * static_cast<qint64>(kProgressRecordSize);
         const qint64 got = file.read(reinterpret_cast<char*>(chunk.data()), bytes);
         if (got < 0) {
-            ThrowFileError(file);
+            throwFileError(file);
         }
         // A file that shrank under us ends the load at its last whole record.
         const qint64 gotRecords = got / static_cast<qint64>(kProgressRecordSize);
         for (qint64 i = 0; i < gotRecords; ++i) {
-            AddProgressCopy(chunk[static_cast<std::size_t>(i)]);
+            addProgressCopy(chunk[static_cast<std::size_t>(i)]);
         }
         if (got < bytes) {
             break;
@@ -95,21 +95,21 @@ void ProgressStore::LoadProgress(const QString& path) {
     }
 }
 
-void ProgressStore::SaveProgress(const QString& path) const {
+void ProgressStore::saveProgress(const QString& path) const {
     // The new content is written beside the old file and replaces it in one step, so a failed save
     // leaves the previous file as it was.
-    RequireWritable(path);
+    requireWritable(path);
     QSaveFile file(path);
     // Unbuffered, so that a short write shows at once rather than vanishing in a buffer flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        ThrowFileError(file);
+        throwFileError(file);
     }
-    std::vector<tProgress> chunk;
+    std::vector<ProgressRecord> chunk;
     chunk.reserve(kRecordsPerChunk);
     auto flush = [&file, &chunk] {
         const auto bytes = static_cast<qint64>(chunk.size() * kProgressRecordSize);
         if (file.write(reinterpret_cast<const char*>(chunk.data()), bytes) != bytes) {
-            ThrowFileError(file);
+            throwFileError(file);
         }
         chunk.clear();
     };
@@ -121,31 +121,31 @@ void ProgressStore::SaveProgress(const QString& path) const {
     }
     flush();
     if (!file.commit()) {
-        ThrowFileError(file);
+        throwFileError(file);
     }
 }
 
-void ProgressStore::SelectProgress(const QString& chosenPath, const Options& options) {
-    const std::string name = ListNameOf(chosenPath);
-    m_current = FindProgress(name);
+void ProgressStore::selectProgress(const QString& chosenPath, const Options& options) {
+    const std::string name = listNameOf(chosenPath);
+    m_current = findProgress(name);
     if (m_current == nullptr) {
-        NewProgress(name);
-        m_current = FindProgress(name);
+        newProgress(name);
+        m_current = findProgress(name);
     }
-    m_examMode = static_cast<std::int32_t>(m_current->Lessons) > options.ExamAfter;
+    m_examMode = static_cast<std::int32_t>(m_current->lessons) > options.examAfter;
 }
 
-void ProgressStore::AppendScore(std::int32_t score) {
+void ProgressStore::appendScore(std::int32_t score) {
     // A damaged count above 10 is treated as a full record rather than wrapping round.
-    if (m_current->Lessons >= kMaxScores) {
-        m_current->Lessons = kMaxScores;
+    if (m_current->lessons >= kMaxScores) {
+        m_current->lessons = kMaxScores;
         return;
     }
-    ++m_current->Lessons;
-    m_current->Scores[m_current->Lessons - 1] = static_cast<std::uint8_t>(score);
+    ++m_current->lessons;
+    m_current->scores[m_current->lessons - 1] = static_cast<std::uint8_t>(score);
 }
 
-QString ExeFolder() {
+QString exeFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) {
@@ -154,12 +154,12 @@ QString ExeFolder() {
     return QString::fromStdString(exe.parent_path().string()) + QLatin1Char('/');
 }
 
-std::string ListNameOf(const QString& chosenPath) {
+std::string listNameOf(const QString& chosenPath) {
     qsizetype cut = chosenPath.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
     cut = std::max(cut, chosenPath.lastIndexOf(QLatin1Char('\\')));
 #endif
-    std::string name = FromUnicode(chosenPath.mid(cut + 1));
+    std::string name = fromUnicode(chosenPath.mid(cut + 1));
     if (name.size() > kMaxListName) {
         name.resize(kMaxListName);
     }

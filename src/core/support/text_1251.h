@@ -12,18 +12,18 @@ namespace kelo {
 inline constexpr char kUnmappableByte = static_cast<char>(0x98);
 
 // The code page's lower-case mapping: Latin A-Z, Cyrillic А-Я, Ё and the other capitals of the code page.
-char LowerChar1251(char c);
-std::string LowerCase1251(std::string_view text);
-void LowerInPlace1251(char* text, std::size_t size);
+char lowerChar1251(char c);
+std::string lowerCase1251(std::string_view text);
+void lowerInPlace1251(char* text, std::size_t size);
 
-QString ToUnicode(std::string_view text1251);
-std::string FromUnicode(const QString& text);
+QString toUnicode(std::string_view text1251);
+std::string fromUnicode(const QString& text);
 
 } // namespace kelo
 
 namespace kelo {
 
 // Source literals are UTF-8; the system's own texts are turned into code-page bytes with this.
-std::string Utf8To1251(std::string_view utf8);
+std::string utf8To1251(std::string_view utf8);
 
 } // namespace kelo

@@ -1,7 +1,7 @@
-#include "core/word_list.h"
+#include "lesson/word_list.h"
 
-#include "core/io_error.h"
-#include "core/text_1251.h"
+#include "support/io_error.h"
+#include "support/text_1251.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@ constexpr qint64 kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
 constexpr qint64 kReadChunk = 1 << 20;
 
 // One bit a code for the codes 32 to 255.
-constexpr std::array<std::uint32_t, 7> MakeWordCharBits() {
+constexpr std::array<std::uint32_t, 7> makeWordCharBits() {
     std::array<std::uint32_t, 7> bits{};
     auto set = [&bits](int from, int to) {
         for (int c = from; c <= to; ++c) {
@@ -41,10 +41,10 @@ constexpr std::array<std::uint32_t, 7> MakeWordCharBits() {
     return bits;
 }
 
-constexpr std::array<std::uint32_t, 7> kWordCharBits = MakeWordCharBits();
+constexpr std::array<std::uint32_t, 7> kWordCharBits = makeWordCharBits();
 
 // The same set spread to a byte a code: the scanner's inner loop then costs one load a character.
-constexpr std::array<bool, 256> MakeWordCharBytes() {
+constexpr std::array<bool, 256> makeWordCharBytes() {
     std::array<bool, 256> bytes{};
     for (int c = 32; c < 256; ++c) {
         bytes[static_cast<std::size_t>(c)] = (kWordCharBits[(c - 32) / 32] >> ((c - 32) % 32)) & 1u;
@@ -52,42 +52,42 @@ constexpr std::array<bool, 256> MakeWordCharBytes() {
     return bytes;
 }
 
-constexpr std::array<bool, 256> kWordCharBytes = MakeWordCharBytes();
+constexpr std::array<bool, 256> kWordCharBytes = makeWordCharBytes();
 
-inline bool IsWordByte(char c) {
+inline bool isWordByte(char c) {
     return kWordCharBytes[static_cast<unsigned char>(c)];
 }
 
-const std::string& EmptyWordMessage() {
-    static const std::string text = Utf8To1251("Слово не может быть пустым");
+const std::string& emptyWordMessage() {
+    static const std::string text = utf8To1251("Слово не может быть пустым");
     return text;
 }
 
-const std::string& BadCharMessage() {
-    static const std::string text = Utf8To1251("Недопустимый символ");
+const std::string& badCharMessage() {
+    static const std::string text = utf8To1251("Недопустимый символ");
     return text;
 }
 
-const std::string& MissingTranslationMessage() {
-    static const std::string text = Utf8To1251("Должен быть написан перевод слова");
+const std::string& missingTranslationMessage() {
+    static const std::string text = utf8To1251("Должен быть написан перевод слова");
     return text;
 }
 
-bool Fault(LineFault& fault, std::size_t index, const std::string& message) {
-    fault.Position = static_cast<std::int64_t>(index) + 1;
-    fault.Message = message;
+bool refuse(LineFault& fault, std::size_t index, const std::string& message) {
+    fault.position = static_cast<std::int64_t>(index) + 1;
+    fault.message = message;
     return false;
 }
 
-[[noreturn]] void ThrowTooLarge(const QFile& file) {
+[[noreturn]] void throwTooLarge(const QFile& file) {
     throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
 }
 
 // Reads the whole file; regular files in one go, anything else until it ends.
-std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
+std::size_t readAll(QFile& file, std::unique_ptr<char[]>& text) {
     const qint64 expected = file.size();
     if (expected > kMaxFileSize) {
-        ThrowTooLarge(file);
+        throwTooLarge(file);
     }
     qint64 capacity = std::max<qint64>(expected + 1, kReadChunk);
     text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
@@ -95,7 +95,7 @@ std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
     for (;;) {
         if (size == capacity) {
             if (capacity > kMaxFileSize) {
-                ThrowTooLarge(file);
+                throwTooLarge(file);
             }
             auto larger = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity * 2));
             std::memcpy(larger.get(), text.get(), static_cast<std::size_t>(size));
@@ -114,7 +114,7 @@ std::size_t ReadAll(QFile& file, std::unique_ptr<char[]>& text) {
 }
 
 // memchr is vectorised where a counting loop over bytes is not.
-std::size_t CountLineEnds(const char* at, const char* end) {
+std::size_t countLineEnds(const char* at, const char* end) {
     std::size_t count = 0;
     while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))) {
         ++count;
@@ -124,29 +124,29 @@ std::size_t CountLineEnds(const char* at, const char* end) {
 }
 
 // Removes the CRs of a line in place; returns the new length.
-std::size_t DropCarriageReturns(char* line, std::size_t length) {
+std::size_t dropCarriageReturns(char* line, std::size_t length) {
     return static_cast<std::size_t>(std::remove(line, line + length, '\r') - line);
 }
 
 // A CR is never a word character, so a line that parses has none; only a faulty line can hold a lone CR
 // that must be dropped before it is judged.
-bool ParseRawLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
-    if (ParseLine(line, length, node, fault)) {
+bool parseRawLine(char* line, std::size_t length, WordEntry& node, LineFault& fault) {
+    if (parseLine(line, length, node, fault)) {
         return true;
     }
     if (std::memchr(line, '\r', length) == nullptr) {
         return false;
     }
-    return ParseLine(line, DropCarriageReturns(line, length), node, fault);
+    return parseLine(line, dropCarriageReturns(line, length), node, fault);
 }
 
 } // namespace
 
-void tNode::LowerTranslation() {
-    LowerInPlace1251(m_start + m_lengths[0] + 1, m_lengths[1]);
+void WordEntry::lowerTranslation() {
+    lowerInPlace1251(m_start + m_lengths[0] + 1, m_lengths[1]);
 }
 
-std::string_view tNode::Column(int index) const {
+std::string_view WordEntry::column(int index) const {
     if (m_lengths[static_cast<std::size_t>(index)] == 0) {
         return {};
     }
@@ -157,7 +157,7 @@ std::string_view tNode::Column(int index) const {
     return {m_start + offset, m_lengths[static_cast<std::size_t>(index)]};
 }
 
-bool IsWordChar(unsigned char c) {
+bool isWordChar(unsigned char c) {
     if (c < 32) {
         return false;
     }
@@ -165,17 +165,17 @@ bool IsWordChar(unsigned char c) {
     return (kWordCharBits[bit / 32] >> (bit % 32)) & 1u;
 }
 
-bool ParseLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
+bool parseLine(char* line, std::size_t length, WordEntry& node, LineFault& fault) {
     node.m_start = line;
     node.m_lengths = {};
     std::size_t p = 0;
     int column = 0;
     while (p < length) {
-        if (!IsWordByte(line[p])) {
-            return Fault(fault, p, EmptyWordMessage());
+        if (!isWordByte(line[p])) {
+            return refuse(fault, p, emptyWordMessage());
         }
         const std::size_t runStart = p;
-        while (p < length && IsWordByte(line[p])) {
+        while (p < length && isWordByte(line[p])) {
             ++p;
         }
         if (column < kColumnsKept) {
@@ -184,36 +184,36 @@ bool ParseLine(char* line, std::size_t length, tNode& node, LineFault& fault) {
         ++column;
         if (p < length) {
             if (line[p] != kTab) {
-                return Fault(fault, p, BadCharMessage());
+                return refuse(fault, p, badCharMessage());
             }
             ++p;
         }
     }
     if (column < 2) {
-        return Fault(fault, length, MissingTranslationMessage());
+        return refuse(fault, length, missingTranslationMessage());
     }
     return true;
 }
 
-std::string LineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
-    return Utf8To1251("Ошибка в ") + std::to_string(lineNumber) + Utf8To1251(" строке ") +
-           std::to_string(fault.Position) + Utf8To1251(" позиции: ") + fault.Message;
+std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
+    return utf8To1251("Ошибка в ") + std::to_string(lineNumber) + utf8To1251(" строке ") +
+           std::to_string(fault.position) + utf8To1251(" позиции: ") + fault.message;
 }
 
-bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCount, MessageSink& sink) {
+bool loadWordList(const QString& fileName, WordList& list, std::int32_t& wordCount, MessageSink& sink) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw IoError(fileName, file.errorString());
     }
     std::unique_ptr<char[]> text;
-    std::size_t size = ReadAll(file, text);
+    std::size_t size = readAll(file, text);
     file.close();
     if (const void* eof = std::memchr(text.get(), kEndOfFile, size)) {
         size = static_cast<std::size_t>(static_cast<const char*>(eof) - text.get());
     }
     char* const begin = text.get();
     char* const end = begin + size;
-    list.m_nodes.reserve(CountLineEnds(begin, end) + 1);
+    list.m_nodes.reserve(countLineEnds(begin, end) + 1);
     list.m_text = std::move(text);
 
     std::int32_t entries = 0;
@@ -230,11 +230,11 @@ bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
         if (length == 0 || line[0] != ';') {
             ++entries;
             LineFault fault;
-            tNode& node = list.m_nodes.emplace_back();
-            if (!ParseRawLine(line, length, node, fault)) {
+            WordEntry& node = list.m_nodes.emplace_back();
+            if (!parseRawLine(line, length, node, fault)) {
                 wordCount = entries;
-                sink.ShowMessage(LineFaultReport(lineNumber, fault));
-                FreeWordList(list);
+                sink.showMessage(lineFaultReport(lineNumber, fault));
+                freeWordList(list);
                 return false;
             }
         }
@@ -247,7 +247,7 @@ bool LoadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
     return true;
 }
 
-void FreeWordList(WordList& list) {
+void freeWordList(WordList& list) {
     list.m_nodes = {};
     list.m_text.reset();
 }

@@ -1,4 +1,4 @@
-#include "core/text_1251.h"
+#include "support/text_1251.h"
 
 #include <QList>
 
@@ -48,7 +48,7 @@ constexpr std::array<std::pair<unsigned char, unsigned char>, 15> kOtherCapitals
     {0xBD, 0xBE},
 }};
 
-constexpr std::array<unsigned char, 256> MakeLowerTable() {
+constexpr std::array<unsigned char, 256> makeLowerTable() {
     std::array<unsigned char, 256> table{};
     for (int c = 0; c < 256; ++c) {
         table[c] = static_cast<unsigned char>(c);
@@ -65,9 +65,9 @@ constexpr std::array<unsigned char, 256> MakeLowerTable() {
     return table;
 }
 
-constexpr std::array<unsigned char, 256> kLower = MakeLowerTable();
+constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
-char EncodeChar(char32_t code) {
+char encodeChar(char32_t code) {
     if (code < 0x80) {
         return static_cast<char>(code);
     }
@@ -81,23 +81,23 @@ char EncodeChar(char32_t code) {
 
 } // namespace
 
-char LowerChar1251(char c) {
+char lowerChar1251(char c) {
     return static_cast<char>(kLower[static_cast<unsigned char>(c)]);
 }
 
-void LowerInPlace1251(char* text, std::size_t size) {
+void lowerInPlace1251(char* text, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
-        text[i] = LowerChar1251(text[i]);
+        text[i] = lowerChar1251(text[i]);
     }
 }
 
-std::string LowerCase1251(std::string_view text) {
+std::string lowerCase1251(std::string_view text) {
     std::string lower(text);
-    LowerInPlace1251(lower.data(), lower.size());
+    lowerInPlace1251(lower.data(), lower.size());
     return lower;
 }
 
-QString ToUnicode(std::string_view text1251) {
+QString toUnicode(std::string_view text1251) {
     QString result;
     result.reserve(static_cast<qsizetype>(text1251.size()));
     for (char c : text1251) {
@@ -107,11 +107,11 @@ QString ToUnicode(std::string_view text1251) {
     return result;
 }
 
-std::string FromUnicode(const QString& text) {
+std::string fromUnicode(const QString& text) {
     std::string result;
     result.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t code : text.toUcs4()) {
-        result.push_back(EncodeChar(code));
+        result.push_back(encodeChar(code));
     }
     return result;
 }
@@ -120,8 +120,8 @@ std::string FromUnicode(const QString& text) {
 
 namespace kelo {
 
-std::string Utf8To1251(std::string_view utf8) {
-    return FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+std::string utf8To1251(std::string_view utf8) {
+    return fromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 } // namespace kelo

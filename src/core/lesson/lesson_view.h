@@ -1,0 +1,23 @@
+#pragma once
+
+#include "lesson/message_sink.h"
+
+#include <string_view>
+
+namespace kelo {
+
+// What the drill needs of the main window. Texts are Windows-1251 bytes, composed by the drill.
+class LessonView : public MessageSink {
+public:
+    virtual void showQuestion(std::string_view text) = 0;
+    virtual void showNewWord(std::string_view header, std::string_view meaning) = 0;
+    virtual void clearNewWord() = 0;
+    virtual void addSuggestion(std::string_view text) = 0;
+    virtual void removeSuggestion(std::string_view text) = 0;
+    virtual void showStatus(std::string_view text) = 0;
+    virtual void showLastEntry(std::string_view text) = 0;
+    virtual void resetInput() = 0;
+    virtual void endLesson() = 0;
+};
+
+} // namespace kelo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "support/options.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace kelo {
+
+inline constexpr std::size_t kProgressRecordSize = 112;
+inline constexpr std::size_t kMaxListName = 100;
+inline constexpr std::size_t kMaxScores = 10;
+
+// One list's progress record, byte for byte as it stands in the progress file.
+struct ProgressRecord {
+    std::uint8_t nameLength = 0;
+    char name[kMaxListName] = {};
+    std::uint8_t lessons = 0;
+    std::uint8_t scores[kMaxScores] = {}; // Scores[0] is the first lesson's
+
+    // The name as stored; a damaged length above 100 is read as 100.
+    std::string_view listName() const;
+    // Lessons as far as Scores can hold them.
+    std::size_t scoreCount() const;
+};
+static_assert(sizeof(ProgressRecord) == kProgressRecordSize);
+
+// All progress records of the run, newest first, and the current list's record and lesson mode.
+// Records are never removed, so references to them stay valid for the store's lifetime.
+class ProgressStore {
+public:
+    std::size_t count() const { return m_records.size(); }
+    // Record 0 is the head: the one added last.
+    const ProgressRecord& record(std::size_t index) const { return m_records[m_records.size() - 1 - index]; }
+
+    void newProgress(std::string_view listName);
+    void addProgressCopy(const ProgressRecord& record);
+    ProgressRecord* findProgress(std::string_view listName);
+
+    // Both throw IoError on a failed file step.
+    void loadProgress(const QString& path);
+    void saveProgress(const QString& path) const;
+
+    // Finds or makes the record of the list at `chosenPath` and decides the lesson mode.
+    void selectProgress(const QString& chosenPath, const Options& options);
+    void appendScore(std::int32_t score);
+
+    ProgressRecord* currentProgress() const { return m_current; }
+    void clearCurrentProgress() { m_current = nullptr; }
+    bool examMode() const { return m_examMode; }
+
+private:
+    std::deque<ProgressRecord> m_records; // oldest first; the head is the back
+    ProgressRecord* m_current = nullptr;
+    bool m_examMode = false;
+};
+
+// The running executable's folder with a trailing separator.
+QString exeFolder();
+
+// The list name for a chosen path: the part after its last separator, as Windows-1251, cut to 100 bytes.
+std::string listNameOf(const QString& chosenPath);
+
+} // namespace kelo
