@@ -34,9 +34,13 @@ public:
         options.examAfter = exam ? -1 : 3;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         writeList(path, entries);
-        std::int32_t count = 0;
-        if (!kelo::loadWordList(path, list, count, view) || count != entries) {
+        kelo::LoadedList loaded = kelo::loadWordList(path);
+        if (!std::holds_alternative<kelo::WordList>(loaded)) {
             throw std::runtime_error("the generated list does not load");
+        }
+        list = std::get<kelo::WordList>(std::move(loaded));
+        if (list.count() != entries) {
+            throw std::runtime_error("the generated list lost entries");
         }
         progress.selectProgress(path, options);
     }

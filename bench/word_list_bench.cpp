@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 
-class NullSink : public kelo::MessageSink {
-public:
-    void showMessage(std::string_view) override { throw std::runtime_error("generated list has a fault"); }
-};
-
 // A million three-column lines, about 34 MB, made once for both benchmarks.
 const QString& generatedList() {
     static QTemporaryDir dir;
@@ -45,12 +40,10 @@ const QString& generatedList() {
 
 void BM_LoadWordList(benchmark::State& state) {
     const QString& path = generatedList();
-    NullSink sink;
     for (auto _ : state) {
-        kelo::WordList list;
-        std::int32_t count = 0;
-        benchmark::DoNotOptimize(kelo::loadWordList(path, list, count, sink));
-        if (count != kLines) {
+        kelo::LoadedList loaded = kelo::loadWordList(path);
+        const auto* list = std::get_if<kelo::WordList>(&loaded);
+        if (list == nullptr || list->count() != kLines) {
             state.SkipWithError("wrong entry count");
         }
     }

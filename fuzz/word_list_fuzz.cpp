@@ -10,12 +10,6 @@ namespace {
 using kelo::fuzz::require;
 using kelo::fuzz::writeInput;
 
-class CountingSink : public kelo::MessageSink {
-public:
-    void showMessage(std::string_view) override { ++messages; }
-    int messages = 0;
-};
-
 bool allWordChars(std::string_view text) {
     for (char c : text) {
         if (!kelo::isWordChar(static_cast<unsigned char>(c))) {
@@ -31,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     writeInput(path, data, size);
-    kelo::WordList list;
-    std::int32_t count = 0;
-    CountingSink sink;
-    const bool loaded = kelo::loadWordList(path, list, count, sink);
-    require(sink.messages == (loaded ? 0 : 1));
-    require(loaded ? count == list.count() : list.empty());
+    kelo::LoadedList loaded = kelo::loadWordList(path);
+    if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
+        require(fault->line >= 1 && fault->fault.position >= 1 && !fault->fault.message.empty());
+        return 0;
+    }
+    kelo::WordList& list = std::get<kelo::WordList>(loaded);
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        kelo::WordEntry& node = list.Entry(i);
+        kelo::WordEntry& node = list.entry(i);
         require(!node.phrase().empty() && !node.translation().empty());
         require(allWordChars(node.phrase()) && allWordChars(node.translation()));
         require(allWordChars(node.note1()) && allWordChars(node.note2()));

@@ -23,18 +23,23 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Rando
                          QString progressPath)
     : m_dialogs(std::move(dialogs)), m_random(std::move(random)) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-
-    m_mainWindow =
-        std::make_unique<MainWindow>(m_options, m_progress, m_list, *m_dialogs, std::move(progressPath));
-    m_drill = std::make_unique<Drill>(m_list, m_progress, m_options, *m_mainWindow, *m_random);
-    m_mainWindow->formCreate(*m_drill);
-    m_aboutWindow = std::make_unique<AboutWindow>(*m_dialogs, m_mainWindow.get());
-    m_chartWindow = std::make_unique<ChartWindow>(m_options, m_mainWindow.get());
+    m_mainWindow = std::make_unique<MainWindow>(*m_dialogs, *m_random, std::move(progressPath));
     m_listBuilderWindow = std::make_unique<ListBuilderWindow>();
-    m_mainWindow->attachWindows(*m_aboutWindow, *m_chartWindow);
 }
 
 Application::~Application() = default;
+
+const Options& Application::commandLineOptions() const {
+    return m_mainWindow->session().options();
+}
+
+AboutWindow& Application::aboutWindow() {
+    return m_mainWindow->aboutWindow();
+}
+
+ChartWindow& Application::chartWindow() {
+    return m_mainWindow->chartWindow();
+}
 
 std::optional<int> Application::readCommandLine(const QStringList& arguments) {
     if (isListBuilderRoad(arguments)) {
@@ -42,7 +47,9 @@ std::optional<int> Application::readCommandLine(const QStringList& arguments) {
         return 0;
     }
     try {
-        parseOptions(m_options, arguments);
+        Options options;
+        parseOptions(options, arguments);
+        m_mainWindow->session().useOptions(options);
     } catch (const OptionError& error) {
         // Also on the error stream, for a start from a script that no one watches.
         std::cerr << error.report().toLocal8Bit().constData() << std::endl;

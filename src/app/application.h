@@ -1,11 +1,8 @@
 #pragma once
 
 #include "dialogs.h"
-#include "lesson/drill.h"
-#include "support/options.h"
-#include "progress/progress_store.h"
 #include "lesson/random_source.h"
-#include "lesson/word_list.h"
+#include "session/options.h"
 
 #include <QStringList>
 
@@ -23,8 +20,9 @@ class ListBuilderWindow;
 // and a progress file in a folder of their own.
 class Application {
 public:
-    // Gives the program its title and creates the four windows in their order; the main window's
-    // creation loads the progress file. A QApplication must exist.
+    // Gives the program its title and creates its windows in their order: the main window (which loads
+    // the progress file and creates the about and chart windows), then the list-builder window. A
+    // QApplication must exist.
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random, QString progressPath);
     ~Application();
     Application(const Application&) = delete;
@@ -37,25 +35,16 @@ public:
     // window closes.
     int run(const QStringList& arguments);
 
-    const Options& commandLineOptions() const { return m_options; }
-    ProgressStore& progress() { return m_progress; }
-    Drill& Lesson() { return *m_drill; }
+    const Options& commandLineOptions() const;
     MainWindow& mainWindow() { return *m_mainWindow; }
-    AboutWindow& aboutWindow() { return *m_aboutWindow; }
-    ChartWindow& chartWindow() { return *m_chartWindow; }
+    AboutWindow& aboutWindow();
+    ChartWindow& chartWindow();
     ListBuilderWindow& listBuilderWindow() { return *m_listBuilderWindow; }
 
 private:
-    Options m_options;
-    ProgressStore m_progress;
-    WordList m_list;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<RandomSource> m_random;
-    // Destroyed in reverse order, so the windows that live inside the main window go first.
     std::unique_ptr<MainWindow> m_mainWindow;
-    std::unique_ptr<Drill> m_drill;
-    std::unique_ptr<AboutWindow> m_aboutWindow;
-    std::unique_ptr<ChartWindow> m_chartWindow;
     std::unique_ptr<ListBuilderWindow> m_listBuilderWindow;
 };
 

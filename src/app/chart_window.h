@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chart/curve_mask.h"
-#include "support/options.h"
+#include "session/options.h"
 #include "progress/progress_store.h"
 
 #include <QDialog>

@@ -79,10 +79,8 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 
 } // namespace
 
-MainWindow::MainWindow(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
-                       QString progressPath)
-    : m_options(options), m_progress(progress), m_list(list), m_dialogs(dialogs),
-      m_progressPath(std::move(progressPath)) {
+MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath)
+    : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath)) {
     setWindowTitle(QStringLiteral("Учим слова..."));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A tool window would not end the program when it closes; this one is the program's main window.
@@ -98,7 +96,12 @@ MainWindow::MainWindow(const Options& options, ProgressStore& progress, WordList
     nameControlsForScreenReaders();
     connectSignals();
     applyDesignedSize();
+    loadProgress();
+    m_about = new AboutWindow(m_dialogs, this);
+    m_chart = new ChartWindow(m_session.options(), this);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls(QWidget* client) {
     m_question =
@@ -209,69 +212,54 @@ void MainWindow::centreOnScreen() {
     }
 }
 
-void MainWindow::formCreate(Drill& drill) {
-    m_drill = &drill;
-    try {
-        m_progress.loadProgress(m_progressPath);
-    } catch (const IoError& error) {
-        m_dialogs.error(this, error.text());
+// The progress file is read as the window is created; a window whose file failed to load shows no status.
+void MainWindow::loadProgress() {
+    if (const std::optional<QString> error = m_session.loadProgress()) {
+        m_dialogs.error(this, *error);
         return;
     }
-    m_progress.clearCurrentProgress();
-    showStatus(m_drill->statusText());
-    m_okButton->setEnabled(m_drill->lessonActive());
-}
-
-void MainWindow::attachWindows(AboutWindow& about, ChartWindow& chart) {
-    m_about = &about;
-    m_chart = &chart;
+    showStatus(m_session.statusText());
+    m_okButton->setEnabled(m_session.lesson().lessonActive());
 }
 
 void MainWindow::openFirstList() {
-    if (m_drill->remaining() <= 0) {
+    if (m_session.lesson().remaining() <= 0) {
         openList();
     }
 }
 
 void MainWindow::openList() {
-    try {
-        openCommand();
-    } catch (const IoError& error) {
-        m_dialogs.error(this, error.text());
+    showOpenOutcome(m_session.openList(m_dialogs.openFileName(this, openFilter())));
+}
+
+void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {
+    switch (outcome.result) {
+    case OpenResult::Opened:
+        startLessonControls();
+        break;
+    case OpenResult::FaultyLine:
+    case OpenResult::Refused:
+        showMessage(outcome.message);
+        break;
+    case OpenResult::FileError:
+        m_dialogs.error(this, outcome.errorText);
+        break;
+    case OpenResult::Cancelled:
+        break;
     }
 }
 
-void MainWindow::openCommand() {
-    m_drill->release();
-    freeWordList(m_list);
-    const QString path = m_dialogs.openFileName(this, openFilter());
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!loadWordList(path, m_list, m_wordCount, *this)) {
-        return;
-    }
-    m_progress.selectProgress(path, m_options);
-    startLessonControls();
-    // A list the drill cannot run (no entries, or a learn count below 1) leaves the controls as after a
-    // lesson rather than a clock running for nothing.
-    if (!m_drill->startLesson()) {
-        endLesson();
-        return;
-    }
-    m_okButton->setEnabled(true);
-    m_chartAction->setVisible(true);
-    setFrameHeight(kHeightAfterOpen);
-}
-
+// The lesson has started and shown its first question; the controls follow it.
 void MainWindow::startLessonControls() {
-    m_elapsedSeconds = 0;
     m_pauseButton->setEnabled(true);
     m_pauseButton->setText(pauseCaption());
     m_answer->setEnabled(true);
-    clearNewWord();
     m_answer->setAutoComplete(false);
+    m_answer->setFocus();
     m_clock->start();
+    m_okButton->setEnabled(true);
+    m_chartAction->setVisible(true);
+    setFrameHeight(kHeightAfterOpen);
 }
 
 void MainWindow::setFrameHeight(int height) {
@@ -291,13 +279,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::saveProgressReported() {
-    try {
-        m_progress.saveProgress(m_progressPath);
-        return true;
-    } catch (const IoError& error) {
-        m_dialogs.error(this, error.text());
+    if (const std::optional<QString> error = m_session.saveProgress()) {
+        m_dialogs.error(this, *error);
         return false;
     }
+    return true;
 }
 
 void MainWindow::showAbout() {
@@ -305,20 +291,19 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showChart() {
-    m_chart->showChart(m_progress.currentProgress());
+    m_chart->showChart(m_session.currentRecord());
 }
 
 void MainWindow::tickClock() {
-    ++m_elapsedSeconds;
-    m_clockPanel->setText(toUnicode(clockText(m_elapsedSeconds)));
+    m_clockPanel->setText(toUnicode(m_session.tickClock()));
 }
 
 void MainWindow::confirmAnswer() {
-    m_drill->checkAnswer(fromUnicode(m_answer->text()));
+    m_session.answer(fromUnicode(m_answer->text()));
 }
 
 void MainWindow::togglePause() {
-    const bool running = !m_clock->isActive();
+    const bool running = !m_session.togglePause();
     if (running) {
         m_clock->start();
     } else {
@@ -330,9 +315,7 @@ void MainWindow::togglePause() {
 }
 
 void MainWindow::markAnswer() {
-    const bool marked =
-        m_drill->currentWord() != nullptr && m_drill->isActiveTranslation(fromUnicode(m_answer->text()));
-    m_answer->setMarked(marked);
+    m_answer->setMarked(m_session.spellsActiveTranslation(fromUnicode(m_answer->text())));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -359,15 +342,15 @@ bool MainWindow::answerKeyDown(const QKeyEvent& event) {
     default:
         break;
     }
-    if (m_answer->text().size() == m_options.hintLength) {
-        m_answer->setAutoComplete(m_options.showHint);
+    if (m_answer->text().size() == m_session.options().hintLength) {
+        m_answer->setAutoComplete(m_session.options().showHint);
     }
     return usedUp;
 }
 
 void MainWindow::confirmMarkedAnswer() {
     if (m_answer->marked()) {
-        m_drill->checkAnswer(fromUnicode(m_answer->text()));
+        m_session.answer(fromUnicode(m_answer->text()));
     } else {
         m_dialogs.message(this, QStringLiteral("Ошибка в написании слова!!!"));
     }

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "dialogs.h"
-#include "lesson/drill.h"
 #include "lesson/lesson_view.h"
-#include "support/options.h"
-#include "progress/progress_store.h"
-#include "lesson/word_list.h"
+#include "lesson/random_source.h"
+#include "session/session.h"
 
 #include <QMainWindow>
 
@@ -23,17 +21,18 @@ class SuggestionEdit;
 class AboutWindow;
 class ChartWindow;
 
-// The trainer's main window. The drill shows everything through its LessonView operations.
+// The trainer's main window. It holds the session, hands each user command to it and shows what comes
+// back; the lesson shows everything else through the LessonView operations.
 class MainWindow : public QMainWindow, public LessonView {
     Q_OBJECT
 public:
-    MainWindow(const Options& options, ProgressStore& progress, WordList& list, Dialogs& dialogs,
-               QString progressPath);
+    // Loads the progress file, then creates the about and chart windows inside this one.
+    MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath);
+    ~MainWindow() override;
 
-    // The window's creation handler. It runs once, after the drill that talks to this window exists.
-    void formCreate(Drill& drill);
-    // The about and chart windows are created after this one.
-    void attachWindows(AboutWindow& about, ChartWindow& chart);
+    Session& session() { return m_session; }
+    AboutWindow& aboutWindow() { return *m_about; }
+    ChartWindow& chartWindow() { return *m_chart; }
 
     // Event handlers, public so that tests can drive them as the toolkit would.
     void openFirstList();
@@ -75,23 +74,18 @@ private:
     // Returns true when the key is used up here and must not reach the input box.
     bool answerKeyDown(const QKeyEvent& event);
     void confirmMarkedAnswer();
-    void openCommand();
+    void loadProgress();
+    void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();
     void setFrameHeight(int height);
     // Shows a failed file step; false when the save failed.
     bool saveProgressReported();
 
-    const Options& m_options;
-    ProgressStore& m_progress;
-    WordList& m_list;
     Dialogs& m_dialogs;
-    const QString m_progressPath;
-    Drill* m_drill = nullptr;
+    Session m_session;
+    // Children of this window; Qt deletes them with it.
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
-
-    std::int32_t m_wordCount = 0;
-    std::int32_t m_elapsedSeconds = 0;
     bool m_shownBefore = false;
 
     QLabel* m_question = nullptr;

@@ -74,6 +74,7 @@ private slots:
     void openAfterLessonFails_data();
     void openAfterLessonFails();
     void emptyListStartsNoLesson();
+    void refusedListLeavesTheLessonControlsAsTheyWere();
     void closingWritesProgress_data();
     void closingWritesProgress();
     void failedSaveKeepsWindowOpen_data();
@@ -172,7 +173,7 @@ void MainWindowTest::windowAsDesigned() {
 void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
     Trainer trainer;
     QVERIFY(trainer.start());
-    QCOMPARE(trainer.Dialogs().openFilters, QStringList{QStringLiteral("Текстовый документ (*.txt)")});
+    QCOMPARE(trainer.dialogs().openFilters, QStringList{QStringLiteral("Текстовый документ (*.txt)")});
 
     QCOMPARE(trainer.text("question"), QStringLiteral("Словосочетание или слова"));
     QCOMPARE(trainer.text("previewHeader"), QStringLiteral("New word  "));
@@ -192,9 +193,9 @@ void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
     trainer.window().activateWindow();
     QCoreApplication::sendEvent(&trainer.window(), new QEvent(QEvent::WindowActivate));
     QTest::qWait(50);
-    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
-    QVERIFY(trainer.Dialogs().messages.isEmpty());
-    QVERIFY(trainer.Dialogs().errors.isEmpty());
+    QCOMPARE(trainer.dialogs().openFilters.size(), 1);
+    QVERIFY(trainer.dialogs().messages.isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
 }
 
 void MainWindowTest::openStartsLesson() {
@@ -208,7 +209,7 @@ void MainWindowTest::openStartsLesson() {
     QCOMPARE(trainer.text("pauseButton"), QStringLiteral("Пауза"));
     QVERIFY(trainer.control<QAction>("chartAction")->isVisible());
     QCOMPARE(window.frameGeometry().height(), 190);
-    QVERIFY(trainer.Lesson().lessonActive());
+    QVERIFY(trainer.lesson().lessonActive());
     QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(0, 3));
     QVERIFY(trainer.answer()->hasFocus());
 
@@ -220,7 +221,7 @@ void MainWindowTest::openStartsLesson() {
     auto* header = trainer.control("previewHeader");
     QCOMPARE(trainer.control("preview")->x(), header->x() + header->width());
     QCOMPARE(trainer.answer()->suggestions(), QStringList{translation});
-    QCOMPARE(trainer.app().progress().currentProgress()->listName(), std::string_view("three_words.txt"));
+    QCOMPARE(trainer.session().progress().currentProgress()->listName(), std::string_view("three_words.txt"));
 }
 
 void MainWindowTest::confirmedAnswerGoesToDrill_data() {
@@ -233,7 +234,7 @@ void MainWindowTest::confirmedAnswerGoesToDrill() {
     QFETCH(Confirm, how);
     Trainer trainer;
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
-    const kelo::WordEntry* asked = trainer.Lesson().currentWord();
+    const kelo::WordEntry* asked = trainer.lesson().currentWord();
 
     trainer.type(trainer.currentTranslation());
     QVERIFY(trainer.answer()->marked());
@@ -243,10 +244,10 @@ void MainWindowTest::confirmedAnswerGoesToDrill() {
         trainer.clickOk();
     }
 
-    QVERIFY(trainer.Dialogs().messages.isEmpty());
+    QVERIFY(trainer.dialogs().messages.isEmpty());
     QCOMPARE(asked->hits, 1);
-    QCOMPARE(trainer.Lesson().Shown(), 2);
-    QCOMPARE(trainer.Lesson().mistakes(), 0);
+    QCOMPARE(trainer.lesson().shown(), 2);
+    QCOMPARE(trainer.lesson().mistakes(), 0);
     QCOMPARE(trainer.answer()->text(), QString());
     QVERIFY(!trainer.answer()->marked());
 }
@@ -296,15 +297,15 @@ void MainWindowTest::enterOnUnmarkedInputIsRefused() {
     const QString question = trainer.text("question");
     trainer.type(QStringLiteral("неверно"));
     trainer.press(Qt::Key_Return);
-    QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
-    QCOMPARE(trainer.Lesson().mistakes(), 0);
+    QCOMPARE(trainer.dialogs().messages, QStringList{kSpellingError});
+    QCOMPARE(trainer.lesson().mistakes(), 0);
     QCOMPARE(trainer.text("question"), question);
 
     // OK takes the same input to the drill, which judges it wrong.
     trainer.clickOk();
-    QCOMPARE(trainer.Dialogs().messages.size(), 2);
-    QVERIFY(trainer.Dialogs().messages.last().startsWith(QStringLiteral("Правильный ответ: ")));
-    QCOMPARE(trainer.Lesson().mistakes(), 1);
+    QCOMPARE(trainer.dialogs().messages.size(), 2);
+    QVERIFY(trainer.dialogs().messages.last().startsWith(QStringLiteral("Правильный ответ: ")));
+    QCOMPARE(trainer.lesson().mistakes(), 1);
     QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(1, 3));
 }
 
@@ -312,13 +313,13 @@ void MainWindowTest::enterRightAfterCorrectAnswerIsRefused() {
     Trainer trainer;
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
     trainer.answerRight(Confirm::Enter);
-    const int shown = trainer.Lesson().Shown();
+    const int shown = trainer.lesson().shown();
 
     // The program emptied the box; Enter on it asks for a proper answer rather than judging nothing.
     trainer.press(Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
-    QCOMPARE(trainer.Lesson().mistakes(), 0);
-    QCOMPARE(trainer.Lesson().Shown(), shown);
+    QCOMPARE(trainer.dialogs().messages, QStringList{kSpellingError});
+    QCOMPARE(trainer.lesson().mistakes(), 0);
+    QCOMPARE(trainer.lesson().shown(), shown);
 }
 
 void MainWindowTest::finishedLesson_data() {
@@ -336,15 +337,15 @@ void MainWindowTest::finishedLesson() {
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
 
     bool stoppedBeforeEndText = false;
-    trainer.Dialogs().onMessage = [&trainer, &stoppedBeforeEndText](const QString& text) {
+    trainer.dialogs().onMessage = [&trainer, &stoppedBeforeEndText](const QString& text) {
         if (text.startsWith(QStringLiteral("Тренировка закончена."))) {
             stoppedBeforeEndText = !trainer.control<QTimer>("clock")->isActive() &&
                                    !trainer.control("okButton")->isEnabled() &&
                                    !trainer.control("pauseButton")->isEnabled();
         }
     };
-    for (int guard = 0; trainer.Lesson().lessonActive() && guard < 100; ++guard) {
-        const kelo::WordEntry* asked = trainer.Lesson().currentWord();
+    for (int guard = 0; trainer.lesson().lessonActive() && guard < 100; ++guard) {
+        const kelo::WordEntry* asked = trainer.lesson().currentWord();
         if (wrongAnswers > 0) {
             --wrongAnswers;
             trainer.answerWrong();
@@ -353,28 +354,28 @@ void MainWindowTest::finishedLesson() {
         }
         QVERIFY(asked != nullptr);
     }
-    QVERIFY(!trainer.Lesson().lessonActive());
+    QVERIFY(!trainer.lesson().lessonActive());
 
     const QString endText =
         QStringLiteral("Тренировка закончена.\r\nУровень знания новых слов: %1%").arg(score);
-    QCOMPARE(trainer.Dialogs().messages.last(), endText);
+    QCOMPARE(trainer.dialogs().messages.last(), endText);
     QVERIFY(stoppedBeforeEndText);
-    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(trainer.Lesson().mistakes(), 0));
+    QCOMPARE(trainer.text("mistakesPanel"), trainingStatus(trainer.lesson().mistakes(), 0));
     QVERIFY(trainer.text("lastEntry").contains(QStringLiteral(" - ")));
     QVERIFY(!trainer.control<QTimer>("clock")->isActive());
     QVERIFY(!trainer.control("okButton")->isEnabled());
     QVERIFY(!trainer.control("pauseButton")->isEnabled());
     QVERIFY(trainer.answer()->isEnabled());
 
-    const kelo::ProgressRecord* record = trainer.app().progress().currentProgress();
+    const kelo::ProgressRecord* record = trainer.session().progress().currentProgress();
     QCOMPARE(record->lessons, 1);
     QCOMPARE(record->scores[0], score);
     // Closing the end text brings up no open dialog, and OK is now ignored.
     QTest::qWait(20);
-    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
-    const qsizetype messages = trainer.Dialogs().messages.size();
+    QCOMPARE(trainer.dialogs().openFilters.size(), 1);
+    const qsizetype messages = trainer.dialogs().messages.size();
     trainer.window().confirmAnswer();
-    QCOMPARE(trainer.Dialogs().messages.size(), messages);
+    QCOMPARE(trainer.dialogs().messages.size(), messages);
 }
 
 void MainWindowTest::pauseAndResume() {
@@ -389,7 +390,7 @@ void MainWindowTest::pauseAndResume() {
     QVERIFY(!trainer.control("okButton")->isEnabled());
     QVERIFY(pause->isEnabled());
     QCOMPARE(pause->text(), QStringLiteral("Продолжить"));
-    QVERIFY(trainer.Lesson().lessonActive());
+    QVERIFY(trainer.lesson().lessonActive());
 
     QTest::mouseClick(pause, Qt::LeftButton);
     QVERIFY(timer->isActive());
@@ -476,7 +477,7 @@ void MainWindowTest::completionStaysOnForLaterAnswers() {
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
     trainer.type(trainer.currentTranslation().left(4));
     trainer.press(Qt::Key_Return);
-    QVERIFY(trainer.Dialogs().messages.isEmpty());
+    QVERIFY(trainer.dialogs().messages.isEmpty());
 
     const QString answer = trainer.currentTranslation();
     trainer.type(answer.left(1));
@@ -521,7 +522,7 @@ void MainWindowTest::upAndDownDoNothing() {
         QVERIFY(trainer.answer()->hasFocus());
     }
     QCOMPARE(trainer.answer()->suggestions(), items);
-    QVERIFY(trainer.Dialogs().messages.isEmpty());
+    QVERIFY(trainer.dialogs().messages.isEmpty());
 }
 
 void MainWindowTest::openAfterLessonFails_data() {
@@ -547,39 +548,66 @@ void MainWindowTest::openAfterLessonFails() {
     const QString answer = trainer.currentTranslation();
 
     trainer.open(file);
-    QCOMPARE(trainer.Dialogs().messages, message.isEmpty() ? QStringList{} : QStringList{message});
-    QCOMPARE(trainer.Dialogs().errors.size(), errorBox ? 1 : 0);
+    QCOMPARE(trainer.dialogs().messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(trainer.dialogs().errors.size(), errorBox ? 1 : 0);
     if (errorBox) {
-        QVERIFY(trainer.Dialogs().errors.front().contains(QStringLiteral("no_such_list.txt")));
+        QVERIFY(trainer.dialogs().errors.front().contains(QStringLiteral("no_such_list.txt")));
     }
-    QVERIFY(!trainer.Lesson().lessonActive());
-    QVERIFY(trainer.Lesson().currentWord() == nullptr);
+    QVERIFY(!trainer.lesson().lessonActive());
+    QVERIFY(trainer.lesson().currentWord() == nullptr);
     QVERIFY(trainer.control<QTimer>("clock")->isActive());
     QVERIFY(trainer.control("okButton")->isEnabled());
     QVERIFY(trainer.control("pauseButton")->isEnabled());
     QVERIFY(trainer.control<QAction>("chartAction")->isVisible());
     QCOMPARE(trainer.text("question"), question);
 
-    trainer.Dialogs().messages.clear();
+    trainer.dialogs().messages.clear();
     trainer.type(answer);
     QVERIFY(!trainer.answer()->marked());
     trainer.clickOk();
-    QVERIFY(trainer.Dialogs().messages.isEmpty());
+    QVERIFY(trainer.dialogs().messages.isEmpty());
     QCOMPARE(trainer.text("mistakesPanel"), status);
     trainer.press(Qt::Key_Enter);
-    QCOMPARE(trainer.Dialogs().messages, QStringList{kSpellingError});
+    QCOMPARE(trainer.dialogs().messages, QStringList{kSpellingError});
 }
 
 void MainWindowTest::emptyListStartsNoLesson() {
     Trainer trainer;
     QVERIFY(trainer.start(wordListPath("comments_only.txt")));
-    QCOMPARE(trainer.Dialogs().messages.size(), 1);
-    QVERIFY(!trainer.Lesson().lessonActive());
+    QCOMPARE(trainer.dialogs().messages.size(), 1);
+    QVERIFY(!trainer.lesson().lessonActive());
     QVERIFY(!trainer.control<QTimer>("clock")->isActive());
     QVERIFY(!trainer.control("okButton")->isEnabled());
     QVERIFY(!trainer.control("pauseButton")->isEnabled());
     QVERIFY(trainer.answer()->isEnabled());
     QVERIFY(!trainer.control<QAction>("chartAction")->isVisible());
+}
+
+// The refusal box comes up over the controls of the lesson that ran; nothing of them changes, during the
+// box or after it, and the refused list gets no progress record.
+void MainWindowTest::refusedListLeavesTheLessonControlsAsTheyWere() {
+    Trainer trainer;
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.control<QPushButton>("pauseButton")->click();
+    const QString question = trainer.text("question");
+
+    bool sameDuringBox = false;
+    trainer.dialogs().onMessage = [&](const QString&) {
+        sameDuringBox = !trainer.control<QTimer>("clock")->isActive() &&
+                        trainer.control("pauseButton")->isEnabled() &&
+                        trainer.text("pauseButton") == QStringLiteral("Продолжить");
+    };
+    trainer.open(wordListPath("comments_only.txt"));
+
+    QCOMPARE(trainer.dialogs().messages,
+             QStringList{QStringLiteral("В этом списке нет ни одного слова, урок не начат.")});
+    QVERIFY(sameDuringBox);
+    QVERIFY(!trainer.control<QTimer>("clock")->isActive());
+    QCOMPARE(trainer.text("pauseButton"), QStringLiteral("Продолжить"));
+    QCOMPARE(trainer.text("question"), question);
+    QVERIFY(trainer.control<QAction>("chartAction")->isVisible());
+    QCOMPARE(trainer.session().progress().count(), 1u);
+    QCOMPARE(trainer.session().currentRecord()->listName(), std::string_view("three_words.txt"));
 }
 
 void MainWindowTest::closingWritesProgress_data() {
@@ -594,7 +622,7 @@ void MainWindowTest::closingWritesProgress() {
     QVERIFY(trainer.start(wordListPath("one_word.txt")));
     trainer.answerRight();
     trainer.answerRight(Confirm::Ok);
-    QVERIFY(!trainer.Lesson().lessonActive());
+    QVERIFY(!trainer.lesson().lessonActive());
 
     // Just before the window handles its close, note whether a save already ran and remove its file, so
     // that a file found afterwards was written by the close itself.
@@ -611,7 +639,7 @@ void MainWindowTest::closingWritesProgress() {
     }
     QCOMPARE(savedBeforeClose, byExit);
     QVERIFY(!trainer.window().isVisible());
-    QVERIFY(trainer.Dialogs().errors.isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
 
     kelo::ProgressStore saved;
     saved.loadProgress(trainer.progressPath());
@@ -646,17 +674,17 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
         }
     };
     close();
-    QCOMPARE(trainer.Dialogs().errors.size(), 1);
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
     QVERIFY(trainer.window().isVisible());
-    QVERIFY(trainer.Lesson().lessonActive());
+    QVERIFY(trainer.lesson().lessonActive());
     close();
-    QCOMPARE(trainer.Dialogs().errors.size(), 2);
+    QCOMPARE(trainer.dialogs().errors.size(), 2);
     QVERIFY(trainer.window().isVisible());
 
     QVERIFY(QFile::remove(blocker));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("blocker")));
     close();
-    QCOMPARE(trainer.Dialogs().errors.size(), 2);
+    QCOMPARE(trainer.dialogs().errors.size(), 2);
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(QFile::exists(trainer.progressPath()));
 }
@@ -685,8 +713,8 @@ void MainWindowTest::menuShowsModalWindows() {
     QCOMPARE(shown, expected);
     // Coming back from a modal window opens nothing.
     QTest::qWait(20);
-    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
-    QVERIFY(trainer.Lesson().lessonActive());
+    QCOMPARE(trainer.dialogs().openFilters.size(), 1);
+    QVERIFY(trainer.lesson().lessonActive());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -3,7 +3,7 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "list_builder_window.h"
-#include "support/options.h"
+#include "session/options.h"
 #include "progress/progress_store.h"
 
 #include <QCoreApplication>
@@ -40,8 +40,8 @@ void StartupTest::mainWindowLoadsProgressWhenCreated() {
 
     Trainer trainer({}, path);
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Kelomira"));
-    QCOMPARE(trainer.app().progress().count(), 2u);
-    QVERIFY(trainer.app().progress().currentProgress() == nullptr);
+    QCOMPARE(trainer.session().progress().count(), 2u);
+    QVERIFY(trainer.session().progress().currentProgress() == nullptr);
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(!trainer.app().listBuilderWindow().isVisible());
     // The windows shown from the main window's menu live inside it.
@@ -61,7 +61,7 @@ void StartupTest::listBuilderRoad() {
     QCOMPARE(trainer.exitCode, std::optional<int>(0));
     QVERIFY(trainer.app().listBuilderWindow().isVisible());
     QVERIFY(!trainer.window().isVisible());
-    QVERIFY(trainer.Dialogs().errors.isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
     QVERIFY(!trainer.app().commandLineOptions().showHint);
     QVERIFY(!QFile::exists(trainer.progressPath()));
 }
@@ -85,7 +85,7 @@ void StartupTest::ordinaryRoadReadsOptions() {
     QCOMPARE(trainer.app().commandLineOptions().learnCount, learnCount);
     QCOMPARE(trainer.app().commandLineOptions().showHint, showHint);
     QVERIFY(!trainer.app().listBuilderWindow().isVisible());
-    QVERIFY(trainer.Dialogs().errors.isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
 }
 
 void StartupTest::badOptionNumber_data() {
@@ -103,10 +103,10 @@ void StartupTest::badOptionNumber() {
     QFETCH(QString, failingText);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::optional<int>(1));
-    QCOMPARE(trainer.Dialogs().errors, QStringList{kelo::OptionError(failingText).report()});
-    QVERIFY(trainer.Dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
+    QCOMPARE(trainer.dialogs().errors, QStringList{kelo::OptionError(failingText).report()});
+    QVERIFY(trainer.dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
     QVERIFY(!trainer.window().isVisible());
-    QVERIFY(trainer.Dialogs().openFilters.isEmpty());
+    QVERIFY(trainer.dialogs().openFilters.isEmpty());
     QVERIFY(!QFile::exists(trainer.progressPath()));
 }
 
@@ -135,14 +135,14 @@ void StartupTest::runEndsWithExitCode() {
 // loop with exit code 0 and writes the progress file, empty since no list was opened.
 void StartupTest::runEndsWhenMainWindowCloses() {
     Trainer trainer;
-    trainer.Dialogs().onOpen = [&trainer] { QTimer::singleShot(0, &trainer.window(), &QWidget::close); };
+    trainer.dialogs().onOpen = [&trainer] { QTimer::singleShot(0, &trainer.window(), &QWidget::close); };
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     guard.start(5000);
 
     QCOMPARE(trainer.app().run({}), 0);
-    QCOMPARE(trainer.Dialogs().openFilters.size(), 1);
+    QCOMPARE(trainer.dialogs().openFilters.size(), 1);
     QVERIFY(QFile::exists(trainer.progressPath()));
     QCOMPARE(QFileInfo(trainer.progressPath()).size(), 0);
 }

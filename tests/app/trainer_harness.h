@@ -39,9 +39,10 @@ public:
     std::optional<int> exitCode;
 
     kelo::app::Application& app() { return *m_app; }
-    ScriptedDialogs& Dialogs() { return *m_dialogs; }
+    ScriptedDialogs& dialogs() { return *m_dialogs; }
     kelo::app::MainWindow& window() { return m_app->mainWindow(); }
-    kelo::Drill& Lesson() { return m_app->Lesson(); }
+    kelo::Session& session() { return window().session(); }
+    const kelo::Drill& lesson() { return session().lesson(); }
     const QString& progressPath() const { return m_progressPath; }
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 

@@ -124,9 +124,11 @@ public:
         }
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         test::writeFile(path, QByteArray::fromStdString(text));
-        if (!loadWordList(path, list, wordCount, view)) {
+        LoadedList loaded = loadWordList(path);
+        if (!std::holds_alternative<WordList>(loaded)) {
             throw std::runtime_error("test list does not load");
         }
+        list = std::get<WordList>(std::move(loaded));
         progress.selectProgress(path, options);
     }
 
@@ -148,7 +150,6 @@ public:
     Options options;
     ProgressStore progress;
     WordList list;
-    std::int32_t wordCount = 0;
     RecordingView view;
     ScriptedRandom random;
     Drill drill;
@@ -173,7 +174,7 @@ std::size_t runLesson(Lesson& lesson, int wrong = 0) {
 // the entry is the last one left, and the end in its order.
 TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
     Lesson lesson({"w\tДом\tn1\tn2"}, {.showLastWord = true});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
                                      "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
                                      "AddSuggestion: Дом",
@@ -210,7 +211,7 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
     EXPECT_EQ(lesson.view.activeDuringMessage, std::vector<bool>{true})
         << "inactive only once the box closes";
     EXPECT_FALSE(lesson.drill.lessonActive());
-    EXPECT_EQ(lesson.drill.Shown(), 5);
+    EXPECT_EQ(lesson.drill.shown(), 5);
     EXPECT_EQ(lesson.drill.remaining(), 0);
     EXPECT_EQ(lesson.occupiedSlots(), 0);
     EXPECT_EQ(lesson.progress.currentProgress()->lessons, 1);
@@ -221,7 +222,7 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
 // and still brings the entry closer to its end.
 TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
     Lesson lesson({"w\tДом\tn1\tn2"}, {.exam = true, .learnCount = 2});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
                                      "ShowStatus: Совершено ошибок 0. Осталось проверить слов 1",
                                      "AddSuggestion: Дом",
@@ -245,12 +246,12 @@ TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
                                              "ShowMessage: Экзамен закончен.\r\nПравельных ответов: 0%",
                                              "ShowStatus: Совершено ошибок 1. Осталось проверить слов 0",
                                          }));
-    EXPECT_EQ(lesson.drill.Shown(), 2);
+    EXPECT_EQ(lesson.drill.shown(), 2);
 }
 
 TEST(DrillLesson, WrongTrainingAnswerTakesAHitAwayButNotBelowZero) {
     Lesson lesson({"w\tt\tn1\tn2"}, {});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     lesson.answerWrong();
     EXPECT_EQ(lesson.drill.currentWord()->hits, 0);
     EXPECT_EQ(lesson.drill.mistakes(), 1);
@@ -277,14 +278,14 @@ class DrillScore : public ::testing::TestWithParam<ScoreCase> {};
 TEST_P(DrillScore, LessonEndsWithTheScoreRecordedAndShown) {
     const ScoreCase& c = GetParam();
     Lesson lesson(entries(c.entries), {.exam = c.exam});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     runLesson(lesson, c.wrong);
     ASSERT_FALSE(lesson.drill.lessonActive());
     EXPECT_EQ(lesson.drill.mistakes(), c.wrong);
     EXPECT_EQ(lesson.firstScore(), c.score);
     EXPECT_TRUE(lesson.view.last("ShowMessage").ends_with(": " + std::to_string(c.score) + "%"));
     if (c.exam) {
-        EXPECT_EQ(lesson.drill.Shown(), c.entries * 5) << "every entry is asked exactly LearnCount times";
+        EXPECT_EQ(lesson.drill.shown(), c.entries * 5) << "every entry is asked exactly LearnCount times";
     }
 }
 
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillScore,
 
 TEST(DrillLesson, ShortListFillsItsOwnSlotsThenRepeats) {
     Lesson lesson(entries(3), {});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     for (std::int32_t question = 1; question <= 3; ++question) {
         SCOPED_TRACE(question);
         EXPECT_TRUE(lesson.drill.fillPhase());
@@ -317,12 +318,12 @@ TEST(DrillLesson, ShortListFillsItsOwnSlotsThenRepeats) {
         }
         lesson.answerRight();
     }
-    EXPECT_EQ(lesson.drill.Shown(), 15);
+    EXPECT_EQ(lesson.drill.shown(), 15);
 }
 
 TEST(DrillLesson, LongListRefillsFreedSlotsUntilSevenRemain) {
     Lesson lesson(entries(20), {});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     for (int answer = 1; answer <= 7; ++answer) {
         lesson.answerRight();
     }
@@ -355,7 +356,7 @@ TEST(DrillLesson, LongListRefillsFreedSlotsUntilSevenRemain) {
     }
     EXPECT_TRUE(sevenReached);
     EXPECT_EQ(lesson.view.countOf("AddSuggestion"), 20u);
-    EXPECT_EQ(lesson.drill.Shown(), 100);
+    EXPECT_EQ(lesson.drill.shown(), 100);
 }
 
 // The repeat draw skips free slots and the phrase just asked; the new-entry draw chooses only among
@@ -363,7 +364,7 @@ TEST(DrillLesson, LongListRefillsFreedSlotsUntilSevenRemain) {
 TEST(DrillLesson, DrawsAskTheSourceAsTheRulesSay) {
     Lesson lesson(entries(2), {});
     lesson.random.script = {0, 0, 5, 1, 0};
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     lesson.answerRight();
     lesson.answerRight();
     EXPECT_EQ(lesson.random.bounds, (std::vector<std::uint32_t>{2, 1, 8, 8, 8}));
@@ -374,7 +375,7 @@ TEST(DrillLesson, DrawsAskTheSourceAsTheRulesSay) {
 
 TEST(DrillLesson, NewEntryDrawNarrowsWithEveryEntryBroughtIn) {
     Lesson lesson(entries(20), {.exam = true});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     for (int answer = 1; answer <= 7; ++answer) {
         lesson.answerRight();
     }
@@ -393,7 +394,7 @@ class DrillLetterCase : public ::testing::TestWithParam<CaseRow> {};
 TEST_P(DrillLetterCase, AnswerIsJudgedIgnoringLetterCaseOnly) {
     const CaseRow& row = GetParam();
     Lesson lesson({std::string("w\t") + row.translation}, {});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     lesson.drill.checkAnswer(utf8To1251(row.answer));
     EXPECT_EQ(lesson.drill.mistakes(), row.right ? 0 : 1);
     EXPECT_EQ(lesson.drill.currentWord()->hits, row.right ? 1 : 0);
@@ -415,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillLetterCase,
 
 TEST(DrillLesson, TranslationIsLowerCasedFromItsFirstAnswerOn) {
     Lesson lesson({"w\tДОМ\tЗ1\tЗ2"}, {.showLastWord = true});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     EXPECT_EQ(lesson.view.last("ShowNewWord"), "ShowNewWord: Новое слово: w   |ДОМ З1 З2  ")
         << "the preview keeps the file's case";
     EXPECT_TRUE(lesson.drill.isActiveTranslation(utf8To1251("дОм")));
@@ -430,7 +431,7 @@ TEST(DrillLesson, TranslationIsLowerCasedFromItsFirstAnswerOn) {
 TEST(DrillLesson, IsActiveTranslationCoversTheWholeSetOnly) {
     Lesson lesson({"a\tone", "b\ttwo", "c\tthree"}, {});
     EXPECT_FALSE(lesson.drill.isActiveTranslation("one")) << "no lesson, empty set";
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     lesson.answerRight();
     lesson.answerRight();
     ASSERT_EQ(lesson.occupiedSlots(), 3);
@@ -447,23 +448,23 @@ TEST(DrillLesson, AnswersAreIgnoredWhileNoLessonRuns) {
     Lesson lesson(entries(2), {.showLastWord = true});
     lesson.drill.checkAnswer("t0");
     EXPECT_TRUE(lesson.view.calls.empty());
-    EXPECT_EQ(lesson.drill.Shown(), 0);
+    EXPECT_EQ(lesson.drill.shown(), 0);
 
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     runLesson(lesson);
     const auto calls = lesson.view.calls;
-    const std::int32_t shown = lesson.drill.Shown();
+    const std::int32_t shown = lesson.drill.shown();
     lesson.drill.checkAnswer("#");
     lesson.drill.checkAnswer(std::string(lesson.drill.currentWord()->translation()));
     EXPECT_EQ(lesson.view.calls, calls);
-    EXPECT_EQ(lesson.drill.Shown(), shown);
+    EXPECT_EQ(lesson.drill.shown(), shown);
     EXPECT_EQ(lesson.drill.mistakes(), 0);
     EXPECT_EQ(lesson.progress.currentProgress()->lessons, 1) << "no second score";
 }
 
 TEST(DrillLesson, ReleaseEndsARunningLesson) {
     Lesson lesson(entries(12), {});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     for (int answer = 0; answer < 10; ++answer) {
         lesson.answerRight();
     }
@@ -476,9 +477,9 @@ TEST(DrillLesson, ReleaseEndsARunningLesson) {
     lesson.drill.checkAnswer("#");
     EXPECT_EQ(lesson.view.calls.size(), calls);
 
-    ASSERT_TRUE(lesson.drill.startLesson()) << "a new lesson starts afresh";
+    lesson.drill.startLesson();
     EXPECT_EQ(lesson.drill.remaining(), 12);
-    EXPECT_EQ(lesson.drill.Shown(), 1);
+    EXPECT_EQ(lesson.drill.shown(), 1);
     EXPECT_TRUE(lesson.drill.fillPhase());
     EXPECT_EQ(runLesson(lesson), 60u);
 }
@@ -492,15 +493,18 @@ struct RefusalCase {
 
 class DrillRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(DrillRefusal, NoLessonStartsAndTheUserIsTold) {
+TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
     const RefusalCase& c = GetParam();
     Lesson lesson(c.lines, {.learnCount = c.learnCount});
-    EXPECT_FALSE(lesson.drill.startLesson());
-    EXPECT_EQ(lesson.view.calls, std::vector<std::string>{std::string("ShowMessage: ") + c.message});
+    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options), utf8To1251(c.message));
     EXPECT_FALSE(lesson.drill.lessonActive());
-    EXPECT_EQ(lesson.drill.currentWord(), nullptr);
     lesson.drill.checkAnswer("t0");
-    EXPECT_EQ(lesson.view.calls.size(), 1u);
+    EXPECT_TRUE(lesson.view.calls.empty()) << "an answer without a lesson is ignored";
+}
+
+TEST(DrillRefusal, RunnableListHasNoRefusal) {
+    Lesson lesson({"a\tb"}, {.learnCount = 1});
+    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options), std::nullopt);
 }
 
 constexpr const char* kEmptyList = "В этом списке нет ни одного слова, урок не начат.";
@@ -518,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillRefusal,
 // first answered wrong, the other two right.
 TEST(DrillLesson, LearnCountOneEndsWhenTheFillingRunsDry) {
     Lesson lesson(entries(3), {.learnCount = 1});
-    ASSERT_TRUE(lesson.drill.startLesson());
+    lesson.drill.startLesson();
     const WordEntry* first = lesson.drill.currentWord();
     lesson.answerWrong();
     lesson.answerRight();
@@ -530,7 +534,7 @@ TEST(DrillLesson, LearnCountOneEndsWhenTheFillingRunsDry) {
     EXPECT_FALSE(lesson.drill.fillPhase());
     lesson.answerRight();
     EXPECT_FALSE(lesson.drill.lessonActive());
-    EXPECT_EQ(lesson.drill.Shown(), 4);
+    EXPECT_EQ(lesson.drill.shown(), 4);
     EXPECT_EQ(lesson.firstScore(), 66);
 }
 
@@ -540,9 +544,9 @@ TEST(DrillLesson, RepeatedPhrasesDoNotStallTheLesson) {
         SCOPED_TRACE(seed);
         Lesson lesson({"same\tone", "same\ttwo", "same\tthree", "other\tfour"},
                       {.learnCount = 3, .seed = seed});
-        ASSERT_TRUE(lesson.drill.startLesson());
+        lesson.drill.startLesson();
         EXPECT_LT(runLesson(lesson), kAnswerCap);
-        EXPECT_EQ(lesson.drill.Shown(), 12);
+        EXPECT_EQ(lesson.drill.shown(), 12);
         EXPECT_EQ(lesson.firstScore(), 100);
     }
 }
@@ -564,7 +568,7 @@ public:
         }
         std::int32_t learned = 0;
         for (std::int32_t i = 0; i < m_lesson.list.count(); ++i) {
-            const WordEntry& entry = m_lesson.list.Entry(i);
+            const WordEntry& entry = m_lesson.list.entry(i);
             ASSERT_EQ(entry.active, inSet.contains(&entry));
             ASSERT_GE(entry.hits, 0);
             ASSERT_LE(entry.hits, learnCount);
@@ -620,14 +624,14 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
         }
         Lesson lesson(lines, setup);
         InvariantChecker checker(lesson, duplicates);
-        ASSERT_TRUE(lesson.drill.startLesson());
+        lesson.drill.startLesson();
         std::bernoulli_distribution wrong(wrongRate);
         int wrongAnswers = 0;
         std::size_t answers = 0;
         for (; lesson.drill.lessonActive() && answers < kAnswerCap; ++answers) {
             const std::string previous(lesson.drill.currentWord()->phrase());
             const std::size_t callsBefore = lesson.view.calls.size();
-            ASSERT_EQ(lesson.drill.Shown(), static_cast<std::int32_t>(answers) + 1);
+            ASSERT_EQ(lesson.drill.shown(), static_cast<std::int32_t>(answers) + 1);
             if (wrong(shape)) {
                 ++wrongAnswers;
                 lesson.answerWrong();
@@ -641,7 +645,7 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
         EXPECT_EQ(lesson.drill.remaining(), 0);
         EXPECT_EQ(lesson.drill.mistakes(), wrongAnswers);
         if (exam) {
-            EXPECT_EQ(lesson.drill.Shown(), size * setup.learnCount);
+            EXPECT_EQ(lesson.drill.shown(), size * setup.learnCount);
         }
         const int expected = std::max(size - wrongAnswers, 0) * 100 / size;
         EXPECT_EQ(lesson.firstScore(), expected);

@@ -12,14 +12,6 @@
 
 namespace {
 
-using kelo::MessageSink;
-
-class RecordingSink : public MessageSink {
-public:
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    std::vector<std::string> messages;
-};
-
 std::vector<std::filesystem::path> shippedLists() {
     std::vector<std::filesystem::path> lists;
     for (const auto& entry : std::filesystem::directory_iterator(KELO_EXAMPLES_DIR)) {
@@ -43,25 +35,21 @@ std::string testName(const testing::TestParamInfo<std::filesystem::path>& info) 
 class ShippedListTest : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(ShippedListTest, LoadsWithoutAFault) {
-    kelo::WordList list;
-    std::int32_t wordCount = -1;
-    RecordingSink sink;
-
-    ASSERT_TRUE(kelo::loadWordList(QString::fromStdString(GetParam().string()), list, wordCount, sink))
-        << (sink.messages.empty() ? std::string() : kelo::toUnicode(sink.messages.front()).toStdString());
-    EXPECT_TRUE(sink.messages.empty());
-    EXPECT_EQ(wordCount, list.count());
-    EXPECT_GE(wordCount, 20);
-    EXPECT_LE(wordCount, 60);
+    kelo::LoadedList loaded = kelo::loadWordList(QString::fromStdString(GetParam().string()));
+    if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
+        FAIL() << kelo::toUnicode(fault->report()).toStdString();
+    }
+    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    EXPECT_GE(list.count(), 20);
+    EXPECT_LE(list.count(), 60);
 
     std::set<std::string_view> phrases;
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        const kelo::WordEntry& entry = list.Entry(i);
+        const kelo::WordEntry& entry = list.entry(i);
         EXPECT_FALSE(entry.translation().empty());
         EXPECT_TRUE(phrases.insert(entry.phrase()).second)
             << "doubled phrase: " << kelo::toUnicode(entry.phrase()).toStdString();
     }
-    kelo::freeWordList(list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ShippedListTest, testing::ValuesIn(shippedLists()), testName);

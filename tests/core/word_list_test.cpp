@@ -15,11 +15,21 @@
 namespace kelo {
 namespace {
 
-class RecordingSink : public MessageSink {
-public:
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+// The fault reports of the loads it has seen.
+struct FaultReports {
     std::vector<std::string> messages;
 };
+
+// Loads into `list`; a faulty list leaves `list` as it was and adds its report.
+bool loadInto(const QString& path, WordList& list, FaultReports& reports) {
+    LoadedList loaded = loadWordList(path);
+    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
+        reports.messages.push_back(fault->report());
+        return false;
+    }
+    list = std::get<WordList>(std::move(loaded));
+    return true;
+}
 
 struct Entry {
     std::string phrase, translation, note1, note2;
@@ -34,7 +44,7 @@ void PrintTo(const Entry& e, std::ostream* os) {
 std::vector<Entry> entries(const WordList& list) {
     std::vector<Entry> entries;
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        const WordEntry& node = list.Entry(i);
+        const WordEntry& node = list.entry(i);
         entries.push_back({std::string(node.phrase()), std::string(node.translation()),
                            std::string(node.note1()), std::string(node.note2())});
     }
@@ -46,13 +56,12 @@ protected:
     bool load(const QByteArray& bytes) {
         const QString path = m_dir.filePath(QStringLiteral("list.txt"));
         test::writeFile(path, bytes);
-        return loadWordList(path, m_list, m_count, m_sink);
+        return loadInto(path, m_list, m_sink);
     }
 
     QTemporaryDir m_dir;
     WordList m_list;
-    std::int32_t m_count = -1;
-    RecordingSink m_sink;
+    FaultReports m_sink;
 };
 
 struct LoadCase {
@@ -67,7 +76,7 @@ TEST_P(LoadSoundTest, LoadsEntriesNewestFirst) {
     const LoadCase& c = GetParam();
     ASSERT_TRUE(load(QByteArray(c.bytes)));
     EXPECT_TRUE(m_sink.messages.empty());
-    EXPECT_EQ(m_count, static_cast<std::int32_t>(c.newestFirst.size()));
+    EXPECT_EQ(m_list.count(), static_cast<std::int32_t>(c.newestFirst.size()));
     EXPECT_EQ(entries(m_list), c.newestFirst);
 }
 
@@ -161,31 +170,30 @@ TEST_F(WordListTest, ShippedFixturesLoadAlikeWhateverTheLineEnds) {
     const QString data = QStringLiteral(KELO_TEST_DATA "/wordlists/");
     WordList crlf;
     WordList lf;
-    std::int32_t count = 0;
-    ASSERT_TRUE(loadWordList(data + QStringLiteral("crlf.txt"), crlf, count, m_sink));
-    ASSERT_TRUE(loadWordList(data + QStringLiteral("lf.txt"), lf, count, m_sink));
+    ASSERT_TRUE(loadInto(data + QStringLiteral("crlf.txt"), crlf, m_sink));
+    ASSERT_TRUE(loadInto(data + QStringLiteral("lf.txt"), lf, m_sink));
     EXPECT_EQ(entries(crlf), entries(lf));
     EXPECT_EQ(entries(lf).back(), (Entry{"cat", "\xea\xee\xf8\xea\xe0", "animal", ""}));
 }
 
 TEST_F(WordListTest, ByteOrderMarkFailsAtItsSecondByte) {
-    std::int32_t count = 0;
-    EXPECT_FALSE(loadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, count, m_sink));
+    EXPECT_FALSE(loadInto(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, m_sink));
     ASSERT_EQ(m_sink.messages.size(), 1u);
     EXPECT_EQ(toUnicode(m_sink.messages[0]),
               QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
 }
 
-TEST_F(WordListTest, FailedLoadLeavesNothingWhereverTheFault) {
+TEST_F(WordListTest, FaultIsFoundOnWhicheverLineItStands) {
     for (int faultyLine = 1; faultyLine <= 4; ++faultyLine) {
         QByteArray bytes;
         for (int line = 1; line <= 4; ++line) {
             bytes += line == faultyLine ? "bad\n" : "w\tt\n";
         }
-        m_sink.messages.clear();
-        EXPECT_FALSE(load(bytes));
-        EXPECT_TRUE(m_list.empty()) << "fault at line " << faultyLine;
-        EXPECT_EQ(m_count, faultyLine);
+        const QString path = m_dir.filePath(QStringLiteral("list.txt"));
+        test::writeFile(path, bytes);
+        const LoadedList loaded = loadWordList(path);
+        ASSERT_TRUE(std::holds_alternative<ListFault>(loaded)) << "fault at line " << faultyLine;
+        EXPECT_EQ(std::get<ListFault>(loaded).line, faultyLine);
     }
 }
 
@@ -194,33 +202,22 @@ TEST_F(WordListTest, VeryLongLineIsJustALine) {
     line += "\tb";
     ASSERT_TRUE(load(line));
     ASSERT_EQ(m_list.count(), 1);
-    EXPECT_EQ(m_list.Entry(0).phrase().size(), 20'000'000u);
+    EXPECT_EQ(m_list.entry(0).phrase().size(), 20'000'000u);
 }
 
 TEST_F(WordListTest, FileThatCannotBeOpenedIsAnIoError) {
-    EXPECT_THROW(loadWordList(m_dir.filePath(QStringLiteral("missing.txt")), m_list, m_count, m_sink),
-                 IoError);
-    EXPECT_THROW(loadWordList(m_dir.path(), m_list, m_count, m_sink), IoError) << "a folder";
-    EXPECT_TRUE(m_sink.messages.empty());
-    EXPECT_TRUE(m_list.empty());
-    EXPECT_EQ(m_count, -1) << "the count keeps its old value";
+    EXPECT_THROW(loadWordList(m_dir.filePath(QStringLiteral("missing.txt"))), IoError);
+    EXPECT_THROW(loadWordList(m_dir.path()), IoError) << "a folder";
 }
 
 TEST_F(WordListTest, LowerTranslationChangesOnlyTheTranslation) {
     ASSERT_TRUE(load("Big\tAB\xc0\xa8 C\tNote\tMore"));
-    WordEntry& node = m_list.Entry(0);
+    WordEntry& node = m_list.entry(0);
     node.lowerTranslation();
     EXPECT_EQ(node.phrase(), "Big");
     EXPECT_EQ(node.translation(), "ab\xe0\xb8 c");
     EXPECT_EQ(node.note1(), "Note");
     EXPECT_EQ(node.note2(), "More");
-}
-
-TEST_F(WordListTest, FreeReleasesEverything) {
-    ASSERT_TRUE(load("a\tb\nc\td"));
-    freeWordList(m_list);
-    EXPECT_TRUE(m_list.empty());
-    EXPECT_EQ(m_list.count(), 0);
 }
 
 } // namespace

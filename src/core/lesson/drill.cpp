@@ -21,10 +21,27 @@ Drill::Texts Drill::makeTexts() {
         .statusExam = utf8To1251(". Осталось проверить слов "),
         .trainingEnd = utf8To1251("Тренировка закончена.\r\nУровень знания новых слов: "),
         .examEnd = utf8To1251("Экзамен закончен.\r\nПравельных ответов: "),
-        .emptyList = utf8To1251("В этом списке нет ни одного слова, урок не начат."),
-        .badLearnCount = utf8To1251("Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, "
-                                    "урок не начат."),
     };
+}
+
+// Nothing could be asked: an empty list has no entry to bring in, and with learnCount below 1 every entry
+// counts as learned from the start, so no draw could ever accept one.
+std::optional<std::string> lessonRefusal(const WordList& list, const Options& options) {
+    if (list.empty()) {
+        return utf8To1251("В этом списке нет ни одного слова, урок не начат.");
+    }
+    if (options.learnCount < 1) {
+        return utf8To1251(
+            "Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.");
+    }
+    return std::nullopt;
+}
+
+std::int32_t lessonScore(const LessonTally& tally) {
+    const std::int32_t base = tally.exam ? tally.shown / tally.learnCount : tally.entries;
+    const std::int32_t known = std::max(base - tally.mistakes, 0);
+    // Widened so that lists of more than 21 million entries do not overflow the product.
+    return static_cast<std::int32_t>(std::int64_t{known} * 100 / base);
 }
 
 namespace {
@@ -70,25 +87,15 @@ Drill::Drill(WordList& list, ProgressStore& progress, const Options& options, Le
     : m_list(list), m_progress(progress), m_options(options), m_view(view), m_random(random),
       m_texts(makeTexts()) {}
 
-bool Drill::startLesson() {
+void Drill::startLesson() {
     release();
-    // Nothing could be asked: an empty list has no entry to bring in, and with learnCount below 1 every
-    // entry counts as learned from the start, so no draw could ever accept one.
-    if (m_list.empty()) {
-        m_view.showMessage(m_texts.emptyList);
-        return false;
-    }
-    if (m_options.learnCount < 1) {
-        m_view.showMessage(m_texts.badLearnCount);
-        return false;
-    }
+    assert(!lessonRefusal(m_list, m_options));
     m_fillPhase = true;
     m_remaining = m_list.count();
     resetLesson();
     m_view.showStatus(statusText());
     nextQuestion();
     m_lessonActive = true;
-    return true;
 }
 
 void Drill::release() {
@@ -105,8 +112,8 @@ void Drill::resetLesson() {
     m_slots.fill(nullptr);
     const std::int32_t count = m_list.count();
     for (std::int32_t i = 0; i < count; ++i) {
-        m_list.Entry(i).hits = 0;
-        m_list.Entry(i).active = false;
+        m_list.entry(i).hits = 0;
+        m_list.entry(i).active = false;
     }
     m_pending.resize(static_cast<std::size_t>(count));
     std::iota(m_pending.begin(), m_pending.end(), 0);
@@ -130,13 +137,13 @@ void Drill::nextQuestion() {
         m_view.clearNewWord();
     }
     ++m_shown;
-    m_view.showQuestion(QuestionText(*m_currentWord));
+    m_view.showQuestion(questionText(*m_currentWord));
     m_view.resetInput();
 }
 
 void Drill::bringIn(std::int32_t slot) {
     const auto pick = m_random.below(static_cast<std::uint32_t>(m_pending.size()));
-    WordEntry& entry = m_list.Entry(m_pending[pick]);
+    WordEntry& entry = m_list.entry(m_pending[pick]);
     m_pending[pick] = m_pending.back();
     m_pending.pop_back();
 
@@ -220,19 +227,15 @@ void Drill::learn(WordEntry& entry) {
 
 void Drill::finishLesson() {
     m_view.endLesson();
-    const std::int32_t score = lessonScore();
-    const std::string& text = m_progress.examMode() ? m_texts.examEnd : m_texts.trainingEnd;
-    m_view.showMessage(join({text, Decimal(score), "%"}));
-    m_lessonActive = false;
-}
-
-std::int32_t Drill::lessonScore() {
-    const std::int32_t base = m_progress.examMode() ? m_shown / m_options.learnCount : m_list.count();
-    const std::int32_t known = std::max(base - m_mistakes, 0);
-    // Widened so that lists of more than 21 million entries do not overflow the product.
-    const auto score = static_cast<std::int32_t>(std::int64_t{known} * 100 / base);
+    const bool exam = m_progress.examMode();
+    const std::int32_t score = lessonScore({.exam = exam,
+                                            .entries = m_list.count(),
+                                            .shown = m_shown,
+                                            .mistakes = m_mistakes,
+                                            .learnCount = m_options.learnCount});
     m_progress.appendScore(score);
-    return score;
+    m_view.showMessage(join({exam ? m_texts.examEnd : m_texts.trainingEnd, Decimal(score), "%"}));
+    m_lessonActive = false;
 }
 
 bool Drill::isActiveTranslation(std::string_view text1251) const {
@@ -246,7 +249,7 @@ std::string Drill::statusText() const {
     return join({m_texts.statusMistakes, Decimal(m_mistakes), remaining, Decimal(m_remaining)});
 }
 
-std::string Drill::QuestionText(const WordEntry& entry) const {
+std::string Drill::questionText(const WordEntry& entry) const {
     const std::string& count = m_progress.examMode() ? m_texts.examQuestion : m_texts.trainingQuestion;
     return join({entry.phrase(), count, Decimal(entry.hits), ")"});
 }

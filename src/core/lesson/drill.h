@@ -1,13 +1,14 @@
 #pragma once
 
 #include "lesson/lesson_view.h"
-#include "support/options.h"
+#include "session/options.h"
 #include "progress/progress_store.h"
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,31 @@ namespace kelo {
 
 inline constexpr std::int32_t kSlotCount = 8;
 
+// Why no lesson can run on a loaded list, as the message box says it (Windows-1251): the list has no
+// entries, or learnCount is below 1. Nothing when a lesson can run.
+std::optional<std::string> lessonRefusal(const WordList& list, const Options& options);
+
+// The counts a finished lesson is scored on.
+struct LessonTally {
+    bool exam = false;
+    std::int32_t entries = 0;
+    std::int32_t shown = 0;
+    std::int32_t mistakes = 0;
+    std::int32_t learnCount = 0;
+};
+
+// The lesson's score in whole percent: in training the share of entries known, in exam the share of
+// right answers.
+std::int32_t lessonScore(const LessonTally& tally);
+
 // One lesson on the loaded word list. It shows everything through the view.
 class Drill {
 public:
     Drill(WordList& list, ProgressStore& progress, const Options& options, LessonView& view,
           RandomSource& random);
 
-    // Starts a lesson on the freshly loaded list (after selectProgress). Returns false, after telling the
-    // user why, when no lesson can run on it: the list has no entries, or learnCount is below 1.
-    bool startLesson();
+    // Starts a lesson on the freshly loaded list (after selectProgress); lessonRefusal must have let it.
+    void startLesson();
     // Ends the lesson before its list is released, so that nothing refers to a released entry.
     void release();
 
@@ -40,7 +57,7 @@ public:
     const WordEntry* activeSlot(std::int32_t slot) const {
         return m_slots[static_cast<std::size_t>(slot - 1)];
     }
-    std::int32_t Shown() const { return m_shown; }
+    std::int32_t shown() const { return m_shown; }
     std::int32_t mistakes() const { return m_mistakes; }
     std::int32_t remaining() const { return m_remaining; }
     bool lessonActive() const { return m_lessonActive; }
@@ -58,8 +75,6 @@ private:
         std::string statusExam;
         std::string trainingEnd;
         std::string examEnd;
-        std::string emptyList;
-        std::string badLearnCount;
     };
     static Texts makeTexts();
 
@@ -72,9 +87,8 @@ private:
     void correct(const WordEntry& entry);
     void learn(WordEntry& entry);
     void finishLesson();
-    std::int32_t lessonScore();
 
-    std::string QuestionText(const WordEntry& entry) const;
+    std::string questionText(const WordEntry& entry) const;
     std::string entryText(const WordEntry& entry) const;
 
     WordList& m_list;

@@ -200,23 +200,22 @@ std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
            std::to_string(fault.position) + utf8To1251(" позиции: ") + fault.message;
 }
 
-bool loadWordList(const QString& fileName, WordList& list, std::int32_t& wordCount, MessageSink& sink) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(fileName, file.errorString());
-    }
-    std::unique_ptr<char[]> text;
-    std::size_t size = readAll(file, text);
-    file.close();
+// Fills a list from the text of its file; a friend of WordList, which keeps its parts private.
+class WordListReader {
+public:
+    static LoadedList read(std::unique_ptr<char[]> text, std::size_t size);
+};
+
+LoadedList WordListReader::read(std::unique_ptr<char[]> text, std::size_t size) {
     if (const void* eof = std::memchr(text.get(), kEndOfFile, size)) {
         size = static_cast<std::size_t>(static_cast<const char*>(eof) - text.get());
     }
     char* const begin = text.get();
     char* const end = begin + size;
+    WordList list;
     list.m_nodes.reserve(countLineEnds(begin, end) + 1);
     list.m_text = std::move(text);
 
-    std::int32_t entries = 0;
     std::int64_t lineNumber = 1;
     for (char* line = begin; line < end; ++lineNumber) {
         char* lineEnd = static_cast<char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
@@ -228,14 +227,9 @@ bool loadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
             --length;
         }
         if (length == 0 || line[0] != ';') {
-            ++entries;
             LineFault fault;
-            WordEntry& node = list.m_nodes.emplace_back();
-            if (!parseRawLine(line, length, node, fault)) {
-                wordCount = entries;
-                sink.showMessage(lineFaultReport(lineNumber, fault));
-                freeWordList(list);
-                return false;
+            if (!parseRawLine(line, length, list.m_nodes.emplace_back(), fault)) {
+                return ListFault{lineNumber, std::move(fault)};
             }
         }
         if (lineEnd == end) {
@@ -243,13 +237,18 @@ bool loadWordList(const QString& fileName, WordList& list, std::int32_t& wordCou
         }
         line = lineEnd + 1;
     }
-    wordCount = entries;
-    return true;
+    return list;
 }
 
-void freeWordList(WordList& list) {
-    list.m_nodes = {};
-    list.m_text.reset();
+LoadedList loadWordList(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(fileName, file.errorString());
+    }
+    std::unique_ptr<char[]> text;
+    const std::size_t size = readAll(file, text);
+    file.close();
+    return WordListReader::read(std::move(text), size);
 }
 
 } // namespace kelo

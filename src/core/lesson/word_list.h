@@ -1,7 +1,5 @@
 #pragma once
 
-#include "lesson/message_sink.h"
-
 #include <QString>
 
 #include <array>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kelo {
@@ -54,16 +53,15 @@ class WordList {
 public:
     std::int32_t count() const { return static_cast<std::int32_t>(m_nodes.size()); }
     bool empty() const { return m_nodes.empty(); }
-    WordEntry& Entry(std::int32_t index) {
+    WordEntry& entry(std::int32_t index) {
         return m_nodes[m_nodes.size() - 1 - static_cast<std::size_t>(index)];
     }
-    const WordEntry& Entry(std::int32_t index) const {
+    const WordEntry& entry(std::int32_t index) const {
         return m_nodes[m_nodes.size() - 1 - static_cast<std::size_t>(index)];
     }
 
 private:
-    friend bool loadWordList(const QString&, WordList&, std::int32_t&, MessageSink&);
-    friend void freeWordList(WordList&);
+    friend class WordListReader;
 
     std::unique_ptr<char[]> m_text;
     std::vector<WordEntry> m_nodes; // in file order
@@ -72,10 +70,18 @@ private:
 // The report of a faulty line, as the message box shows it (Windows-1251).
 std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault);
 
-// Reads a word list file into `list`, which must be empty. A faulty line is reported once through
-// `sink` and the whole list is dropped. A file that cannot be opened or read throws IoError.
-bool loadWordList(const QString& fileName, WordList& list, std::int32_t& wordCount, MessageSink& sink);
+// The first faulty line of a list that did not load. Lines count from 1.
+struct ListFault {
+    std::int64_t line = 0;
+    LineFault fault;
+    // As the message box shows it (Windows-1251).
+    std::string report() const { return lineFaultReport(line, fault); }
+};
 
-void freeWordList(WordList& list);
+// The whole list, or the fault that keeps all of it out.
+using LoadedList = std::variant<WordList, ListFault>;
+
+// Reads a word list file. A file that cannot be opened or read throws IoError.
+LoadedList loadWordList(const QString& fileName);
 
 } // namespace kelo

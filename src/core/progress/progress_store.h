@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/options.h"
+#include "session/options.h"
 
 #include <QString>
 

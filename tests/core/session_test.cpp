@@ -1,0 +1,153 @@
+#include "session/session.h"
+
+#include "support/text_1251.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+// Counts what the lesson shows; only the number of questions matters here.
+class CountingView : public LessonView {
+public:
+    void showQuestion(std::string_view) override { ++questions; }
+    void showNewWord(std::string_view, std::string_view) override {}
+    void clearNewWord() override { ++previewsCleared; }
+    void addSuggestion(std::string_view) override {}
+    void removeSuggestion(std::string_view) override {}
+    void showStatus(std::string_view) override {}
+    void showLastEntry(std::string_view) override {}
+    void resetInput() override {}
+    void endLesson() override {}
+    void showMessage(std::string_view text) override { messages.push_back(toUnicode(text)); }
+
+    int questions = 0;
+    int previewsCleared = 0;
+    QStringList messages;
+};
+
+QString fixture(const char* name) {
+    return QStringLiteral(KELO_TEST_DATA "/wordlists/") + QLatin1String(name);
+}
+
+struct OpenCase {
+    const char* name;
+    // A fixture name; "" is a cancelled dialog, "?" a file that is not there.
+    const char* list;
+    OpenResult result;
+    const char* message; // what the user is told (a part of it), UTF-8; "" for nothing
+    bool lessonRuns;
+    const char* currentRecord; // "" for none
+};
+
+class SessionOpen : public testing::TestWithParam<OpenCase> {
+protected:
+    SessionOpen() : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set"))) {}
+
+    QString pathOf(const char* list) const {
+        if (std::string_view(list) == "?") {
+            return m_dir.filePath(QStringLiteral("missing.txt"));
+        }
+        return *list == '\0' ? QString() : fixture(list);
+    }
+
+    QTemporaryDir m_dir;
+    CountingView m_view;
+    SeededRandom m_random;
+    Session m_session;
+};
+
+// Each outcome after a lesson ran on another list: what the user is told, whether a lesson runs, and
+// which progress record is current. Only an opened list may add a record.
+TEST_P(SessionOpen, OutcomeMessageLessonAndRecords) {
+    const OpenCase& c = GetParam();
+    ASSERT_EQ(m_session.loadProgress(), std::nullopt);
+    ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    const int questionsBefore = m_view.questions;
+
+    const OpenOutcome outcome = m_session.openList(pathOf(c.list));
+
+    EXPECT_EQ(outcome.result, c.result);
+    const QString told =
+        outcome.result == OpenResult::FileError ? outcome.errorText : toUnicode(outcome.message);
+    if (*c.message == '\0') {
+        EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+    } else {
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.message))) << told.toStdString();
+    }
+    EXPECT_TRUE(m_view.messages.isEmpty()) << "the session tells through its outcome, not a box";
+    EXPECT_EQ(m_session.lesson().lessonActive(), c.lessonRuns);
+    EXPECT_EQ(m_view.questions > questionsBefore, c.lessonRuns);
+
+    const bool opened = c.result == OpenResult::Opened;
+    EXPECT_EQ(m_session.progress().count(), opened && std::string_view(c.list) != "one_word.txt" ? 2u : 1u);
+    ASSERT_NE(m_session.currentRecord(), nullptr) << "the last list's record stays current";
+    EXPECT_EQ(m_session.currentRecord()->listName(), std::string_view(c.currentRecord));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SessionOpen,
+    testing::Values(OpenCase{"Opened", "three_words.txt", OpenResult::Opened, "", true, "three_words.txt"},
+                    OpenCase{"SameListAgain", "one_word.txt", OpenResult::Opened, "", true, "one_word.txt"},
+                    OpenCase{"Cancelled", "", OpenResult::Cancelled, "", false, "one_word.txt"},
+                    OpenCase{"FaultyLine", "missing_translation.txt", OpenResult::FaultyLine,
+                             "Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова", false,
+                             "one_word.txt"},
+                    OpenCase{"ByteOrderMark", "bom.txt", OpenResult::FaultyLine,
+                             "Ошибка в 1 строке 2 позиции: Недопустимый символ", false, "one_word.txt"},
+                    OpenCase{"MissingFile", "?", OpenResult::FileError,
+                             "missing.txt: No such file or directory", false, "one_word.txt"},
+                    OpenCase{"NoEntryLines", "comments_only.txt", OpenResult::Refused,
+                             "В этом списке нет ни одного слова, урок не начат.", false, "one_word.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SessionOpen, LearnCountBelowOneIsRefusedWithoutARecord) {
+    Options options;
+    options.learnCount = 0;
+    m_session.useOptions(options);
+    const OpenOutcome outcome = m_session.openList(fixture("three_words.txt"));
+    EXPECT_EQ(outcome.result, OpenResult::Refused);
+    EXPECT_EQ(m_session.progress().count(), 0u);
+    EXPECT_EQ(m_session.currentRecord(), nullptr);
+    EXPECT_FALSE(m_session.lesson().lessonActive());
+}
+
+TEST_F(SessionOpen, OpenedLessonStartsOnAnEmptyPreviewAndAFreshClock) {
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    EXPECT_EQ(toUnicode(m_session.tickClock()), QStringLiteral("Прошло: 0:0:1"));
+    EXPECT_TRUE(m_session.togglePause());
+
+    const int cleared = m_view.previewsCleared;
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    EXPECT_GT(m_view.previewsCleared, cleared);
+    EXPECT_FALSE(m_session.paused());
+    EXPECT_EQ(toUnicode(m_session.tickClock()), QStringLiteral("Прошло: 0:0:1"));
+}
+
+// The walk from an opened list to its recorded score, all through the session.
+TEST_F(SessionOpen, FinishedLessonRecordsItsScore) {
+    Options options;
+    options.learnCount = 1;
+    m_session.useOptions(options);
+    ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    EXPECT_FALSE(m_session.lesson().lessonActive());
+    ASSERT_EQ(m_session.currentRecord()->lessons, 1);
+    EXPECT_EQ(m_session.currentRecord()->scores[0], 100);
+    ASSERT_EQ(m_session.saveProgress(), std::nullopt);
+
+    Session next(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")));
+    ASSERT_EQ(next.loadProgress(), std::nullopt);
+    ASSERT_EQ(next.progress().count(), 1u);
+    EXPECT_EQ(next.progress().record(0).scores[0], 100);
+}
+
+} // namespace
+} // namespace kelo
