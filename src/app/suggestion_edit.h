@@ -19,7 +19,6 @@ public:
     const QStringList& suggestions() const { return m_items.items(); }
 
     void setAutoComplete(bool on) { m_autoComplete = on; }
-    bool autoComplete() const { return m_autoComplete; }
 
     // The mark is the bold font.
     void setMarked(bool marked);

@@ -64,7 +64,6 @@ struct ChartPlot {
 // the mask.
 class ChartModel {
 public:
-    const ProgressRecord& chartProgress() const { return m_chartProgress; }
     void setChartProgress(const ProgressRecord& record) { m_chartProgress = record; }
 
     double stepX() const { return m_stepX; }

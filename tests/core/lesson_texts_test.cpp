@@ -1,0 +1,108 @@
+#include "lesson/clock_text.h"
+#include "lesson/suggestion_list.h"
+
+#include "support/text_1251.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+struct ClockCase {
+    const char* name;
+    std::int32_t seconds;
+    const char* text;
+};
+
+class ClockText : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockText, ReadsAsThePanelShowsIt) {
+    EXPECT_EQ(toUnicode(clockText(GetParam().seconds)), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClockText,
+                         testing::Values(ClockCase{"Start", 0, "Прошло: 0:0:0"},
+                                         ClockCase{"SecondsOnly", 59, "Прошло: 0:0:59"},
+                                         ClockCase{"MinuteWithoutLeadingZeros", 60, "Прошло: 0:1:0"},
+                                         ClockCase{"HourMinuteSecond", 3661, "Прошло: 1:1:1"},
+                                         ClockCase{"LastSecondOfADay", 86399, "Прошло: 23:59:59"},
+                                         ClockCase{"DayWrapsRound", 86400, "Прошло: 0:0:0"},
+                                         ClockCase{"SecondDayKeepsItsMinutes", 90061, "Прошло: 1:1:1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+SuggestionList listOf(const std::vector<const char*>& texts) {
+    SuggestionList list;
+    for (const char* text : texts) {
+        list.add(QString::fromUtf8(text));
+    }
+    return list;
+}
+
+QStringList utf8List(const std::vector<const char*>& texts) {
+    QStringList list;
+    for (const char* text : texts) {
+        list << QString::fromUtf8(text);
+    }
+    return list;
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<const char*> added;
+    std::vector<const char*> removed;
+    std::vector<const char*> items;
+};
+
+class SuggestionOrder : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(SuggestionOrder, ItemsStaySortedWithLetterCaseIgnored) {
+    SuggestionList list = listOf(GetParam().added);
+    for (const char* text : GetParam().removed) {
+        list.remove(QString::fromUtf8(text));
+    }
+    EXPECT_EQ(list.items(), utf8List(GetParam().items));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuggestionOrder,
+    testing::Values(OrderCase{"Alphabetical", {"кот", "дом", "арбуз"}, {}, {"арбуз", "дом", "кот"}},
+                    OrderCase{"CaseIgnored", {"b", "A", "c"}, {}, {"A", "b", "c"}},
+                    OrderCase{"EqualTextsKeepTheirOrder", {"Дом", "дом", "ДОМ"}, {}, {"Дом", "дом", "ДОМ"}},
+                    OrderCase{"RemoveTakesTheFirstEqualOnly", {"Дом", "дом"}, {"ДОМ"}, {"дом"}},
+                    OrderCase{"RemoveOfAnAbsentTextDoesNothing", {"кот"}, {"пёс"}, {"кот"}},
+                    OrderCase{"CyrillicCaseIgnored", {"Ёлка", "ёж"}, {"ЁЖ"}, {"Ёлка"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CompletionCase {
+    const char* name;
+    const char* typed;
+    const char* completion; // nullptr for none
+};
+
+class SuggestionCompletion : public testing::TestWithParam<CompletionCase> {};
+
+TEST_P(SuggestionCompletion, FirstItemBeginningWithTheTypedText) {
+    const SuggestionList list = listOf({"собака", "Солнце", "сок", "дом"});
+    const std::optional<QString> got = list.completion(QString::fromUtf8(GetParam().typed));
+    if (GetParam().completion == nullptr) {
+        EXPECT_EQ(got, std::nullopt);
+    } else {
+        EXPECT_EQ(got, QString::fromUtf8(GetParam().completion));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SuggestionCompletion,
+                         testing::Values(CompletionCase{"FirstInListOrder", "со", "собака"},
+                                         CompletionCase{"CaseIgnored", "СОЛ", "Солнце"},
+                                         CompletionCase{"WholeItem", "сок", "сок"},
+                                         CompletionCase{"NoneBegins", "кот", nullptr},
+                                         CompletionCase{"LongerThanAnyItem", "домик", nullptr},
+                                         CompletionCase{"EmptyTypedTakesTheFirst", "", "дом"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kelo
