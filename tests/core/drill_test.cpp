@@ -652,5 +652,39 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
     }
 }
 
+struct PureScoreCase {
+    const char* name;
+    LessonTally tally;
+    std::int32_t score;
+};
+
+class LessonScoreOf : public ::testing::TestWithParam<PureScoreCase> {};
+
+TEST_P(LessonScoreOf, WholePercentRoundedDown) {
+    EXPECT_EQ(lessonScore(GetParam().tally), GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LessonScoreOf,
+    ::testing::Values(
+        PureScoreCase{"TrainingAllKnown",
+                      {.exam = false, .entries = 3, .shown = 40, .mistakes = 0, .learnCount = 5},
+                      100},
+        PureScoreCase{"TrainingTwoOfThree",
+                      {.exam = false, .entries = 3, .shown = 40, .mistakes = 1, .learnCount = 5},
+                      66},
+        PureScoreCase{"TrainingMoreMistakesThanEntries",
+                      {.exam = false, .entries = 2, .shown = 40, .mistakes = 7, .learnCount = 5},
+                      0},
+        PureScoreCase{"ExamBaseIsAskingsOverLearnCount",
+                      {.exam = true, .entries = 9, .shown = 20, .mistakes = 1, .learnCount = 5},
+                      75},
+        PureScoreCase{
+            "ExamAllRight", {.exam = true, .entries = 4, .shown = 20, .mistakes = 0, .learnCount = 5}, 100},
+        PureScoreCase{"HugeListDoesNotOverflow",
+                      {.exam = false, .entries = 30'000'000, .shown = 1, .mistakes = 1, .learnCount = 5},
+                      99}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace kelo
