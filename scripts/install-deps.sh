@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   xvfb xauth xdotool
+  desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core fonts-liberation
 )
 

@@ -1,5 +1,8 @@
 #include "about_window.h"
 
+#include "progress/progress_store.h"
+#include "support/program_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,7 +113,7 @@ void AboutWindow::placeSplash(Dialogs& dialogs) {
 }
 
 bool AboutWindow::loadSplashBitmap(Dialogs& dialogs) {
-    QFile file(QString::fromLatin1(kSplashFile));
+    QFile file(findProgramFile(QString::fromLatin1(kSplashFile), QDir::currentPath(), exeFolder()));
     const QString shownPath = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
         dialogs.error(nullptr,

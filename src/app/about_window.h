@@ -14,8 +14,8 @@ namespace kelo::app {
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    // Reads "new.bmp" from the current folder once; a missing or broken picture is reported through
-    // `dialogs` and leaves the window at its designed size.
+    // Reads "new.bmp" once, from the current folder or else where the program keeps its own files; a missing
+    // or broken picture is reported through `dialogs` and leaves the window at its designed size.
     explicit AboutWindow(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Empty when the picture could not be loaded.

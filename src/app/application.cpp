@@ -4,6 +4,8 @@
 #include "chart_window.h"
 #include "list_builder_window.h"
 #include "main_window.h"
+#include "progress/progress_location.h"
+#include "support/program_files.h"
 
 #include <QApplication>
 
@@ -70,7 +72,7 @@ int Application::run(const QStringList& arguments) {
 int runKelomira(const QStringList& arguments) {
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Application application(std::make_unique<Dialogs>(), std::make_unique<SeededRandom>(seed),
-                            exeFolder() + Options().settingsFile);
+                            chooseProgressFile(exeFolder(), userDataFolder(), Options().settingsFile));
     return application.run(arguments);
 }
 

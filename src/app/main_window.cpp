@@ -82,7 +82,7 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath)
     : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath)) {
     setWindowTitle(QStringLiteral("Учим слова..."));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // A tool window would not end the program when it closes; this one is the program's main window.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFont(designedFont(kFontPixels));

@@ -128,7 +128,8 @@ void MainWindowTest::windowAsDesigned() {
     Trainer trainer;
     kelo::app::MainWindow& window = trainer.window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Учим слова..."));
-    QCOMPARE(window.windowType(), Qt::Tool);
+    // An ordinary top-level window, so that it gets a taskbar button and a place in the window switcher.
+    QCOMPARE(window.windowType(), Qt::Window);
     QVERIFY(!(window.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QCOMPARE(window.font().families().value(0), QStringLiteral("Tahoma"));

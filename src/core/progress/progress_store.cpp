@@ -96,6 +96,13 @@ void ProgressStore::loadProgress(const QString& path) {
 }
 
 void ProgressStore::saveProgress(const QString& path) const {
+    // The user's data folder is made by the first save there.
+    const QString folder = QFileInfo(path).absolutePath();
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        throw IoError(folder, QString::fromLocal8Bit(error.message()));
+    }
     // The new content is written beside the old file and replaces it in one step, so a failed save
     // leaves the previous file as it was.
     requireWritable(path);
