@@ -1,0 +1,28 @@
+# A program installed as a distribution installs it: the executable in bin/, its own files in
+# share/kelomira/, and the menu entry, icons and AppStream metadata where desktops look for them.
+set(KELO_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(data_dir ${CMAKE_INSTALL_DATADIR}/kelomira)
+install(FILES assets/new.bmp DESTINATION ${data_dir})
+install(DIRECTORY examples/ DESTINATION ${data_dir}/examples FILES_MATCHING PATTERN "*.txt")
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kelomira)
+install(FILES data/kelomira.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/example.kelomira.Kelomira.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY assets/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelomira)
+set(CPACK_PACKAGE_VENDOR Kelomira)
+set(CPACK_PACKAGE_CONTACT "Kelomira developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer that drills word lists")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kelomira shows a phrase from a word list and the user types its translation. It keeps the scores of
+every list's first ten lessons and draws them as a chart. The interface is in Russian.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugin at run time, so the library dependencies cannot name it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
