@@ -143,6 +143,8 @@ void AboutWindow::paintWindow(QPainter& painter) {
     const QRect source = QRect(0, 0, kBlockSize, kBlockSize).intersected(m_splashBitmap.rect());
     if (!source.isEmpty()) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Smoothing on a dense screen would blend the fuchsia outside into the outline as a pink fringe.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QPoint(blockLeft(), 0), m_splashBitmap, source);
     }
 }

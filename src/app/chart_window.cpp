@@ -109,7 +109,9 @@ void ChartWindow::drawChart(QPainter& canvas) {
     }
     const ChartLayout layout =
         layoutChart(m_chart.stepX(), m_chart.stepY(), width(), height(), m_options.examAfter);
-    // An empty source rectangle would stand for the whole image.
+    // An empty source rectangle would stand for the whole image. On a dense screen each plotted pixel fills
+    // its device pixels unsmoothed, so the antialiasing stays the plot's own.
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
     if (m_plot.columns > 0) {
         canvas.drawImage(QPoint(0, layout.plotTop), m_plotImage, QRect(0, 0, m_plot.columns, kMaskRows));
     }
