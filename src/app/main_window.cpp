@@ -83,7 +83,7 @@ MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressP
     : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath)) {
     setWindowTitle(QStringLiteral("Учим слова..."));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    // A tool window would not end the program when it closes; this one is the program's main window.
+    // Closing the main window ends the program, whatever other windows are still open.
     setAttribute(Qt::WA_QuitOnClose, true);
     setFont(designedFont(kFontPixels));
 
