@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"FinalLineEndOpensNoLine", "a\tb\n", {{"a", "b", "", ""}}},
         LoadCase{"CrLfLikeLf", "a\tb\r\nc\td\r\n", {{"c", "d", "", ""}, {"a", "b", "", ""}}},
         LoadCase{"LoneCrIsDropped", "a\r\tb\rc\r", {{"a", "bc", "", ""}}},
+        LoadCase{"LoneCrBeforeSemicolonLeavesAComment", "\r;comment\n\r\r;c\r\nx\ty", {{"x", "y", "", ""}}},
         LoadCase{"Code26EndsTheFile", "a\tb\n\x1a\n\n#garbage", {{"a", "b", "", ""}}},
         LoadCase{"Code26MidLine", "a\tb\x1a#", {{"a", "b", "", ""}}}, LoadCase{"OnlyCode26", "\x1a\x1a", {}},
         LoadCase{"CyrillicAndYo", "\xa8\xb8\xc0\xff\t\xe0", {{"\xa8\xb8\xc0\xff", "\xe0", "", ""}}},
@@ -139,6 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CrLfLineNumbers", "a\tb\r\nc\td\r\ne#\tf\r\n",
                   "Ошибка в 3 строке 2 позиции: Недопустимый символ"},
         FaultCase{"PositionAfterDroppedCr", "a\rb#\tc", "Ошибка в 1 строке 3 позиции: Недопустимый символ"},
+        FaultCase{"LoneCrsAloneLeaveAnEmptyLine", "a\tb\n\r\r\nc\td",
+                  "Ошибка в 2 строке 1 позиции: Должен быть написан перевод слова"},
         FaultCase{"LaterLinesAreNotRead", "x\ny",
                   "Ошибка в 1 строке 2 позиции: Должен быть написан перевод слова"}),
     [](const auto& info) { return info.param.name; });

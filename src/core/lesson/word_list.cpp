@@ -140,6 +140,20 @@ bool parseRawLine(char* line, std::size_t length, WordEntry& node, LineFault& fa
     return parseLine(line, dropCarriageReturns(line, length), node, fault);
 }
 
+// A lone CR is dropped before a line is judged, so CRs ahead of the ";" do not hide a comment. Lines
+// seldom start with a CR: the common case costs one comparison.
+bool isCommentLine(const char* line, std::size_t length) {
+    if (length == 0) {
+        return false;
+    }
+    if (line[0] != '\r') {
+        return line[0] == ';';
+    }
+    const char* const end = line + length;
+    const char* const first = std::find_if(line, end, [](char c) { return c != '\r'; });
+    return first != end && *first == ';';
+}
+
 } // namespace
 
 void WordEntry::lowerTranslation() {
@@ -226,7 +240,7 @@ LoadedList WordListReader::read(std::unique_ptr<char[]> text, std::size_t size) 
         if (length > 0 && lineEnd != end && line[length - 1] == '\r') {
             --length;
         }
-        if (length == 0 || line[0] != ';') {
+        if (!isCommentLine(line, length)) {
             LineFault fault;
             if (!parseRawLine(line, length, list.m_nodes.emplace_back(), fault)) {
                 return ListFault{lineNumber, std::move(fault)};
