@@ -91,19 +91,26 @@ void StartupTest::ordinaryRoadReadsOptions() {
 void StartupTest::badOptionNumber_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("failingText");
-    QTest::newRow("letters") << QStringList{"-Ax"} << "x";
-    QTest::newRow("nothing behind the letter") << QStringList{"-A"} << "";
-    QTest::newRow("the number in the next argument") << QStringList{"-C", "5"} << "";
+    QTest::addColumn<kelo::OptionFault>("fault");
+    constexpr auto notANumber = kelo::OptionFault::NotANumber;
+    constexpr auto belowOne = kelo::OptionFault::LearnCountBelowOne;
+    QTest::newRow("letters") << QStringList{"-Ax"} << "x" << notANumber;
+    QTest::newRow("nothing behind the letter") << QStringList{"-A"} << "" << notANumber;
+    QTest::newRow("the number in the next argument") << QStringList{"-C", "5"} << "" << notANumber;
     QTest::newRow("out of range, after good options")
-        << QStringList{"-c10", "/E99999999999"} << "99999999999";
+        << QStringList{"-c10", "/E99999999999"} << "99999999999" << notANumber;
+    QTest::newRow("learn count zero") << QStringList{"-C0"} << "0" << belowOne;
+    QTest::newRow("learn count negative, before other options")
+        << QStringList{"/c-1", "showhint", "-L"} << "-1" << belowOne;
 }
 
 void StartupTest::badOptionNumber() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, failingText);
+    QFETCH(kelo::OptionFault, fault);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::optional<int>(1));
-    QCOMPARE(trainer.dialogs().errors, QStringList{kelo::OptionError(failingText).report()});
+    QCOMPARE(trainer.dialogs().errors, QStringList{kelo::OptionError(failingText, fault).report()});
     QVERIFY(trainer.dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.dialogs().openFilters.isEmpty());
@@ -115,6 +122,7 @@ void StartupTest::runEndsWithExitCode_data() {
     QTest::addColumn<int>("exitCode");
     QTest::newRow("list-builder road") << QStringList{"tc"} << 0;
     QTest::newRow("bad option number") << QStringList{"-Ax"} << 1;
+    QTest::newRow("learn count below 1") << QStringList{"-C0"} << 1;
 }
 
 // Both roads end before the message loop; a loop that ran would wait for the guard.

@@ -88,15 +88,29 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"TcNotFirstIsIgnored", {"-C3", "tc"}, false, 3, 3, 3, false},
         ArgumentsCase{"OtherTextIsIgnored", {"TC", "words.txt"}, false, 3, 5, 3, false},
         ArgumentsCase{
-            "EmptyArgumentStopsTheScan", {"-C4", "", "-C9", "showhint", "-Ax"}, false, 3, 4, 3, false}),
+            "EmptyArgumentStopsTheScan", {"-C4", "", "-C9", "showhint", "-Ax"}, false, 3, 4, 3, false},
+        ArgumentsCase{"LaterLearnCountOverridesAZero", {"-C0", "/c2"}, false, 3, 2, 3, false},
+        ArgumentsCase{"ZeroBehindAnEmptyArgumentIsNotRead", {"-C4", "", "-C0"}, false, 3, 4, 3, false},
+        ArgumentsCase{"OnlyTheLearnCountMustBePositive", {"-A0", "-E-2", "-C1"}, false, 0, 1, -2, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ParseOptionsErrorTest, NumberThatCannotBeConvertedCarriesItsText) {
+TEST(ParseOptionsErrorTest, StoppingSwitchCarriesItsTextAndFault) {
     struct Case {
         QStringList arguments;
         QString failing;
+        OptionFault fault;
     };
-    const Case cases[] = {{{"-A"}, ""}, {{"-Ax"}, "x"}, {{"-C", "5"}, ""}, {{"-L", "/e 3x"}, " 3x"}};
+    const Case cases[] = {
+        {{"-A"}, "", OptionFault::NotANumber},
+        {{"-Ax"}, "x", OptionFault::NotANumber},
+        {{"-C", "5"}, "", OptionFault::NotANumber},
+        {{"-L", "/e 3x"}, " 3x", OptionFault::NotANumber},
+        {{"-C0"}, "0", OptionFault::LearnCountBelowOne},
+        {{"/c-5", "showhint"}, "-5", OptionFault::LearnCountBelowOne},
+        {{"-C3", "-C$0"}, "$0", OptionFault::LearnCountBelowOne},
+        // Arguments are read in order: the unreadable number is met before the count is judged.
+        {{"-C0", "-Ex"}, "x", OptionFault::NotANumber},
+    };
     for (const Case& c : cases) {
         Options options;
         try {
@@ -104,9 +118,18 @@ TEST(ParseOptionsErrorTest, NumberThatCannotBeConvertedCarriesItsText) {
             ADD_FAILURE() << c.arguments.join(' ').toStdString() << " was accepted";
         } catch (const OptionError& error) {
             EXPECT_EQ(error.text(), c.failing);
+            EXPECT_EQ(error.fault(), c.fault) << c.arguments.join(' ').toStdString();
             EXPECT_TRUE(error.report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
         }
     }
+}
+
+TEST(ParseOptionsErrorTest, ReportsSayWhatIsWrong) {
+    EXPECT_EQ(OptionError(QStringLiteral("x")).report(),
+              QStringLiteral("'x' не является допустимым целым числом"));
+    EXPECT_EQ(OptionError(QStringLiteral("0"), OptionFault::LearnCountBelowOne).report(),
+              QStringLiteral("'0' не является допустимым числом ответов для заучивания слова (ключ -C): "
+                             "нужно не меньше 1"));
 }
 
 TEST(ParseOptionsErrorTest, OptionsBeforeTheFailureAreSetAndShowLastWordIsReset) {

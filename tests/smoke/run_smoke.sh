@@ -82,6 +82,7 @@ expect 0 none "" "list-builder road" tc
 expect 0 none "" "list-builder road ignores a bad option behind it" tc -Ax
 expect 1 some "'x'" "bad option number" -Ax
 expect 1 some "''" "switch number in the next argument" -C 5
+expect 1 some "'0'" "learn count below 1" -C0
 
 echo "smoke: $passed passed, $failed failed"
 ((failed == 0))

@@ -33,9 +33,10 @@ qsizetype hexPrefixLength(QStringView text) {
     return 0;
 }
 
-void applySwitch(Options& options, QStringView body) {
+// Returns the switch letter in capitals, or nothing when the argument is no switch the program knows.
+std::optional<char16_t> applySwitch(Options& options, QStringView body) {
     if (body.isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const QChar letter = body.front().toUpper();
     const QStringView rest = body.mid(1);
@@ -48,23 +49,35 @@ void applySwitch(Options& options, QStringView body) {
         target = &options.examAfter;
     } else if (letter == u'L') {
         options.showLastWord = true;
-        return;
+        return letter.unicode();
     } else {
-        return;
+        return std::nullopt;
     }
     const std::optional<std::int32_t> number = parseOptionNumber(rest);
     if (!number) {
         throw OptionError(rest.toString());
     }
     *target = *number;
+    return letter.unicode();
 }
 
 } // namespace
 
-OptionError::OptionError(const QString& text)
-    : std::runtime_error("not a valid integer: " + text.toStdString()), m_text(text) {}
+OptionError::OptionError(const QString& text, OptionFault fault)
+    : std::runtime_error(
+          (fault == OptionFault::NotANumber ? "not a valid integer: " : "learn count below 1: ") +
+          text.toStdString()),
+      m_text(text), m_fault(fault) {}
 
 QString OptionError::report() const {
+    switch (m_fault) {
+    case OptionFault::LearnCountBelowOne:
+        return QStringLiteral("'%1' не является допустимым числом ответов для заучивания слова (ключ -C): "
+                              "нужно не меньше 1")
+            .arg(m_text);
+    case OptionFault::NotANumber:
+        break;
+    }
     return QStringLiteral("'%1' не является допустимым целым числом").arg(m_text);
 }
 
@@ -103,15 +116,23 @@ std::optional<std::int32_t> parseOptionNumber(QStringView text) {
 
 void parseOptions(Options& options, const QStringList& arguments) {
     options.showLastWord = false;
+    QStringView learnCountText;
     for (const QString& argument : arguments) {
         if (argument.isEmpty()) {
-            return;
+            break;
         }
         if (argument == QStringLiteral("showhint")) {
             options.showHint = true;
         } else if (argument.front() == u'-' || argument.front() == u'/') {
-            applySwitch(options, QStringView(argument).mid(1));
+            const QStringView body = QStringView(argument).mid(1);
+            if (applySwitch(options, body) == u'C') {
+                learnCountText = body.mid(1);
+            }
         }
+    }
+    // The drill could never count a word learned; said once now rather than at every open.
+    if (options.learnCount < 1) {
+        throw OptionError(learnCountText.toString(), OptionFault::LearnCountBelowOne);
     }
 }
 
