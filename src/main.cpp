@@ -1,10 +1,10 @@
 #include "application.h"
+#include "command_line.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 int main(int argc, char* argv[]) {
-    QApplication qtApplication(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kelomira"));
-    return kelo::app::runKelomira(QApplication::arguments().mid(1));
+    return kelo::app::runWithOwnArguments(argc, argv, kelo::app::runKelomira);
 }

@@ -83,6 +83,9 @@ expect 0 none "" "list-builder road ignores a bad option behind it" tc -Ax
 expect 1 some "'x'" "bad option number" -Ax
 expect 1 some "''" "switch number in the next argument" -C 5
 expect 1 some "'0'" "learn count below 1" -C0
+# Qt's own options are the program's arguments like any other: they hide neither "tc" nor a bad number.
+expect 1 some "'x'" "-reverse does not make tc the first argument" -reverse tc -Cx
+expect 1 some "'x'" "-style does not take the next argument" -style -Cx
 
 echo "smoke: $passed passed, $failed failed"
 ((failed == 0))
