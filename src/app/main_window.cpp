@@ -93,7 +93,7 @@ MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressP
     createControls(client);
     createStatusBar();
     createMenus();
-    nameControlsForScreenReaders();
+    describeControlsForScreenReaders();
     connectSignals();
     applyDesignedSize();
     loadProgress();
@@ -144,18 +144,19 @@ void MainWindow::createControls(QWidget* client) {
     m_clock->setInterval(kClockInterval);
 }
 
-// Screen readers name the controls by their role, since most captions change with every question.
-void MainWindow::nameControlsForScreenReaders() {
-    m_question->setAccessibleName(QStringLiteral("Вопрос"));
+// Screen readers read a label or a button by the text it shows, so these keep no fixed name; their role
+// goes in the description. The input box is named by its caption.
+void MainWindow::describeControlsForScreenReaders() {
+    m_question->setAccessibleDescription(QStringLiteral("Вопрос"));
     m_answerCaption->setBuddy(m_answer);
-    m_answer->setAccessibleName(QStringLiteral("Перевод"));
+    m_answer->setAccessibleName(m_answerCaption->text());
     m_okButton->setAccessibleName(QStringLiteral("Проверить ответ"));
-    m_previewHeader->setAccessibleName(QStringLiteral("Новое слово"));
-    m_preview->setAccessibleName(QStringLiteral("Значение нового слова"));
-    m_lastEntry->setAccessibleName(QStringLiteral("Последнее слово"));
-    m_pauseButton->setAccessibleName(QStringLiteral("Пауза"));
-    m_mistakesPanel->setAccessibleName(QStringLiteral("Ошибки и оставшиеся слова"));
-    m_clockPanel->setAccessibleName(QStringLiteral("Прошедшее время"));
+    m_previewHeader->setAccessibleDescription(QStringLiteral("Новое слово"));
+    m_preview->setAccessibleDescription(QStringLiteral("Значение нового слова"));
+    m_lastEntry->setAccessibleDescription(QStringLiteral("Последнее слово"));
+    m_pauseButton->setAccessibleDescription(QStringLiteral("Пауза и продолжение урока"));
+    m_mistakesPanel->setAccessibleDescription(QStringLiteral("Ошибки и оставшиеся слова"));
+    m_clockPanel->setAccessibleDescription(QStringLiteral("Прошедшее время"));
 }
 
 void MainWindow::createStatusBar() {

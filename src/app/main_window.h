@@ -64,7 +64,7 @@ protected:
 
 private:
     void createControls(QWidget* client);
-    void nameControlsForScreenReaders();
+    void describeControlsForScreenReaders();
     void createStatusBar();
     void createMenus();
     void connectSignals();

@@ -5,6 +5,7 @@
 #include "progress/progress_store.h"
 #include "support/text_1251.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,11 @@ QString trainingStatus(int mistakes, int remaining) {
 }
 
 const QString kSpellingError = QStringLiteral("Ошибка в написании слова!!!");
+
+QString accessibleText(QWidget* control, QAccessible::Text kind) {
+    const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face != nullptr ? face->text(kind) : QStringLiteral("(no accessible interface)");
+}
 
 // Watches the main window's close events and runs a step just before the window handles one.
 class CloseWatcher : public QObject {
@@ -50,7 +56,7 @@ private slots:
     void designedControls_data();
     void designedControls();
     void windowAsDesigned();
-    void controlsHaveAccessibleNames();
+    void screenReadersReadTheShownTexts();
     void firstShowOpensOnceAndCancelKeepsDesign();
     void openStartsLesson();
     void confirmedAnswerGoesToDrill_data();
@@ -115,13 +121,38 @@ void MainWindowTest::designedControls() {
     QCOMPARE(control->property("text").toString(), text);
 }
 
-void MainWindowTest::controlsHaveAccessibleNames() {
-    Trainer trainer;
-    for (const char* name : {"question", "answer", "okButton", "previewHeader", "preview", "lastEntry",
-                             "pauseButton", "mistakesPanel", "clockPanel"}) {
-        QVERIFY2(!trainer.control(name)->accessibleName().isEmpty(), name);
-    }
-    QCOMPARE(trainer.control<QLabel>("answerCaption")->buddy(), trainer.control("answer"));
+// A screen reader reads the text that a control shows, whatever the lesson has put there; the role is
+// in the description.
+void MainWindowTest::screenReadersReadTheShownTexts() {
+    Trainer trainer({QStringLiteral("-L")});
+    auto readsAsShown = [&trainer](const char* name, const QString& role) {
+        QWidget* control = trainer.control(name);
+        QVERIFY2(!trainer.text(name).isEmpty(), name);
+        QCOMPARE(accessibleText(control, QAccessible::Name), trainer.text(name));
+        QCOMPARE(accessibleText(control, QAccessible::Description), role);
+    };
+    const QString question = QStringLiteral("Вопрос");
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    readsAsShown("question", question);
+    readsAsShown("previewHeader", QStringLiteral("Новое слово"));
+    readsAsShown("preview", QStringLiteral("Значение нового слова"));
+    readsAsShown("mistakesPanel", QStringLiteral("Ошибки и оставшиеся слова"));
+    QCOMPARE(accessibleText(trainer.answer(), QAccessible::Name), QStringLiteral("Перевод"));
+
+    const QString firstQuestion = trainer.text("question");
+    trainer.answerWrong();
+    trainer.window().tickClock();
+    QVERIFY(trainer.text("question") != firstQuestion);
+    readsAsShown("question", question);
+    readsAsShown("lastEntry", QStringLiteral("Последнее слово"));
+    readsAsShown("clockPanel", QStringLiteral("Прошедшее время"));
+
+    auto* pause = trainer.control<QPushButton>("pauseButton");
+    QCOMPARE(accessibleText(pause, QAccessible::Name), QStringLiteral("Пауза"));
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(accessibleText(pause, QAccessible::Name), QStringLiteral("Продолжить"));
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(accessibleText(pause, QAccessible::Name), QStringLiteral("Пауза"));
 }
 
 void MainWindowTest::windowAsDesigned() {
