@@ -69,6 +69,23 @@ void setCaption(QLabel& label, std::string_view text1251) {
     label.adjustSize();
 }
 
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& title) {
+    QMenu* menu = bar->addMenu(title);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+void nameItem(QAction* item, const char* name, const QKeySequence& shortcut) {
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(shortcut);
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut) {
+    QAction* item = menu->addAction(text);
+    nameItem(item, name, shortcut);
+    return item;
+}
+
 QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QString::fromLatin1(name));
@@ -169,22 +186,18 @@ void MainWindow::createStatusBar() {
     setStatusBar(m_statusBar);
 }
 
+// Every item has a mnemonic for Alt and a shortcut; Ctrl+G is the chart's, after its "Г".
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    m_fileMenu = bar->addMenu(QStringLiteral("Файл"));
-    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    m_openAction = m_fileMenu->addAction(QStringLiteral("Открыть"));
-    m_openAction->setObjectName(QStringLiteral("openAction"));
-    m_exitAction = m_fileMenu->addAction(QStringLiteral("Выход"));
-    m_exitAction->setObjectName(QStringLiteral("exitAction"));
-    m_chartAction = bar->addAction(QStringLiteral("График"));
-    m_chartAction->setObjectName(QStringLiteral("chartAction"));
+    m_fileMenu = addMenu(bar, "fileMenu", QStringLiteral("&Файл"));
+    m_openAction = addItem(m_fileMenu, "openAction", QStringLiteral("&Открыть"), Qt::CTRL | Qt::Key_O);
+    m_exitAction = addItem(m_fileMenu, "exitAction", QStringLiteral("&Выход"), Qt::CTRL | Qt::Key_Q);
+    m_chartAction = bar->addAction(QStringLiteral("&График"));
+    nameItem(m_chartAction, "chartAction", Qt::CTRL | Qt::Key_G);
     m_chartAction->setVisible(false);
-    m_helpMenu = bar->addMenu(QStringLiteral("Справка"));
-    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    m_aboutAction = m_helpMenu->addAction(QStringLiteral("О программе"));
-    m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    m_helpMenu = addMenu(bar, "helpMenu", QStringLiteral("&Справка"));
+    m_aboutAction = addItem(m_helpMenu, "aboutAction", QStringLiteral("&О программе"), Qt::Key_F1);
 }
 
 void MainWindow::connectSignals() {

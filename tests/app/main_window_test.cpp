@@ -27,6 +27,19 @@ QString trainingStatus(int mistakes, int remaining) {
 
 const QString kSpellingError = QStringLiteral("Ошибка в написании слова!!!");
 
+// A menu caption as the menu draws it: the "&" before a mnemonic becomes an underline.
+QString shownText(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+// Presses a key combination in the focused control of the active main window, as a user would.
+void pressKeys(Trainer& trainer, QKeyCombination keys) {
+    trainer.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&trainer.window()));
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr ? focused : &trainer.window(), keys.key(), keys.keyboardModifiers());
+}
+
 QString accessibleText(QWidget* control, QAccessible::Text kind) {
     const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     return face != nullptr ? face->text(kind) : QStringLiteral("(no accessible interface)");
@@ -87,6 +100,9 @@ private slots:
     void failedSaveKeepsWindowOpen();
     void menuShowsModalWindows_data();
     void menuShowsModalWindows();
+    void menuMnemonicsAreDistinct();
+    void openAndExitByShortcuts();
+    void chartShortcutWaitsForTheChartItem();
 };
 
 void MainWindowTest::designedControls_data() {
@@ -190,14 +206,14 @@ void MainWindowTest::windowAsDesigned() {
 
     QStringList menuBar;
     for (QAction* item : window.menuBar()->actions()) {
-        menuBar << item->text();
+        menuBar << shownText(item->text());
     }
     QCOMPARE(menuBar, QStringList({"Файл", "График", "Справка"}));
-    QCOMPARE(trainer.control<QMenu>("fileMenu")->title(), QStringLiteral("Файл"));
-    QCOMPARE(trainer.control<QAction>("openAction")->text(), QStringLiteral("Открыть"));
-    QCOMPARE(trainer.control<QAction>("exitAction")->text(), QStringLiteral("Выход"));
-    QCOMPARE(trainer.control<QMenu>("helpMenu")->title(), QStringLiteral("Справка"));
-    QCOMPARE(trainer.control<QAction>("aboutAction")->text(), QStringLiteral("О программе"));
+    QCOMPARE(shownText(trainer.control<QMenu>("fileMenu")->title()), QStringLiteral("Файл"));
+    QCOMPARE(shownText(trainer.control<QAction>("openAction")->text()), QStringLiteral("Открыть"));
+    QCOMPARE(shownText(trainer.control<QAction>("exitAction")->text()), QStringLiteral("Выход"));
+    QCOMPARE(shownText(trainer.control<QMenu>("helpMenu")->title()), QStringLiteral("Справка"));
+    QCOMPARE(shownText(trainer.control<QAction>("aboutAction")->text()), QStringLiteral("О программе"));
     QVERIFY(!trainer.control<QAction>("chartAction")->isVisible());
     QCOMPARE(trainer.control<QTimer>("clock")->interval(), 1000);
 }
@@ -723,12 +739,17 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
 
 void MainWindowTest::menuShowsModalWindows_data() {
     QTest::addColumn<QByteArray>("item");
-    QTest::newRow("about") << QByteArray("aboutAction");
-    QTest::newRow("chart") << QByteArray("chartAction");
+    QTest::addColumn<QKeyCombination>("keys"); // no key: the item is chosen from the menu
+    const QKeyCombination fromMenu(Qt::Key_unknown);
+    QTest::newRow("about from the menu") << QByteArray("aboutAction") << fromMenu;
+    QTest::newRow("about by F1") << QByteArray("aboutAction") << QKeyCombination(Qt::Key_F1);
+    QTest::newRow("chart from the menu") << QByteArray("chartAction") << fromMenu;
+    QTest::newRow("chart by Ctrl+G") << QByteArray("chartAction") << (Qt::CTRL | Qt::Key_G);
 }
 
 void MainWindowTest::menuShowsModalWindows() {
     QFETCH(QByteArray, item);
+    QFETCH(QKeyCombination, keys);
     Trainer trainer;
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
     QWidget* expected = item == "aboutAction" ? static_cast<QWidget*>(&trainer.app().aboutWindow())
@@ -741,12 +762,67 @@ void MainWindowTest::menuShowsModalWindows() {
             shown->close();
         }
     });
-    trainer.control<QAction>(item.constData())->trigger();
+    if (keys.key() == Qt::Key_unknown) {
+        trainer.control<QAction>(item.constData())->trigger();
+    } else {
+        pressKeys(trainer, keys);
+    }
     QCOMPARE(shown, expected);
     // Coming back from a modal window opens nothing.
     QTest::qWait(20);
     QCOMPARE(trainer.dialogs().openFilters.size(), 1);
     QVERIFY(trainer.lesson().lessonActive());
+}
+
+// Alt and a letter picks one item: no two items of the menu bar or of one menu share their letter.
+void MainWindowTest::menuMnemonicsAreDistinct() {
+    Trainer trainer;
+    const QList<QWidget*> menus = {trainer.window().menuBar(), trainer.control("fileMenu"),
+                                   trainer.control("helpMenu")};
+    for (QWidget* menu : menus) {
+        QSet<QKeySequence> letters;
+        for (QAction* item : menu->actions()) {
+            const QKeySequence letter = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!letter.isEmpty(), qPrintable(item->text()));
+            QVERIFY2(!letters.contains(letter), qPrintable(item->text()));
+            letters << letter;
+        }
+    }
+}
+
+// Ctrl+O asks for a list and starts it; Ctrl+Q saves and closes as Exit does, so the file exists before
+// the close saves again.
+void MainWindowTest::openAndExitByShortcuts() {
+    Trainer trainer;
+    QVERIFY(trainer.start());
+    trainer.dialogs().nextFileNames << wordListPath("three_words.txt");
+    pressKeys(trainer, Qt::CTRL | Qt::Key_O);
+    QCOMPARE(trainer.dialogs().openFilters.size(), 2);
+    QVERIFY(trainer.lesson().lessonActive());
+
+    bool savedBeforeClose = false;
+    CloseWatcher watcher([&] { savedBeforeClose = QFile::exists(trainer.progressPath()); });
+    trainer.window().installEventFilter(&watcher);
+    pressKeys(trainer, Qt::CTRL | Qt::Key_Q);
+    QVERIFY(savedBeforeClose);
+    QVERIFY(!trainer.window().isVisible());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+}
+
+// Like its hidden menu item, the chart's shortcut does nothing before the first list is opened.
+void MainWindowTest::chartShortcutWaitsForTheChartItem() {
+    Trainer trainer;
+    QVERIFY(trainer.start());
+    QWidget* shown = nullptr;
+    QTimer::singleShot(0, &trainer.window(), [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (shown != nullptr) {
+            shown->close();
+        }
+    });
+    pressKeys(trainer, Qt::CTRL | Qt::Key_G);
+    QTest::qWait(20);
+    QCOMPARE(shown, nullptr);
 }
 
 QTEST_MAIN(MainWindowTest)
