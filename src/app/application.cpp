@@ -26,13 +26,19 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<Rando
     : m_dialogs(std::move(dialogs)), m_random(std::move(random)) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     m_mainWindow = std::make_unique<MainWindow>(*m_dialogs, *m_random, std::move(progressPath));
-    m_listBuilderWindow = std::make_unique<ListBuilderWindow>();
 }
 
 Application::~Application() = default;
 
 const Options& Application::commandLineOptions() const {
     return m_mainWindow->session().options();
+}
+
+ListBuilderWindow& Application::listBuilderWindow() {
+    if (!m_listBuilderWindow) {
+        m_listBuilderWindow = std::make_unique<ListBuilderWindow>();
+    }
+    return *m_listBuilderWindow;
 }
 
 AboutWindow& Application::aboutWindow() {
@@ -45,7 +51,7 @@ ChartWindow& Application::chartWindow() {
 
 std::optional<int> Application::readCommandLine(const QStringList& arguments) {
     if (isListBuilderRoad(arguments)) {
-        m_listBuilderWindow->show();
+        listBuilderWindow().show();
         return 0;
     }
     try {

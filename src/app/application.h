@@ -20,9 +20,8 @@ class ListBuilderWindow;
 // and a progress file in a folder of their own.
 class Application {
 public:
-    // Gives the program its title and creates its windows in their order: the main window (which loads
-    // the progress file and creates the about and chart windows), then the list-builder window. A
-    // QApplication must exist.
+    // Gives the program its title and creates the main window, which loads the progress file. The other
+    // windows are created when first shown. A QApplication must exist.
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random, QString progressPath);
     ~Application();
     Application(const Application&) = delete;
@@ -39,7 +38,7 @@ public:
     MainWindow& mainWindow() { return *m_mainWindow; }
     AboutWindow& aboutWindow();
     ChartWindow& chartWindow();
-    ListBuilderWindow& listBuilderWindow() { return *m_listBuilderWindow; }
+    ListBuilderWindow& listBuilderWindow();
 
 private:
     std::unique_ptr<Dialogs> m_dialogs;

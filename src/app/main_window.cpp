@@ -114,11 +114,23 @@ MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressP
     connectSignals();
     applyDesignedSize();
     loadProgress();
-    m_about = new AboutWindow(m_dialogs, this);
-    m_chart = new ChartWindow(m_session.options(), this);
 }
 
 MainWindow::~MainWindow() = default;
+
+AboutWindow& MainWindow::aboutWindow() {
+    if (m_about == nullptr) {
+        m_about = new AboutWindow(m_dialogs, this);
+    }
+    return *m_about;
+}
+
+ChartWindow& MainWindow::chartWindow() {
+    if (m_chart == nullptr) {
+        m_chart = new ChartWindow(m_session.options(), this);
+    }
+    return *m_chart;
+}
 
 void MainWindow::createControls(QWidget* client) {
     m_question =
@@ -301,11 +313,11 @@ bool MainWindow::saveProgressReported() {
 }
 
 void MainWindow::showAbout() {
-    m_about->exec();
+    aboutWindow().exec();
 }
 
 void MainWindow::showChart() {
-    m_chart->showChart(m_session.currentRecord());
+    chartWindow().showChart(m_session.currentRecord());
 }
 
 void MainWindow::tickClock() {
@@ -372,10 +384,18 @@ void MainWindow::confirmMarkedAnswer() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // The open dialog comes up over the newly shown window, once; later activations open nothing.
     if (!m_shownBefore) {
         m_shownBefore = true;
         centreOnScreen();
+    }
+}
+
+// The open dialog comes up over the newly shown window once, after its first paint has reached the screen,
+// so the user sees the window under the dialog rather than an empty frame; later paints open nothing.
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!m_firstListAsked && isVisible()) {
+        m_firstListAsked = true;
         QTimer::singleShot(0, this, &MainWindow::openFirstList);
     }
 }

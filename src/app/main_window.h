@@ -26,13 +26,13 @@ class ChartWindow;
 class MainWindow : public QMainWindow, public LessonView {
     Q_OBJECT
 public:
-    // Loads the progress file, then creates the about and chart windows inside this one.
+    // Loads the progress file. The about and chart windows are created inside this one when first shown.
     MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath);
     ~MainWindow() override;
 
     Session& session() { return m_session; }
-    AboutWindow& aboutWindow() { return *m_about; }
-    ChartWindow& chartWindow() { return *m_chart; }
+    AboutWindow& aboutWindow();
+    ChartWindow& chartWindow();
 
     // Event handlers, public so that tests can drive them as the toolkit would.
     void openFirstList();
@@ -60,6 +60,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -87,6 +88,7 @@ private:
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
     bool m_shownBefore = false;
+    bool m_firstListAsked = false;
 
     QLabel* m_question = nullptr;
     QLabel* m_answerCaption = nullptr;

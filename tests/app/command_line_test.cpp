@@ -47,7 +47,6 @@ int runScripted(const QStringList& arguments, Run& run) {
     ScriptedDialogs& scripted = *dialogs;
     kelo::app::Application application(std::move(dialogs), std::make_unique<kelo::SeededRandom>(1),
                                        folder.filePath(QStringLiteral("kelo.set")));
-    scripted.errors.clear();
     scripted.onOpen = [&application] { QTimer::singleShot(0, &application.mainWindow(), &QWidget::close); };
     const int exitCode = application.run(arguments);
     run.errors = scripted.errors;

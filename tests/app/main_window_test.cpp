@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 using Confirm = Trainer::Confirm;
 
@@ -60,6 +61,18 @@ private:
     std::function<void()> m_step;
 };
 
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -71,6 +84,7 @@ private slots:
     void windowAsDesigned();
     void screenReadersReadTheShownTexts();
     void firstShowOpensOnceAndCancelKeepsDesign();
+    void firstOpenDialogWaitsForThePaintedWindow();
     void openStartsLesson();
     void confirmedAnswerGoesToDrill_data();
     void confirmedAnswerGoesToDrill();
@@ -244,6 +258,22 @@ void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
     QCOMPARE(trainer.dialogs().openFilters.size(), 1);
     QVERIFY(trainer.dialogs().messages.isEmpty());
     QVERIFY(trainer.dialogs().errors.isEmpty());
+}
+
+// The user sees the window with its controls under the open dialog, not an empty frame.
+void MainWindowTest::firstOpenDialogWaitsForThePaintedWindow() {
+    Trainer trainer;
+    PaintCounter counter;
+    trainer.window().installEventFilter(&counter);
+    int paintsBeforeDialog = -1;
+    bool exposedBeforeDialog = false;
+    trainer.dialogs().onOpen = [&] {
+        paintsBeforeDialog = counter.paints;
+        exposedBeforeDialog = trainer.window().windowHandle()->isExposed();
+    };
+    QVERIFY(trainer.start());
+    QVERIFY(exposedBeforeDialog);
+    QVERIFY(paintsBeforeDialog > 0);
 }
 
 void MainWindowTest::openStartsLesson() {

@@ -6,6 +6,7 @@
 #include "session/options.h"
 #include "progress/progress_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,7 @@ class StartupTest : public QObject {
 
 private slots:
     void mainWindowLoadsProgressWhenCreated();
+    void otherWindowsAreCreatedWhenFirstNeeded();
     void listBuilderRoad_data();
     void listBuilderRoad();
     void ordinaryRoadReadsOptions_data();
@@ -47,6 +49,35 @@ void StartupTest::mainWindowLoadsProgressWhenCreated() {
     // The windows shown from the main window's menu live inside it.
     QCOMPARE(trainer.app().aboutWindow().parentWidget(), &trainer.window());
     QCOMPARE(trainer.app().chartWindow().parentWidget(), &trainer.window());
+}
+
+// Start-up builds only what it shows: the main window. The list-builder window comes with its own road,
+// the about and chart windows with their menu items.
+void StartupTest::otherWindowsAreCreatedWhenFirstNeeded() {
+    auto listBuilders = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            count += qobject_cast<kelo::app::ListBuilderWindow*>(window) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    Trainer trainer;
+    QCOMPARE(listBuilders(), 0);
+    QVERIFY(trainer.window().findChildren<QFileDialog*>().isEmpty());
+    QVERIFY(trainer.window().findChildren<kelo::app::AboutWindow*>().isEmpty());
+    QVERIFY(trainer.window().findChildren<kelo::app::ChartWindow*>().isEmpty());
+
+    QTimer::singleShot(0, &trainer.window(), [] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            shown->close();
+        }
+    });
+    trainer.window().showAbout();
+    QCOMPARE(trainer.window().findChildren<kelo::app::AboutWindow*>().size(), 1);
+    QVERIFY(trainer.window().findChildren<kelo::app::ChartWindow*>().isEmpty());
+
+    Trainer builder({QStringLiteral("tc")});
+    QCOMPARE(listBuilders(), 1);
 }
 
 void StartupTest::listBuilderRoad_data() {

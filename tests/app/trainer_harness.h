@@ -31,8 +31,6 @@ public:
             progressPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelo.set")) : progressPath;
         m_app = std::make_unique<kelo::app::Application>(
             std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath);
-        // The about window reports a missing splash picture while it is created; that is its own concern.
-        m_dialogs->errors.clear();
         exitCode = m_app->readCommandLine(arguments);
     }
 
