@@ -3,7 +3,9 @@
 #include <QApplication>
 
 namespace kelo::app {
+namespace {
 
+// The arguments behind the program's name, exactly as the command line gives them.
 QStringList programArguments(int argc, const char* const* argv) {
     QStringList arguments;
     arguments.reserve(argc > 1 ? argc - 1 : 0);
@@ -12,6 +14,8 @@ QStringList programArguments(int argc, const char* const* argv) {
     }
     return arguments;
 }
+
+} // namespace
 
 int runWithOwnArguments(int argc, char* argv[], const std::function<int(const QStringList&)>& road) {
     const QStringList arguments = programArguments(argc, argv);

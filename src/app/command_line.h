@@ -6,9 +6,6 @@
 
 namespace kelo::app {
 
-// The arguments behind the program's name, exactly as the command line gives them.
-QStringList programArguments(int argc, const char* const* argv);
-
 // Runs `road` with the program's arguments inside a QApplication that is given only the program's name.
 // Qt would otherwise take its own options (-reverse, -style, -stylesheet, -platform, ...) out of the
 // user's arguments and act on them; the platform still comes from QT_QPA_PLATFORM.
