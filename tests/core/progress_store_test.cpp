@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -136,9 +137,29 @@ TEST_F(ProgressStoreTest, ListsAreKnownByFileNameWithCaseAndAHundredBytes) {
 TEST(ListNameOfTest, KeepsTheNameAfterTheLastSeparatorInTheCodePage) {
     EXPECT_EQ(listNameOf(QStringLiteral("/home/u/слова.txt")), utf8To1251("слова.txt"));
     EXPECT_EQ(listNameOf(QStringLiteral("plain.txt")), "plain.txt");
-    EXPECT_EQ(listNameOf(QStringLiteral("/x/a\u4e2d.txt")), std::string("a") + kUnmappableByte + ".txt");
     // A multi-byte character near the cut cannot leave half a character: every character is one byte.
     EXPECT_EQ(listNameOf(QStringLiteral("/") + QString(150, QChar(0x0416))).size(), 100u);
+}
+
+// Names the code page cannot hold used to become the same bytes, and so shared one record.
+TEST_F(ProgressStoreTest, NamesOutsideTheCodePageKeepRecordsOfTheirOwn) {
+    EXPECT_EQ(listNameOf(QStringLiteral("/x/\u65E5\u672C.txt")), "&#x65E5;&#x672C;.txt");
+    m_store.selectProgress(QStringLiteral("/x/\u65E5\u672C.txt"), m_options);
+    const ProgressRecord* japan = m_store.currentProgress();
+    m_store.appendScore(90);
+    m_store.selectProgress(QStringLiteral("/x/\u4E2D\u56FD.txt"), m_options);
+    EXPECT_NE(m_store.currentProgress(), japan);
+    EXPECT_EQ(m_store.currentProgress()->lessons, 0);
+
+    m_store.saveProgress(path());
+    ProgressStore nextRun;
+    nextRun.loadProgress(path());
+    nextRun.selectProgress(QStringLiteral("/y/\u65E5\u672C.txt"), m_options);
+    EXPECT_EQ(nextRun.currentProgress()->lessons, 1) << "the same name finds its record again";
+
+    const std::string cut = listNameOf(QStringLiteral("/") + QString(60, QChar(0x65E5)));
+    EXPECT_EQ(cut.size(), 100u) << "cut to the record's room like any name";
+    EXPECT_EQ(cut.substr(0, 16), "&#x65E5;&#x65E5;");
 }
 
 struct ModeCase {
@@ -224,33 +245,68 @@ protected:
     QByteArray m_old;
 };
 
-TEST_F(ProgressFailureTest, SaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
-    QFile::setPermissions(m_dir.path(),
-                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+constexpr QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ReadOther;
+constexpr QFile::Permissions kReadWrite = kReadOnly | QFile::WriteOwner | QFile::WriteOther;
+constexpr QFile::Permissions kFolderReadOnly = kReadOnly | QFile::ExeOwner | QFile::ExeOther;
+constexpr QFile::Permissions kFolderReadWrite = kReadWrite | QFile::ExeOwner | QFile::ExeOther;
+
+struct PermissionCase {
+    const char* name;
+    QFile::Permissions folder;
+    QFile::Permissions file;
+    bool saved;
+};
+
+class SavePermissionTest : public ProgressFailureTest,
+                           public ::testing::WithParamInterface<PermissionCase> {};
+
+// The test drops root's privileges, under which no permission would refuse anything. Owner and others
+// get the same bits, so the case means the same whoever owns the files.
+TEST_P(SavePermissionTest, SavesWhereTheFileMayBeWrittenAndKeepsItOtherwise) {
+    QFile::setPermissions(path(), GetParam().file);
+    QFile::setPermissions(m_dir.path(), GetParam().folder);
+    bool saved = true;
     {
         test::Unprivileged user;
-        EXPECT_THROW(m_store.saveProgress(path()), IoError);
+        try {
+            m_store.saveProgress(path());
+        } catch (const IoError&) {
+            saved = false;
+        }
     }
-    EXPECT_EQ(readFile(path()), m_old);
+    QFile::setPermissions(m_dir.path(), kFolderReadWrite);
+    EXPECT_EQ(saved, GetParam().saved);
+    if (saved) {
+        EXPECT_EQ(namesInFile(readFile(path())), std::vector<std::string>{"new.txt"});
+    } else {
+        EXPECT_EQ(readFile(path()), m_old);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kelo.set")});
 }
 
-TEST_F(ProgressFailureTest, SaveOverAFileTheUserMayNotWriteFailsAndKeepsIt) {
-    QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadOther);
-    {
-        test::Unprivileged user;
-        EXPECT_THROW(m_store.saveProgress(path()), IoError);
-    }
-    EXPECT_EQ(readFile(path()), m_old);
-}
+INSTANTIATE_TEST_SUITE_P(Modes, SavePermissionTest,
+                         ::testing::Values(PermissionCase{"FolderRefusesANewFileButTheFileIsWrittenInPlace",
+                                                          kFolderReadOnly, kReadWrite, true},
+                                           PermissionCase{"ReadOnlyFileInAReadOnlyFolderIsKept",
+                                                          kFolderReadOnly, kReadOnly, false},
+                                           PermissionCase{"ReadOnlyFileInAWritableFolderIsKept",
+                                                          kFolderReadWrite, kReadOnly, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressFailureTest, SaveThatFailsHalfWayKeepsTheOldFile) {
     for (int i = 0; i < 50; ++i) {
         m_store.newProgress("filler" + std::to_string(i));
     }
+    QString reason;
     {
         test::FileSizeLimit limit(1000);
-        EXPECT_THROW(m_store.saveProgress(path()), IoError);
+        try {
+            m_store.saveProgress(path());
+        } catch (const IoError& error) {
+            reason = error.systemText();
+        }
     }
+    EXPECT_EQ(reason, qt_error_string(EFBIG)) << "the system's reason, not a count that came up short";
     EXPECT_EQ(readFile(path()), m_old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kelo.set")})
         << "no half-written file is left behind";
@@ -267,11 +323,66 @@ TEST_F(ProgressFailureTest, ReadOnlyFileLoadsItsRecords) {
     EXPECT_EQ(store.record(0).listName(), "old.txt");
 }
 
-TEST_F(ProgressFailureTest, UnreadableFileIsAnError) {
-    QFile::setPermissions(path(), QFile::WriteOwner);
+// Neither an unreadable file nor a pipe in its place may be replaced by this run's records alone: the
+// earlier scores would be gone. The file may be written, so only the failed load stands in the way.
+TEST_F(ProgressFailureTest, FileWhoseLoadFailedIsNeverReplaced) {
+    QFile::setPermissions(path(), QFile::WriteOwner | QFile::WriteOther);
     ProgressStore store;
-    test::Unprivileged user;
-    EXPECT_THROW(store.loadProgress(path()), IoError);
+    {
+        test::Unprivileged user;
+        EXPECT_THROW(store.loadProgress(path()), IoError);
+        store.selectProgress(QStringLiteral("this run.txt"), m_options);
+        try {
+            store.saveProgress(path());
+            ADD_FAILURE() << "the save replaced a file that was never read";
+        } catch (const IoError& error) {
+            EXPECT_TRUE(error.systemText().contains(qt_error_string(EACCES))) << error.text().toStdString();
+        }
+    }
+    EXPECT_TRUE(store.loadFailed());
+    EXPECT_EQ(readFile(path()), m_old);
+}
+
+TEST_F(ProgressStoreTest, PipeInPlaceOfTheFileIsRefusedAtOnceAndKept) {
+    test::makeFifo(path());
+    ProgressStore store;
+    QString loadRefusal;
+    QString saveRefusal;
+    const bool quick = test::returnsAtOnce(
+        [&] {
+            try {
+                store.loadProgress(path());
+            } catch (const IoError& error) {
+                loadRefusal = error.systemText();
+            }
+            try {
+                store.saveProgress(path());
+            } catch (const IoError& error) {
+                saveRefusal = error.systemText();
+            }
+        },
+        path());
+    EXPECT_TRUE(quick);
+    EXPECT_TRUE(loadRefusal.contains(QStringLiteral("именованный канал"))) << loadRefusal.toStdString();
+    EXPECT_FALSE(saveRefusal.isEmpty());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe is still there";
+}
+
+TEST_F(ProgressStoreTest, SaveOverAPipeDoesNotWaitForAReader) {
+    test::makeFifo(path());
+    QString refusal;
+    EXPECT_TRUE(test::returnsAtOnce(
+        [&] {
+            try {
+                m_store.saveProgress(path());
+            } catch (const IoError& error) {
+                refusal = error.systemText();
+            }
+        },
+        path()));
+    EXPECT_TRUE(refusal.contains(QStringLiteral("именованный канал"))) << refusal.toStdString();
 }
 
 TEST(ExeFolderTest, IsThisProgramsFolderWithATrailingSeparator) {

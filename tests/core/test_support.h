@@ -4,10 +4,16 @@
 #include <QFile>
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <future>
+#include <stdexcept>
 
 namespace kelo::test {
 
@@ -69,5 +75,32 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// A named pipe in place of a file, as a user might choose one.
+inline QString makeFifo(const QString& path) {
+    if (::mkfifo(QFile::encodeName(path).constData(), 0666) != 0) {
+        throw std::runtime_error("cannot make a named pipe " + path.toStdString());
+    }
+    return path;
+}
+
+// Runs `step` and tells whether it came back within a few seconds. A step that is still waiting on the
+// named pipe `fifo` by then, for a writer or a reader, is let go by opening the pipe both ways and closing
+// it, so that a hang fails the test instead of stopping it.
+inline bool returnsAtOnce(const std::function<void()>& step, const QString& fifo = {}) {
+    auto running = std::async(std::launch::async, step);
+    if (running.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        running.get();
+        return true;
+    }
+    if (!fifo.isEmpty()) {
+        const int both = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        if (both >= 0) {
+            ::close(both);
+        }
+    }
+    running.get();
+    return false;
+}
 
 } // namespace kelo::test

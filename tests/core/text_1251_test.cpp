@@ -60,5 +60,30 @@ TEST(Unicode1251Test, CharactersOutsideTheCodePageBecomeOneUnmappableByte) {
     EXPECT_EQ(encoded, std::string("a") + kUnmappableByte + kUnmappableByte + kUnmappableByte + "b");
 }
 
+struct KeepingEveryCase {
+    const char* name;
+    const char16_t* text;
+    const char* bytes;
+};
+
+class KeepingEveryTest : public ::testing::TestWithParam<KeepingEveryCase> {};
+
+TEST_P(KeepingEveryTest, WritesWhatTheCodePageLacksAsReferences) {
+    EXPECT_EQ(fromUnicodeKeepingEvery(QString::fromUtf16(GetParam().text)), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeepingEveryTest,
+    ::testing::Values(
+        KeepingEveryCase{"LatinUnchanged", u"words & more.txt", "words & more.txt"},
+        KeepingEveryCase{"CyrillicUnchanged", u"\u0441\u043B\u043E\u0432\u0430.txt",
+                         "\xf1\xeb\xee\xe2\xe0.txt"},
+        KeepingEveryCase{"EachLackingCharacterByItsCode", u"\u65E5\u672C.txt", "&#x65E5;&#x672C;.txt"},
+        KeepingEveryCase{"CharacterBeyondSixteenBits", u"a\U0001F600", "a&#x1F600;"},
+        KeepingEveryCase{"HeldCharactersBesideThemStay", u"\u0416\u4E2D", "\xc6&#x4E2D;"},
+        // In a text with references an "&" is one too, so a literal "&#x4E2D;" cannot pass for the character.
+        KeepingEveryCase{"AmpersandBesideAReference", u"&#x4E2D;\u4E2D", "&#x26;#x4E2D;&#x4E2D;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace kelo

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,45 @@ TEST_F(WordListTest, FileThatCannotBeOpenedIsAnIoError) {
     EXPECT_THROW(loadWordList(m_dir.filePath(QStringLiteral("missing.txt"))), IoError);
     EXPECT_THROW(loadWordList(m_dir.path()), IoError) << "a folder";
 }
+
+struct NotAFileCase {
+    const char* name;
+    const char* kind; // what the refusal calls it
+    std::function<QString(const QTemporaryDir&)> make;
+};
+
+class NotAFileTest : public WordListTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+// Anything but a regular file is refused before a byte is read: a pipe would wait for a writer for ever,
+// a device would be read until the size limit.
+TEST_P(NotAFileTest, IsRefusedAtOnceAndNamed) {
+    const QString path = GetParam().make(m_dir);
+    QString refusal;
+    const bool quick = test::returnsAtOnce(
+        [&] {
+            try {
+                loadWordList(path, m_list, m_count, m_sink);
+            } catch (const IoError& error) {
+                refusal = error.systemText();
+            }
+        },
+        path);
+    EXPECT_TRUE(quick);
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8(GetParam().kind))) << refusal.toStdString();
+    EXPECT_TRUE(m_list.empty());
+    EXPECT_EQ(m_count, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotAFileTest,
+    ::testing::Values(NotAFileCase{"NamedPipe", "именованный канал",
+                                   [](const QTemporaryDir& dir) {
+                                       return test::makeFifo(dir.filePath(QStringLiteral("pipe.txt")));
+                                   }},
+                      NotAFileCase{"EndlessDevice", "устройство",
+                                   [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }},
+                      NotAFileCase{"Folder", "папка", [](const QTemporaryDir& dir) { return dir.path(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WordListTest, LowerTranslationChangesOnlyTheTranslation) {
     ASSERT_TRUE(load("Big\tAB\xc0\xa8 C\tNote\tMore"));

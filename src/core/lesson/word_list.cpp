@@ -1,6 +1,7 @@
 #include "lesson/word_list.h"
 
 #include "support/io_error.h"
+#include "support/regular_file.h"
 #include "support/text_1251.h"
 
 #include <QFile>
@@ -79,15 +80,15 @@ bool refuse(LineFault& fault, std::size_t index, const std::string& message) {
     return false;
 }
 
-[[noreturn]] void throwTooLarge(const QFile& file) {
-    throw IoError(file.fileName(), QStringLiteral("файл слишком велик"));
+[[noreturn]] void throwTooLarge(const QString& path) {
+    throw IoError(path, QStringLiteral("файл слишком велик"));
 }
 
-// Reads the whole file; regular files in one go, anything else until it ends.
-std::size_t readAll(QFile& file, std::unique_ptr<char[]>& text) {
+// Reads the whole file, in one go unless it grows while it is read.
+std::size_t readAll(QFile& file, const QString& path, std::unique_ptr<char[]>& text) {
     const qint64 expected = file.size();
     if (expected > kMaxFileSize) {
-        throwTooLarge(file);
+        throwTooLarge(path);
     }
     qint64 capacity = std::max<qint64>(expected + 1, kReadChunk);
     text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
@@ -95,7 +96,7 @@ std::size_t readAll(QFile& file, std::unique_ptr<char[]>& text) {
     for (;;) {
         if (size == capacity) {
             if (capacity > kMaxFileSize) {
-                throwTooLarge(file);
+                throwTooLarge(path);
             }
             auto larger = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity * 2));
             std::memcpy(larger.get(), text.get(), static_cast<std::size_t>(size));
@@ -104,7 +105,7 @@ std::size_t readAll(QFile& file, std::unique_ptr<char[]>& text) {
         }
         const qint64 got = file.read(text.get() + size, capacity - size);
         if (got < 0) {
-            throw IoError(file.fileName(), file.errorString());
+            throw IoError(path, file.errorString());
         }
         if (got == 0) {
             return static_cast<std::size_t>(size);
@@ -255,12 +256,10 @@ LoadedList WordListReader::read(std::unique_ptr<char[]> text, std::size_t size) 
 }
 
 LoadedList loadWordList(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(fileName, file.errorString());
-    }
+    QFile file;
+    openRegularFile(file, fileName);
     std::unique_ptr<char[]> text;
-    const std::size_t size = readAll(file, text);
+    const std::size_t size = readAll(file, fileName, text);
     file.close();
     return WordListReader::read(std::move(text), size);
 }

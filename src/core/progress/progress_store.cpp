@@ -1,6 +1,7 @@
 #include "progress/progress_store.h"
 
 #include "support/io_error.h"
+#include "support/regular_file.h"
 #include "support/text_1251.h"
 
 #include <QFile>
@@ -24,13 +25,24 @@ constexpr std::size_t kRecordsPerChunk = 4096;
     throw IoError(file.fileName(), file.errorString());
 }
 
-// Replacing the file by renaming would also get round its permissions, so an existing file must be one
-// that the user may write.
-void requireWritable(const QString& path) {
-    QFile existing(path);
-    if (existing.exists() && !existing.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        throwFileError(existing);
+// A write that stores only part of the bytes is tried again for the rest: either that goes on, or the
+// next write fails with the system's own reason (a full disk), which the count alone would not tell.
+void writeAll(QSaveFile& file, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0) {
+            throwFileError(file);
+        }
+        data += written;
+        size -= written;
     }
+}
+
+// Saving over a file whose records were never read would put this run's records in place of all the
+// earlier ones.
+QString unreadFileText(const QString& loadFailure) {
+    return QStringLiteral("при запуске файл не удалось прочитать (") + loadFailure +
+           QStringLiteral("), поэтому он не перезаписан: иначе прежние результаты пропали бы");
 }
 
 } // namespace
@@ -69,11 +81,18 @@ void ProgressStore::loadProgress(const QString& path) {
     if (!info.exists() || info.isDir()) {
         return;
     }
-    // Reading only: a progress file the user may not write still gives its records.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throwFileError(file);
+    try {
+        readRecords(path);
+    } catch (const IoError& error) {
+        m_loadFailure = error.systemText();
+        throw;
     }
+}
+
+void ProgressStore::readRecords(const QString& path) {
+    // Reading only: a progress file the user may not write still gives its records.
+    QFile file;
+    openRegularFile(file, path);
     const qint64 wholeRecords = file.size() / static_cast<qint64>(kProgressRecordSize);
     std::vector<ProgressRecord> chunk(kRecordsPerChunk);
     for (qint64 done = 0; done < wholeRecords;) {
@@ -81,7 +100,7 @@ void ProgressStore::loadProgress(const QString& path) {
         const qint64 bytes = count * static_cast<qint64>(kProgressRecordSize);
         const qint64 got = file.read(reinterpret_cast<char*>(chunk.data()), bytes);
         if (got < 0) {
-            throwFileError(file);
+            throw IoError(path, file.errorString());
         }
         // A file that shrank under us ends the load at its last whole record.
         const qint64 gotRecords = got / static_cast<qint64>(kProgressRecordSize);
@@ -96,6 +115,9 @@ void ProgressStore::loadProgress(const QString& path) {
 }
 
 void ProgressStore::saveProgress(const QString& path) const {
+    if (m_loadFailure) {
+        throw IoError(path, unreadFileText(*m_loadFailure));
+    }
     // The user's data folder is made by the first save there.
     const QString folder = QFileInfo(path).absolutePath();
     std::error_code error;
@@ -103,10 +125,14 @@ void ProgressStore::saveProgress(const QString& path) const {
     if (error) {
         throw IoError(folder, QString::fromLocal8Bit(error.message()));
     }
+    // Replacing the file by renaming would also get round its permissions, so an existing file must be
+    // one that the user may write.
+    requireWritableRegularFile(path);
     // The new content is written beside the old file and replaces it in one step, so a failed save
-    // leaves the previous file as it was.
-    requireWritable(path);
+    // leaves the previous file as it was. A folder that refuses the new file while the file itself may
+    // be written gets the file written in place: saved, if without that safety, rather than never.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a short write shows at once rather than vanishing in a buffer flush.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throwFileError(file);
@@ -114,10 +140,8 @@ void ProgressStore::saveProgress(const QString& path) const {
     std::vector<ProgressRecord> chunk;
     chunk.reserve(kRecordsPerChunk);
     auto flush = [&file, &chunk] {
-        const auto bytes = static_cast<qint64>(chunk.size() * kProgressRecordSize);
-        if (file.write(reinterpret_cast<const char*>(chunk.data()), bytes) != bytes) {
-            throwFileError(file);
-        }
+        writeAll(file, reinterpret_cast<const char*>(chunk.data()),
+                 static_cast<qint64>(chunk.size() * kProgressRecordSize));
         chunk.clear();
     };
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
@@ -166,7 +190,7 @@ std::string listNameOf(const QString& chosenPath) {
 #ifdef Q_OS_WIN
     cut = std::max(cut, chosenPath.lastIndexOf(QLatin1Char('\\')));
 #endif
-    std::string name = fromUnicode(chosenPath.mid(cut + 1));
+    std::string name = fromUnicodeKeepingEvery(chosenPath.mid(cut + 1));
     if (name.size() > kMaxListName) {
         name.resize(kMaxListName);
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,9 +43,11 @@ public:
     void addProgressCopy(const ProgressRecord& record);
     ProgressRecord* findProgress(std::string_view listName);
 
-    // Both throw IoError on a failed file step.
+    // Both throw IoError on a failed file step. Once a load has failed, every save is refused, since the
+    // file holds records that the store never read.
     void loadProgress(const QString& path);
     void saveProgress(const QString& path) const;
+    bool loadFailed() const { return m_loadFailure.has_value(); }
 
     // Finds or makes the record of the list at `chosenPath` and decides the lesson mode.
     void selectProgress(const QString& chosenPath, const Options& options);
@@ -55,15 +58,19 @@ public:
     bool examMode() const { return m_examMode; }
 
 private:
+    void readRecords(const QString& path);
+
     std::deque<ProgressRecord> m_records; // oldest first; the head is the back
     ProgressRecord* m_current = nullptr;
     bool m_examMode = false;
+    std::optional<QString> m_loadFailure; // the system's reason the load failed
 };
 
 // The running executable's folder with a trailing separator.
 QString exeFolder();
 
 // The list name for a chosen path: the part after its last separator, as Windows-1251, cut to 100 bytes.
+// A name with characters the code page lacks gets them as &#xHEX; so that it keeps a record of its own.
 std::string listNameOf(const QString& chosenPath);
 
 } // namespace kelo

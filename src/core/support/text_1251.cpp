@@ -1,8 +1,11 @@
 #include "support/text_1251.h"
 
+#include <QByteArray>
 #include <QList>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace kelo {
 namespace {
@@ -67,7 +70,7 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 
 constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
-char encodeChar(char32_t code) {
+std::optional<char> encodeIfHeld(char32_t code) {
     if (code < 0x80) {
         return static_cast<char>(code);
     }
@@ -76,7 +79,17 @@ char encodeChar(char32_t code) {
             return static_cast<char>(0x80 + i);
         }
     }
-    return kUnmappableByte;
+    return std::nullopt;
+}
+
+char encodeChar(char32_t code) {
+    return encodeIfHeld(code).value_or(kUnmappableByte);
+}
+
+void appendReference(std::string& text, char32_t code) {
+    text += "&#x";
+    text += QByteArray::number(static_cast<uint>(code), 16).toUpper().toStdString();
+    text += ';';
 }
 
 } // namespace
@@ -112,6 +125,25 @@ std::string fromUnicode(const QString& text) {
     result.reserve(static_cast<std::size_t>(text.size()));
     for (char32_t code : text.toUcs4()) {
         result.push_back(encodeChar(code));
+    }
+    return result;
+}
+
+std::string fromUnicodeKeepingEvery(const QString& text) {
+    const QList<uint> codes = text.toUcs4();
+    const bool heldWhole =
+        std::all_of(codes.begin(), codes.end(), [](char32_t code) { return encodeIfHeld(code).has_value(); });
+    if (heldWhole) {
+        return fromUnicode(text);
+    }
+    std::string result;
+    for (char32_t code : codes) {
+        const std::optional<char> held = encodeIfHeld(code);
+        if (held && *held != '&') {
+            result.push_back(*held);
+        } else {
+            appendReference(result, code);
+        }
     }
     return result;
 }

@@ -18,6 +18,10 @@ void lowerInPlace1251(char* text, std::size_t size);
 
 QString toUnicode(std::string_view text1251);
 std::string fromUnicode(const QString& text);
+// Like fromUnicode where the code page holds every character. Otherwise each character it lacks is
+// written as &#xHEX; (its code point), and so is every "&" of that text, so that the form reads back
+// to the one text it came from: texts that differ stay different.
+std::string fromUnicodeKeepingEvery(const QString& text);
 
 } // namespace kelo
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace kelo {
+
+// Opens the file at `path` for reading when it is a regular file, and throws IoError at once otherwise:
+// a named pipe, a device or a folder would block the program or never end. The kind is checked on a
+// descriptor opened without waiting, so a pipe with no writer cannot hold the caller up.
+void openRegularFile(QFile& file, const QString& path);
+
+// Throws IoError unless there is no file at `path`, or a regular file that the user may write. Nothing is
+// opened in a way that could wait for a pipe's reader.
+void requireWritableRegularFile(const QString& path);
+
+} // namespace kelo
