@@ -306,7 +306,8 @@ TEST_F(ProgressFailureTest, SaveThatFailsHalfWayKeepsTheOldFile) {
             reason = error.systemText();
         }
     }
-    EXPECT_EQ(reason, qt_error_string(EFBIG)) << "the system's reason, not a count that came up short";
+    EXPECT_EQ(reason.toStdString(), qt_error_string(EFBIG).toStdString())
+        << "the system's reason, not a count that came up short";
     EXPECT_EQ(readFile(path()), m_old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kelo.set")})
         << "no half-written file is left behind";

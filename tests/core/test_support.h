@@ -86,14 +86,14 @@ inline QString makeFifo(const QString& path) {
 
 // Runs `step` and tells whether it came back within a few seconds. A step that is still waiting on the
 // named pipe `fifo` by then, for a writer or a reader, is let go by opening the pipe both ways and closing
-// it, so that a hang fails the test instead of stopping it.
+// it, as often as it waits again, so that a hang fails the test instead of stopping it.
 inline bool returnsAtOnce(const std::function<void()>& step, const QString& fifo = {}) {
     auto running = std::async(std::launch::async, step);
     if (running.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
         running.get();
         return true;
     }
-    if (!fifo.isEmpty()) {
+    while (!fifo.isEmpty() && running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
         const int both = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
         if (both >= 0) {
             ::close(both);
