@@ -230,7 +230,7 @@ TEST_P(NotAFileTest, IsRefusedAtOnceAndNamed) {
     const bool quick = test::returnsAtOnce(
         [&] {
             try {
-                loadWordList(path, m_list, m_count, m_sink);
+                loadInto(path, m_list, m_sink);
             } catch (const IoError& error) {
                 refusal = error.systemText();
             }
@@ -239,7 +239,7 @@ TEST_P(NotAFileTest, IsRefusedAtOnceAndNamed) {
     EXPECT_TRUE(quick);
     EXPECT_TRUE(refusal.contains(QString::fromUtf8(GetParam().kind))) << refusal.toStdString();
     EXPECT_TRUE(m_list.empty());
-    EXPECT_EQ(m_count, -1);
+    EXPECT_TRUE(m_sink.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
