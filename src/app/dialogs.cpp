@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kelo::app {
 namespace {
@@ -21,6 +22,18 @@ void Dialogs::message(QWidget* parent, const QString& text) {
 // Errors keep the stop sign, so that a failed file step does not read like a remark on the material.
 void Dialogs::error(QWidget* parent, const QString& text) {
     showBox(parent, QMessageBox::Critical, text);
+}
+
+bool Dialogs::question(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& filter) {

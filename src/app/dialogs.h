@@ -18,6 +18,8 @@ public:
     virtual void message(QWidget* parent, const QString& text);
     // The report of a failed file step or another error.
     virtual void error(QWidget* parent, const QString& text);
+    // A question with the buttons «Да» and «Нет», «Нет» the default; true when the user chose «Да».
+    virtual bool question(QWidget* parent, const QString& text);
     // The chosen file's full path, or an empty string when the user cancels. The filter is in the form
     // "Description (*.ext)".
     virtual QString openFileName(QWidget* parent, const QString& filter);

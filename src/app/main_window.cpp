@@ -9,6 +9,7 @@
 #include "support/text_1251.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -64,8 +65,30 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
+// A box shows at most this many characters of a text; an entry can be as long as its file.
+constexpr std::size_t kMostMessageCharacters = 1000;
+
+QString ellipsis() {
+    return QString(QChar(0x2026));
+}
+
+// What fits of a text in `width` pixels, cut with an ellipsis. No character that shows is narrower than
+// half a pixel, so no more than twice the width in characters is ever converted or laid out: a huge entry
+// costs the window no more than a short one.
+QString fittedText(std::string_view text1251, const QFont& font, int width) {
+    const std::size_t most = static_cast<std::size_t>(std::max(width, 1)) * 2;
+    const QString shown = toUnicode(text1251.substr(0, most));
+    QString fitted = QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
+    if (text1251.size() > most && fitted == shown) {
+        fitted.chop(1);
+        fitted += ellipsis();
+    }
+    return fitted;
+}
+
+// Labels that size themselves to their text are cut at the client area's right edge.
 void setCaption(QLabel& label, std::string_view text1251) {
-    label.setText(toUnicode(text1251));
+    label.setText(fittedText(text1251, label.font(), kClientWidth - label.x()));
     label.adjustSize();
 }
 
@@ -295,21 +318,26 @@ void MainWindow::setFrameHeight(int height) {
 }
 
 void MainWindow::exitProgram() {
-    if (saveProgressReported()) {
+    if (saveProgressOrLeave()) {
         close();
     }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    event->setAccepted(saveProgressReported());
+    event->setAccepted(m_leavingUnsaved || saveProgressOrLeave());
 }
 
-bool MainWindow::saveProgressReported() {
-    if (const std::optional<QString> error = m_session.saveProgress()) {
-        m_dialogs.error(this, *error);
-        return false;
+// A save that fails would otherwise keep the user in the program for good; the records stay in memory for
+// another try unless the user chooses to leave without them.
+bool MainWindow::saveProgressOrLeave() {
+    const std::optional<QString> error = m_session.saveProgress();
+    if (!error) {
+        return true;
     }
-    return true;
+    m_dialogs.error(this, *error);
+    m_leavingUnsaved =
+        m_dialogs.question(this, QStringLiteral("Закрыть программу без сохранения результатов?"));
+    return m_leavingUnsaved;
 }
 
 void MainWindow::showAbout() {
@@ -401,11 +429,16 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::showMessage(std::string_view text) {
-    m_dialogs.message(this, toUnicode(text));
+    if (text.size() > kMostMessageCharacters) {
+        m_dialogs.message(this, toUnicode(text.substr(0, kMostMessageCharacters)) + ellipsis());
+    } else {
+        m_dialogs.message(this, toUnicode(text));
+    }
 }
 
+// The question line shows its first line only, so a longer question is cut there.
 void MainWindow::showQuestion(std::string_view text) {
-    m_question->setText(toUnicode(text));
+    m_question->setText(fittedText(text, m_question->font(), m_question->width()));
 }
 
 void MainWindow::showNewWord(std::string_view header, std::string_view meaning) {
@@ -419,12 +452,18 @@ void MainWindow::clearNewWord() {
     setCaption(*m_preview, {});
 }
 
+// No input is longer than the input box takes, so neither need a suggestion be; the answer itself is
+// checked against the whole translation.
+QString MainWindow::suggestionText(std::string_view text) const {
+    return toUnicode(text.substr(0, static_cast<std::size_t>(m_answer->maxLength())));
+}
+
 void MainWindow::addSuggestion(std::string_view text) {
-    m_answer->addSuggestion(toUnicode(text));
+    m_answer->addSuggestion(suggestionText(text));
 }
 
 void MainWindow::removeSuggestion(std::string_view text) {
-    m_answer->removeSuggestion(toUnicode(text));
+    m_answer->removeSuggestion(suggestionText(text));
 }
 
 void MainWindow::showStatus(std::string_view text) {

@@ -79,8 +79,10 @@ private:
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();
     void setFrameHeight(int height);
-    // Shows a failed file step; false when the save failed.
-    bool saveProgressReported();
+    QString suggestionText(std::string_view text) const;
+    // Saves the progress file; on a failure reports it and asks whether to leave without saving. True
+    // when the window may close.
+    bool saveProgressOrLeave();
 
     Dialogs& m_dialogs;
     Session m_session;
@@ -89,6 +91,8 @@ private:
     ChartWindow* m_chart = nullptr;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;
+    // The user chose to leave after a failed save; the close that follows saves nothing more.
+    bool m_leavingUnsaved = false;
 
     QLabel* m_question = nullptr;
     QLabel* m_answerCaption = nullptr;

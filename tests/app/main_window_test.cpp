@@ -11,12 +11,16 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 using Confirm = Trainer::Confirm;
 
@@ -27,6 +31,7 @@ QString trainingStatus(int mistakes, int remaining) {
 }
 
 const QString kSpellingError = QStringLiteral("Ошибка в написании слова!!!");
+const QString kLeaveUnsaved = QStringLiteral("Закрыть программу без сохранения результатов?");
 
 // A menu caption as the menu draws it: the "&" before a mnemonic becomes an underline.
 QString shownText(QString text) {
@@ -112,6 +117,9 @@ private slots:
     void closingWritesProgress();
     void failedSaveKeepsWindowOpen_data();
     void failedSaveKeepsWindowOpen();
+    void hugeEntryIsShownCutButCheckedWhole();
+    void unreadProgressFileIsKeptAndTheUserMayLeave_data();
+    void unreadProgressFileIsKeptAndTheUserMayLeave();
     void menuShowsModalWindows_data();
     void menuShowsModalWindows();
     void menuMnemonicsAreDistinct();
@@ -253,7 +261,8 @@ void MainWindowTest::firstShowOpensOnceAndCancelKeepsDesign() {
     trainer.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&trainer.window()));
     trainer.window().activateWindow();
-    QCoreApplication::sendEvent(&trainer.window(), new QEvent(QEvent::WindowActivate));
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&trainer.window(), &activation);
     QTest::qWait(50);
     QCOMPARE(trainer.dialogs().openFilters.size(), 1);
     QVERIFY(trainer.dialogs().messages.isEmpty());
@@ -753,18 +762,101 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     };
     close();
     QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QCOMPARE(trainer.dialogs().questions, QStringList{kLeaveUnsaved});
     QVERIFY(trainer.window().isVisible());
     QVERIFY(trainer.lesson().lessonActive());
     close();
     QCOMPARE(trainer.dialogs().errors.size(), 2);
+    QCOMPARE(trainer.dialogs().questions.size(), 2);
     QVERIFY(trainer.window().isVisible());
 
     QVERIFY(QFile::remove(blocker));
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("blocker")));
     close();
     QCOMPARE(trainer.dialogs().errors.size(), 2);
+    QCOMPARE(trainer.dialogs().questions.size(), 2);
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(QFile::exists(trainer.progressPath()));
+}
+
+// Each label shows what fits of a huge entry, cut with an ellipsis at the client area's edge; the answer
+// is judged against the whole translation all the same.
+void MainWindowTest::hugeEntryIsShownCutButCheckedWhole() {
+    const QByteArray phrase = QByteArray("long words ").repeated(20'000) + "end";
+    const QByteArray translation = QByteArray("answer text ").repeated(2'000) + "end";
+    Trainer trainer({QStringLiteral("-L")});
+    const QString list = trainer.folderPath(QStringLiteral("huge.txt"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(phrase + '\t' + translation + '\n');
+    file.close();
+    QVERIFY(trainer.start(list));
+
+    const QChar ellipsis(0x2026);
+    auto requireCut = [&](const char* name) {
+        const auto* label = trainer.control<QLabel>(name);
+        const QString text = label->text();
+        QVERIFY2(text.endsWith(ellipsis), name);
+        QVERIFY2(label->x() + QFontMetrics(label->font()).horizontalAdvance(text) <= 440, name);
+    };
+    requireCut("question");
+    QVERIFY(trainer.text("question").startsWith(QStringLiteral("long words long")));
+    requireCut("previewHeader");
+
+    trainer.answer()->setText(QString::fromLatin1(translation));
+    trainer.clickOk();
+    QCOMPARE(trainer.lesson().mistakes(), 0);
+    QVERIFY(trainer.dialogs().messages.isEmpty());
+
+    trainer.answer()->setText(QString::fromLatin1(translation.left(200)));
+    trainer.clickOk();
+    QCOMPARE(trainer.lesson().mistakes(), 1);
+    QCOMPARE(trainer.dialogs().messages.size(), 1);
+    QVERIFY(trainer.dialogs().messages.front().endsWith(ellipsis));
+    QVERIFY(trainer.dialogs().messages.front().size() <= 1001);
+    requireCut("lastEntry");
+}
+
+void MainWindowTest::unreadProgressFileIsKeptAndTheUserMayLeave_data() {
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("Exit") << true;
+    QTest::newRow("close box") << false;
+}
+
+// A named pipe in place of the progress file is refused at start without waiting for a writer, and the
+// save never puts this run's records in its place. After the report, «Нет» keeps the window and the
+// records; «Да» ends the program at once, with no second save or question from the close.
+void MainWindowTest::unreadProgressFileIsKeptAndTheUserMayLeave() {
+    QFETCH(bool, byExit);
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("kelo.set"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    Trainer trainer({}, pipe);
+    QVERIFY(trainer.session().progress().loadFailed());
+    QVERIFY(trainer.start(wordListPath("one_word.txt")));
+    auto close = [&] {
+        if (byExit) {
+            trainer.control<QAction>("exitAction")->trigger();
+        } else {
+            trainer.window().close();
+        }
+    };
+
+    close();
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().errors.front().contains(QStringLiteral("именованный канал")));
+    QCOMPARE(trainer.dialogs().questions, QStringList{kLeaveUnsaved});
+    QVERIFY(trainer.window().isVisible());
+    QCOMPARE(trainer.session().progress().count(), 1u);
+
+    trainer.dialogs().nextAnswers << true;
+    close();
+    QCOMPARE(trainer.dialogs().errors.size(), 2);
+    QCOMPARE(trainer.dialogs().questions.size(), 2);
+    QVERIFY(!trainer.window().isVisible());
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void MainWindowTest::menuShowsModalWindows_data() {

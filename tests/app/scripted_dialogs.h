@@ -16,6 +16,9 @@ public:
     QStringList openFilters;
     QStringList messages;
     QStringList errors;
+    QStringList questions;
+    // Given to the questions in order; once none is left, the default «Нет».
+    QList<bool> nextAnswers;
     // Runs while a message box would be open, with its text.
     std::function<void(const QString&)> onMessage;
     // Runs while the open dialog would be open.
@@ -28,6 +31,10 @@ public:
         }
     }
     void error(QWidget*, const QString& text) override { errors << text; }
+    bool question(QWidget*, const QString& text) override {
+        questions << text;
+        return !nextAnswers.isEmpty() && nextAnswers.takeFirst();
+    }
     QString openFileName(QWidget*, const QString& filter) override {
         openFilters << filter;
         if (onOpen) {
