@@ -1,0 +1,130 @@
+// The main window on a list whose single entry is 100 MB: from the chosen file to a lesson that can be
+// answered, with the window laid out and painted. Run it alone (--benchmark_filter=HugeEntry) for the
+// peak memory counter to belong to it.
+#include "dialogs.h"
+#include "main_window.h"
+#include "lesson/random_source.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr qint64 kColumnBytes = 50 * 1024 * 1024;
+
+// Answers the open dialog with the list and every box at once.
+class BenchDialogs : public kelo::app::Dialogs {
+public:
+    explicit BenchDialogs(QString file) : m_file(std::move(file)) {}
+    void message(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString&) override {}
+    bool question(QWidget*, const QString&) override { return false; }
+    QString openFileName(QWidget*, const QString&) override { return std::exchange(m_file, QString()); }
+
+private:
+    QString m_file;
+};
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "kelo_bench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static QApplication application(argc, argv);
+    }
+}
+
+void writeColumn(QFile& out) {
+    const QByteArray chunk = QByteArray("many words ").repeated(100'000);
+    for (qint64 written = 0; written < kColumnBytes; written += chunk.size()) {
+        if (out.write(chunk) != chunk.size()) {
+            throw std::runtime_error("cannot write the huge list");
+        }
+    }
+}
+
+// One line: a phrase of 50 MB, a TAB and a translation of 50 MB.
+const QString& hugeList(const QTemporaryDir& dir) {
+    static const QString path = [&dir] {
+        const QString file = dir.filePath(QStringLiteral("huge.txt"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            throw std::runtime_error("cannot write the huge list");
+        }
+        writeColumn(out);
+        out.write("\t");
+        writeColumn(out);
+        out.write("\n");
+        return file;
+    }();
+    return path;
+}
+
+double peakMebibytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_HugeEntryListToFirstAnswer(benchmark::State& state) {
+    ensureApplication();
+    static QTemporaryDir dir;
+    const QString& list = hugeList(dir);
+    const double fileMebibytes = static_cast<double>(QFile(list).size()) / (1024.0 * 1024.0);
+    double openSeconds = 0;
+    double answerSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchDialogs dialogs(list);
+        kelo::SeededRandom random(1);
+        auto window = std::make_unique<kelo::app::MainWindow>(dialogs, random, dir.filePath("kelo.set"));
+        state.ResumeTiming();
+
+        // The first show brings up the open dialog, which chooses the list.
+        const auto chosen = std::chrono::steady_clock::now();
+        window->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        if (!window->session().lesson().lessonActive()) {
+            state.SkipWithError("the huge list did not open");
+            break;
+        }
+        const auto drillable = std::chrono::steady_clock::now();
+        // An empty answer is a wrong one: the correction box and the last-entry line show the entry too.
+        window->confirmAnswer();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        const auto answered = std::chrono::steady_clock::now();
+        openSeconds += std::chrono::duration<double>(drillable - chosen).count();
+        answerSeconds += std::chrono::duration<double>(answered - drillable).count();
+        if (window->session().lesson().mistakes() != 1) {
+            state.SkipWithError("the answer was not judged");
+            break;
+        }
+
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    // Wall-clock seconds a run, from the chosen file to the first question, and for the wrong answer.
+    state.counters["open_s"] = benchmark::Counter(openSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["answer_s"] = benchmark::Counter(answerSeconds, benchmark::Counter::kAvgIterations);
+    state.counters["file_MiB"] = fileMebibytes;
+    state.counters["peak_rss_MiB"] = peakMebibytes();
+}
+BENCHMARK(BM_HugeEntryListToFirstAnswer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
