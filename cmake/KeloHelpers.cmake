@@ -12,6 +12,9 @@ function(kelo_set_warnings target)
   endif()
 endfunction()
 
+# Under the sanitizers, leaks inside the system libraries that windows load are not the program's.
+set(KELO_LSAN_OPTIONS LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0)
+
 # kelo_add_test(NAME name SOURCES ... LIBS ... [QT] [ENV var=value ...])
 # QT marks a window test: it runs on the offscreen platform.
 function(kelo_add_test)
@@ -25,7 +28,7 @@ function(kelo_add_test)
   if(ARG_QT)
     list(APPEND env QT_QPA_PLATFORM=offscreen)
     if(KELO_SANITIZE)
-      list(APPEND env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0)
+      list(APPEND env ${KELO_LSAN_OPTIONS})
     endif()
   endif()
   if(env)
