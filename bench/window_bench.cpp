@@ -93,10 +93,14 @@ void BM_HugeEntryListToFirstAnswer(benchmark::State& state) {
         auto window = std::make_unique<kelo::app::MainWindow>(dialogs, random, dir.filePath("kelo.set"));
         state.ResumeTiming();
 
-        // The first show brings up the open dialog, which chooses the list.
+        // The first show brings up the open dialog, which chooses the list at once.
         const auto chosen = std::chrono::steady_clock::now();
         window->show();
-        QApplication::processEvents();
+        // The open dialog comes once the window is painted; the loop runs until the lesson is up.
+        const auto deadline = chosen + std::chrono::seconds(60);
+        while (!window->session().lesson().lessonActive() && std::chrono::steady_clock::now() < deadline) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
         benchmark::DoNotOptimize(window->grab());
         if (!window->session().lesson().lessonActive()) {
             state.SkipWithError("the huge list did not open");

@@ -2,8 +2,8 @@
 # Installs what is missing, builds Kelomira and runs every test: the core and window tests with a smoke
 # run of the real executable under Xvfb and the desktop entry and AppStream metadata through their
 # validators, the core and window tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of the fuzzers over the file readers. Each tree is a preset. Then the Debian package is built, unpacked
-# and started as a menu would start it.
+# short run of the fuzzers over the file readers. Each tree is a preset. Then the Debian package is built,
+# unpacked and started as a menu would start it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -833,6 +833,9 @@ void MainWindowTest::unreadProgressFileIsKeptAndTheUserMayLeave() {
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
     Trainer trainer({}, pipe);
     QVERIFY(trainer.session().progress().loadFailed());
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().errors.front().contains(QStringLiteral("именованный канал")));
+    trainer.dialogs().errors.clear();
     QVERIFY(trainer.start(wordListPath("one_word.txt")));
     auto close = [&] {
         if (byExit) {
@@ -844,7 +847,7 @@ void MainWindowTest::unreadProgressFileIsKeptAndTheUserMayLeave() {
 
     close();
     QCOMPARE(trainer.dialogs().errors.size(), 1);
-    QVERIFY(trainer.dialogs().errors.front().contains(QStringLiteral("именованный канал")));
+    QVERIFY(trainer.dialogs().errors.front().contains(QStringLiteral("не перезаписан")));
     QCOMPARE(trainer.dialogs().questions, QStringList{kLeaveUnsaved});
     QVERIFY(trainer.window().isVisible());
     QCOMPARE(trainer.session().progress().count(), 1u);
