@@ -36,7 +36,7 @@ const Options& Application::commandLineOptions() const {
 
 ListBuilderWindow& Application::listBuilderWindow() {
     if (!m_listBuilderWindow) {
-        m_listBuilderWindow = std::make_unique<ListBuilderWindow>();
+        m_listBuilderWindow = std::make_unique<ListBuilderWindow>(*m_dialogs);
     }
     return *m_listBuilderWindow;
 }

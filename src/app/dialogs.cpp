@@ -40,4 +40,27 @@ QString Dialogs::openFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
+QString Dialogs::saveFileName(QWidget* parent, const QString& filter, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
+}
+
+Dialogs::Answer Dialogs::question(QWidget* parent, const QString& text, bool cancellable) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text, QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = cancellable ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancellable ? cancel : no);
+    box.exec();
+    if (box.clickedButton() == yes) {
+        return Answer::Yes;
+    }
+    if (box.clickedButton() == no || !cancellable) {
+        return Answer::No;
+    }
+    return Answer::Cancel;
+}
+
 } // namespace kelo::app

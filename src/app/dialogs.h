@@ -23,6 +23,13 @@ public:
     // The chosen file's full path, or an empty string when the user cancels. The filter is in the form
     // "Description (*.ext)".
     virtual QString openFileName(QWidget* parent, const QString& filter);
+    // The name to save under, or an empty string when the user cancels; `suggested` is shown first.
+    virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& suggested);
+
+    enum class Answer { Yes, No, Cancel };
+    // A question with the buttons Да and Нет, and Отмена when `cancellable`. Closing the box without a
+    // button answers Отмена, or Нет when there is no Отмена.
+    virtual Answer question(QWidget* parent, const QString& text, bool cancellable);
 };
 
 } // namespace kelo::app

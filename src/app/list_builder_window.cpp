@@ -1,19 +1,44 @@
 #include "list_builder_window.h"
 
+#include "list_table_model.h"
 #include "window_look.h"
 
-#include <QFileDialog>
+#include "builder/list_file.h"
+#include "support/io_error.h"
+#include "support/text_1251.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextLayout>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <stdexcept>
 
 namespace kelo::app {
 namespace {
 
-constexpr int kClientWidth = 259;
-constexpr int kClientHeight = 123;
+constexpr int kDesignedWidth = 259;
+constexpr int kDesignedHeight = 123;
 constexpr int kFontPixels = 11;
+constexpr QSize kStartSize(560, 440);
+constexpr int kMinimumHeight = 260;
+constexpr int kMargin = 8;
+constexpr int kCountGap = 6;
+// Faulty lines and cells listed in a box; the rest are marked in the table.
+constexpr std::size_t kListedFaults = 5;
 
 template <typename Control> Control* place(Control* control, const char* name, const QRect& rect) {
     control->setObjectName(QString::fromLatin1(name));
@@ -29,31 +54,460 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// Paints the characters of a cell that the list cannot hold on a red ground; edits go through a line
+// edit that leaves such characters out as they are typed.
+class MarkedCellDelegate : public QStyledItemDelegate {
+public:
+    MarkedCellDelegate(std::function<void(QLineEdit*, RowKind)> guard, const ListTableModel& model,
+                       QObject* parent)
+        : QStyledItemDelegate(parent), m_guard(std::move(guard)), m_model(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto marks = index.data(ListTableModel::kMarkedCharsRole).value<QList<int>>();
+        if (marks.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget)
+                               .adjusted(kTextPadding, 0, -kTextPadding, 0);
+        drawMarkedText(painter, item, area, text, marks);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            m_guard(edit, m_model.document().row(static_cast<std::size_t>(index.row())).kind);
+        }
+        return editor;
+    }
+
+private:
+    static constexpr int kTextPadding = 3;
+
+    static void drawMarkedText(QPainter* painter, const QStyleOptionViewItem& item, const QRect& area,
+                               const QString& text, const QList<int>& marks) {
+        QTextCharFormat marked;
+        marked.setBackground(QColor(200, 0, 0));
+        marked.setForeground(Qt::white);
+        QList<QTextLayout::FormatRange> ranges;
+        for (const int mark : marks) {
+            const int length = mark + 1 < text.size() && text[mark].isHighSurrogate() ? 2 : 1;
+            ranges.append({mark, length, marked});
+        }
+        QTextLayout layout(text, item.font);
+        layout.setFormats(ranges);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(static_cast<int>(text.size()));
+        layout.endLayout();
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(item.palette.color(QPalette::Text));
+        layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+        painter->restore();
+    }
+
+    std::function<void(QLineEdit*, RowKind)> m_guard;
+    const ListTableModel& m_model;
+};
+
+bool isUndoKey(const QKeyEvent& key) {
+    return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
+           key.keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
 } // namespace
 
-ListBuilderWindow::ListBuilderWindow(QWidget* parent) : QDialog(parent) {
+QString textFileFilter() {
+    return QStringLiteral("Текстовые файлы (*.txt)");
+}
+
+ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs) {
     setWindowTitle(QStringLiteral("Создатель баз для Ovi"));
     setFont(designedFont(kFontPixels));
-    setFixedSize(kClientWidth, kClientHeight);
+    m_undoStack = new QUndoStack(this);
+    m_model = new ListTableModel(*m_undoStack, this);
 
-    m_phraseCaption = makeLabel(this, "phraseCaption", QStringLiteral("Слово"), {8, 11});
-    m_translationCaption = makeLabel(this, "translationCaption", QStringLiteral("Перевод"), {8, 43});
-    m_countCaption = makeLabel(this, "countCaption", QStringLiteral("Слов в таблице"), {8, 72});
-    m_phrase = place(new QLineEdit(QStringLiteral("Введите слово"), this), "phrase", {58, 8, 188, 21});
-    m_translation =
-        place(new QLineEdit(QStringLiteral("Введите перевод"), this), "translation", {58, 40, 188, 21});
-    m_createButton =
-        place(new QPushButton(QStringLiteral("Создать базу"), this), "createButton", {152, 88, 94, 25});
-    m_createButton->setAutoDefault(false);
+    auto* designed = new QWidget(this);
+    designed->setObjectName(QStringLiteral("designedArea"));
+    designed->setFixedHeight(kDesignedHeight);
+    createDesignedControls(designed);
+    createTable();
 
-    m_saveDialog = new QFileDialog(this);
-    m_saveDialog->setObjectName(QStringLiteral("saveDialog"));
-    m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    m_saveDialog->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, kMargin);
+    layout->setSpacing(0);
+    layout->addWidget(designed);
+    auto* below = new QVBoxLayout;
+    below->setContentsMargins(kMargin, 0, kMargin, 0);
+    below->setSpacing(kCountGap);
+    below->addWidget(m_note);
+    below->addWidget(m_table, 1);
+    layout->addLayout(below, 1);
 
+    createActions();
+    connectSignals();
+    updateAfterRowChanges();
+    setMinimumSize(kDesignedWidth, kMinimumHeight);
+    resize(kStartSize);
     if (const QScreen* desktop = screen()) {
         move(desktop->geometry().center() - rect().center());
     }
+}
+
+ListBuilderWindow::~ListBuilderWindow() = default;
+
+void ListBuilderWindow::createDesignedControls(QWidget* designed) {
+    m_phraseCaption = makeLabel(designed, "phraseCaption", QStringLiteral("Слово"), {8, 11});
+    m_translationCaption = makeLabel(designed, "translationCaption", QStringLiteral("Перевод"), {8, 43});
+    m_countCaption = makeLabel(designed, "countCaption", QStringLiteral("Слов в таблице"), {8, 72});
+    m_wordCount = makeLabel(designed, "wordCount", QStringLiteral("0"),
+                            {8 + m_countCaption->width() + kCountGap, 72});
+    m_phrase = place(new QLineEdit(designed), "phrase", {58, 8, 188, 21});
+    m_phrase->setPlaceholderText(QStringLiteral("Введите слово"));
+    m_translation = place(new QLineEdit(designed), "translation", {58, 40, 188, 21});
+    m_translation->setPlaceholderText(QStringLiteral("Введите перевод"));
+    m_createButton = place(new QPushButton(QStringLiteral("Создать базу"), designed), "createButton",
+                           {152, 88, 94, 25});
+    m_createButton->setAutoDefault(false);
+    m_phrase->setAccessibleName(QStringLiteral("Слово"));
+    m_translation->setAccessibleName(QStringLiteral("Перевод"));
+    m_wordCount->setAccessibleName(QStringLiteral("Слов в таблице"));
+}
+
+void ListBuilderWindow::createTable() {
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setAccessibleName(QStringLiteral("Замечание"));
+
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("table"));
+    m_table->setAccessibleName(QStringLiteral("Таблица слов"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new MarkedCellDelegate(
+        [this](QLineEdit* edit, RowKind kind) {
+            connect(edit, &QLineEdit::textEdited, edit, [this, edit, kind] {
+                const TypedText checked = keepCellChars(edit->text(), kind);
+                if (checked.refused) {
+                    const int cursor = static_cast<int>(
+                        keepCellChars(edit->text().left(edit->cursorPosition()), kind).kept.size());
+                    edit->setText(checked.kept);
+                    edit->setCursorPosition(cursor);
+                    showNote(refusalNote(*checked.refused, checked.refusedUnheld));
+                }
+            });
+        },
+        *m_model, m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    m_table->setWordWrap(false);
+    // Rows of one height, so that a long list does not measure every row.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + kCountGap);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setDefaultSectionSize(130);
+}
+
+void ListBuilderWindow::createActions() {
+    auto makeAction = [this](const char* name, const QString& text, QList<QKeySequence> keys) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        return action;
+    };
+    m_saveAction = makeAction("saveAction", QStringLiteral("Создать базу"), {QKeySequence::Save});
+    m_openAction = makeAction("openAction", QStringLiteral("Открыть список"), {QKeySequence::Open});
+    m_undoAction = m_undoStack->createUndoAction(this, QStringLiteral("Отменить"));
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    addAction(m_undoAction);
+    m_redoAction = m_undoStack->createRedoAction(this, QStringLiteral("Повторить"));
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(m_redoAction);
+    // Delete removes rows only from the table; in the boxes it deletes characters.
+    m_deleteAction = new QAction(QStringLiteral("Удалить строки"), m_table);
+    m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
+    m_deleteAction->setShortcut(QKeySequence::Delete);
+    m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    m_table->addAction(m_deleteAction);
+}
+
+void ListBuilderWindow::connectSignals() {
+    connect(m_phrase, &QLineEdit::returnPressed, m_translation, [this] { m_translation->setFocus(); });
+    connect(m_translation, &QLineEdit::returnPressed, this, &ListBuilderWindow::addEntry);
+    connect(m_phrase, &QLineEdit::textChanged, this, &ListBuilderWindow::markRepeatedPhrase);
+    connect(m_createButton, &QPushButton::clicked, this, &ListBuilderWindow::createList);
+    connect(m_saveAction, &QAction::triggered, this, &ListBuilderWindow::createList);
+    connect(m_openAction, &QAction::triggered, this, &ListBuilderWindow::openFromDialog);
+    connect(m_deleteAction, &QAction::triggered, this, &ListBuilderWindow::removeSelectedRows);
+    connect(m_model, &ListTableModel::rowsChanged, this, &ListBuilderWindow::updateAfterRowChanges);
+    connect(m_model, &ListTableModel::refused, this, &ListBuilderWindow::showNote);
+    guardTyping(m_phrase);
+    guardTyping(m_translation);
+    for (QLineEdit* box : {m_phrase, m_translation}) {
+        box->installEventFilter(this);
+    }
+    setTabOrder(m_phrase, m_translation);
+    setTabOrder(m_translation, m_createButton);
+    setTabOrder(m_createButton, m_table);
+    m_phrase->setFocus();
+}
+
+// Leaves out what an entry may not hold as the user types or pastes, and says why.
+void ListBuilderWindow::guardTyping(QLineEdit* edit) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
+        const TypedText checked = keepCellChars(text, RowKind::Entry);
+        if (!checked.refused) {
+            return;
+        }
+        const int cursor =
+            static_cast<int>(keepCellChars(text.left(edit->cursorPosition()), RowKind::Entry).kept.size());
+        edit->setText(checked.kept);
+        edit->setCursorPosition(cursor);
+        showNote(refusalNote(*checked.refused, checked.refusedUnheld));
+    });
+}
+
+// A box keeps Ctrl+Z for its own typing while it has any; after that the keys undo the table's changes.
+bool ListBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (edit != nullptr && isUndoKey(key) && !edit->isUndoAvailable() && !edit->isRedoAvailable()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ListBuilderWindow::showNote(const QString& text) {
+    m_note->setText(text);
+}
+
+void ListBuilderWindow::markRepeatedPhrase() {
+    const Cell phrase = cellFromUnicode(m_phrase->text());
+    const bool repeated = !phrase.text.empty() && m_model->document().phraseCount(phrase.text) > 0;
+    QPalette palette = m_phrase->palette();
+    palette.setColor(QPalette::Base, repeated ? QColor(255, 240, 176) : QApplication::palette().color(QPalette::Base));
+    m_phrase->setPalette(palette);
+    m_phrase->setProperty("repeated", repeated);
+    if (repeated) {
+        showNote(QStringLiteral("Такое слово уже есть в таблице"));
+    }
+}
+
+void ListBuilderWindow::updateAfterRowChanges() {
+    const ListDocument& document = m_model->document();
+    m_wordCount->setText(QString::number(document.entryCount()));
+    m_wordCount->adjustSize();
+    m_table->clearSpans();
+    for (std::size_t r = 0; r < document.rowCount(); ++r) {
+        if (document.row(r).kind == RowKind::Comment) {
+            m_table->setSpan(static_cast<int>(r), 0, 1, kColumnCount);
+        }
+    }
+    m_deleteAction->setEnabled(document.rowCount() > 0);
+}
+
+void ListBuilderWindow::addEntry() {
+    ListRow row = entryRow({}, {});
+    row.cell(Column::Phrase) = cellFromUnicode(m_phrase->text());
+    row.cell(Column::Translation) = cellFromUnicode(m_translation->text());
+    for (const Column column : {Column::Phrase, Column::Translation}) {
+        if (const std::optional<CellFault> fault = cellFault(row, column)) {
+            const bool missing = fault->kind == CellFaultKind::MissingWord;
+            showNote(missing && column == Column::Translation ? QStringLiteral("Без перевода слово не добавить")
+                     : missing ? QStringLiteral("Сначала введите слово")
+                               : columnCaption(column) + QStringLiteral(": ") + describeFault(row, column, *fault));
+            (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
+            return;
+        }
+    }
+    const bool repeated = m_model->document().phraseCount(row.cell(Column::Phrase).text) > 0;
+    m_model->appendEntry(std::move(row));
+    m_phrase->setText(QString());
+    m_translation->setText(QString());
+    m_phrase->setFocus();
+    m_table->scrollToBottom();
+    showNote(repeated ? QStringLiteral("Добавлено; такое слово уже было в таблице") : QString());
+}
+
+void ListBuilderWindow::removeSelectedRows() {
+    QList<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedIndexes()) {
+        rows.append(index.row());
+    }
+    if (rows.isEmpty() && m_table->currentIndex().isValid()) {
+        rows.append(m_table->currentIndex().row());
+    }
+    m_model->removeRowsAt(rows);
+}
+
+bool ListBuilderWindow::hasUnsavedChanges() const {
+    return m_convertedUnsaved || !m_undoStack->isClean();
+}
+
+void ListBuilderWindow::selectRow(std::size_t row, int column) {
+    const QModelIndex index = m_model->index(static_cast<int>(row), column);
+    m_table->setCurrentIndex(index);
+    m_table->scrollTo(index);
+}
+
+// Lists the first cells that keep the table from loading in the trainer, and selects the first of them.
+bool ListBuilderWindow::refuseFaultyTable() {
+    const std::vector<FaultPlace> faults = m_model->document().faults(kListedFaults + 1);
+    if (faults.empty()) {
+        return false;
+    }
+    QStringList lines{QStringLiteral("Список нельзя сохранить, пока не исправлены отмеченные места:")};
+    for (std::size_t i = 0; i < std::min(faults.size(), kListedFaults); ++i) {
+        const FaultPlace& place = faults[i];
+        const ListRow& row = m_model->document().row(place.row);
+        const QString column = row.kind == RowKind::Comment ? QStringLiteral("комментарий")
+                                                            : QStringLiteral("«%1»").arg(columnCaption(place.column));
+        lines << QStringLiteral("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(row, place.column, place.fault));
+    }
+    if (faults.size() > kListedFaults) {
+        lines << QStringLiteral("и другие");
+    }
+    selectRow(faults.front().row, static_cast<int>(faults.front().column));
+    m_dialogs.message(this, lines.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool ListBuilderWindow::createList() {
+    if (refuseFaultyTable()) {
+        return false;
+    }
+    QString path = m_dialogs.saveFileName(this, textFileFilter(), m_filePath);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".txt");
+    }
+    try {
+        saveList(path, m_model->document());
+    } catch (const IoError& error) {
+        m_dialogs.error(this, error.text());
+        return false;
+    }
+    m_undoStack->setClean();
+    m_convertedUnsaved = false;
+    m_filePath = path;
+    showNote(QStringLiteral("Сохранено в %1, слов: %2").arg(fileNameOf(path)).arg(m_model->document().entryCount()));
+    return true;
+}
+
+void ListBuilderWindow::openFromDialog() {
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const QString path = m_dialogs.openFileName(this, textFileFilter());
+    if (!path.isEmpty()) {
+        openFile(path);
+    }
+}
+
+bool ListBuilderWindow::openFile(const QString& path) {
+    OpenedList opened;
+    try {
+        opened = openList(path);
+    } catch (const IoError& error) {
+        m_dialogs.error(this, error.text());
+        return false;
+    }
+    m_model->resetDocument(std::move(opened.document));
+    m_filePath = path;
+    m_convertedUnsaved = opened.encoding == ListEncoding::Utf8;
+    showNote(QString());
+    if (m_convertedUnsaved) {
+        const bool faulty = !m_model->document().faults(1).empty();
+        showNote(QStringLiteral("Файл записан в UTF-8 и переведён в Windows-1251. ") +
+                 (faulty ? QStringLiteral("Исправьте отмеченные места и сохраните список кнопкой «Создать базу».")
+                         : QStringLiteral("Сохраните список кнопкой «Создать базу».")));
+    }
+    reportFaultyLines(opened);
+    m_phrase->setFocus();
+    return true;
+}
+
+// Each faulty line is told as the trainer tells it; the table holds every line for repair.
+void ListBuilderWindow::reportFaultyLines(const OpenedList& opened) {
+    if (opened.faultyLines.empty()) {
+        return;
+    }
+    QStringList lines;
+    for (std::size_t i = 0; i < std::min(opened.faultyLines.size(), kListedFaults); ++i) {
+        const LineReport& report = opened.faultyLines[i];
+        lines << toUnicode(lineFaultReport(report.lineNumber, report.fault));
+    }
+    if (opened.faultyLines.size() > kListedFaults) {
+        lines << QStringLiteral("Строк с ошибками всего: %1").arg(opened.faultyLines.size());
+    }
+    selectRow(opened.faultyLines.front().row, 0);
+    showNote(QStringLiteral("Строки с ошибками открыты для исправления; ошибки отмечены в таблице."));
+    m_dialogs.message(this, lines.join(QLatin1Char('\n')));
+}
+
+bool ListBuilderWindow::mayDiscardChanges() {
+    if (!hasUnsavedChanges()) {
+        return true;
+    }
+    switch (m_dialogs.question(this, QStringLiteral("Сохранить изменения?"), true)) {
+    case Dialogs::Answer::Yes:
+        return createList();
+    case Dialogs::Answer::No:
+        return true;
+    case Dialogs::Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+// Each time the window is opened it starts with an empty table.
+void ListBuilderWindow::startAfresh() {
+    m_model->resetDocument({});
+    m_filePath.clear();
+    m_convertedUnsaved = false;
+    m_phrase->setText(QString());
+    m_translation->setText(QString());
+    showNote(QString());
+    m_phrase->setFocus();
+}
+
+void ListBuilderWindow::reject() {
+    if (mayDiscardChanges()) {
+        startAfresh();
+        QDialog::reject();
+    }
+}
+
+void ListBuilderWindow::closeEvent(QCloseEvent* event) {
+    if (!mayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    startAfresh();
+    QDialog::reject();
+    event->accept();
 }
 
 } // namespace kelo::app

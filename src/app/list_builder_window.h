@@ -1,28 +1,95 @@
 #pragma once
 
+#include "dialogs.h"
+
 #include <QDialog>
 
-class QFileDialog;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
+class QUndoStack;
+
+namespace kelo {
+struct OpenedList;
+}
 
 namespace kelo::app {
 
-// The list-builder window: designed, with nothing attached to its controls yet.
+class ListTableModel;
+
+// The list builder: a word and its translation typed into the designed boxes become the last row of the
+// table under them, and «Создать базу» writes the table as a list that the trainer opens. It also opens
+// lists, Windows-1251 or UTF-8, for repair and conversion.
 class ListBuilderWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ListBuilderWindow(QWidget* parent = nullptr);
+    explicit ListBuilderWindow(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~ListBuilderWindow() override;
+
+    // Commands, public so that tests and the main window can drive them.
+    void addEntry();
+    // «Создать базу»: asks for a file and writes the table to it; false when nothing was written.
+    bool createList();
+    // Asks for a file to open, after the unsaved-changes question.
+    void openFromDialog();
+    // Opens the file into the table; false when it could not be read.
+    bool openFile(const QString& path);
+    void removeSelectedRows();
+
+    bool hasUnsavedChanges() const;
+    const ListTableModel& model() const { return *m_model; }
+
+public slots:
+    // Escape closes the window the same way as its close button.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createDesignedControls(QWidget* designed);
+    void createTable();
+    void createActions();
+    void connectSignals();
+    void guardTyping(QLineEdit* edit);
+    void showNote(const QString& text);
+    void markRepeatedPhrase();
+    void updateAfterRowChanges();
+    void reportFaultyLines(const OpenedList& opened);
+    bool refuseFaultyTable();
+    void selectRow(std::size_t row, int column);
+    // The unsaved-changes question; true when the window may go on and drop its table.
+    bool mayDiscardChanges();
+    void startAfresh();
+
+    Dialogs& m_dialogs;
+    QUndoStack* m_undoStack = nullptr;
+    ListTableModel* m_model = nullptr;
+    QString m_filePath;
+    // A list converted from UTF-8 differs from its file even before the first edit.
+    bool m_convertedUnsaved = false;
+
     QLabel* m_phraseCaption = nullptr;
     QLabel* m_translationCaption = nullptr;
     QLabel* m_countCaption = nullptr;
+    QLabel* m_wordCount = nullptr;
     QLineEdit* m_phrase = nullptr;
     QLineEdit* m_translation = nullptr;
     QPushButton* m_createButton = nullptr;
-    QFileDialog* m_saveDialog = nullptr;
+    QLabel* m_note = nullptr;
+    QTableView* m_table = nullptr;
+
+    QAction* m_saveAction = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QAction* m_deleteAction = nullptr;
 };
+
+// The filter of the builder's file dialogs.
+QString textFileFilter();
 
 } // namespace kelo::app

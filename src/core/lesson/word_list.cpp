@@ -1,5 +1,6 @@
 #include "lesson/word_list.h"
 
+#include "lesson/word_chars.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
 #include "support/text_1251.h"
@@ -14,65 +15,10 @@ namespace kelo {
 namespace {
 
 constexpr char kTab = '\t';
-constexpr char kEndOfFile = 26;
 constexpr int kColumnsKept = 4;
 // Column lengths are kept in 32 bits.
 constexpr qint64 kMaxFileSize = std::numeric_limits<std::uint32_t>::max();
 constexpr qint64 kReadChunk = 1 << 20;
-
-// One bit a code for the codes 32 to 255.
-constexpr std::array<std::uint32_t, 7> makeWordCharBits() {
-    std::array<std::uint32_t, 7> bits{};
-    auto set = [&bits](int from, int to) {
-        for (int c = from; c <= to; ++c) {
-            bits[(c - 32) / 32] |= 1u << ((c - 32) % 32);
-        }
-    };
-    set(32, 34);
-    set(39, 57);
-    set(59, 59);
-    set(61, 61);
-    set(63, 63);
-    set(65, 90);
-    set(95, 95);
-    set(97, 122);
-    set(168, 168);
-    set(184, 184);
-    set(192, 255);
-    return bits;
-}
-
-constexpr std::array<std::uint32_t, 7> kWordCharBits = makeWordCharBits();
-
-// The same set spread to a byte a code: the scanner's inner loop then costs one load a character.
-constexpr std::array<bool, 256> makeWordCharBytes() {
-    std::array<bool, 256> bytes{};
-    for (int c = 32; c < 256; ++c) {
-        bytes[static_cast<std::size_t>(c)] = (kWordCharBits[(c - 32) / 32] >> ((c - 32) % 32)) & 1u;
-    }
-    return bytes;
-}
-
-constexpr std::array<bool, 256> kWordCharBytes = makeWordCharBytes();
-
-inline bool isWordByte(char c) {
-    return kWordCharBytes[static_cast<unsigned char>(c)];
-}
-
-const std::string& emptyWordMessage() {
-    static const std::string text = utf8To1251("Слово не может быть пустым");
-    return text;
-}
-
-const std::string& badCharMessage() {
-    static const std::string text = utf8To1251("Недопустимый символ");
-    return text;
-}
-
-const std::string& missingTranslationMessage() {
-    static const std::string text = utf8To1251("Должен быть написан перевод слова");
-    return text;
-}
 
 bool refuse(LineFault& fault, std::size_t index, const std::string& message) {
     fault.position = static_cast<std::int64_t>(index) + 1;
@@ -148,11 +94,11 @@ bool isCommentLine(const char* line, std::size_t length) {
         return false;
     }
     if (line[0] != '\r') {
-        return line[0] == ';';
+        return line[0] == kCommentMark;
     }
     const char* const end = line + length;
     const char* const first = std::find_if(line, end, [](char c) { return c != '\r'; });
-    return first != end && *first == ';';
+    return first != end && *first == kCommentMark;
 }
 
 } // namespace
@@ -170,14 +116,6 @@ std::string_view WordEntry::column(int index) const {
         offset += m_lengths[static_cast<std::size_t>(i)] + 1;
     }
     return {m_start + offset, m_lengths[static_cast<std::size_t>(index)]};
-}
-
-bool isWordChar(unsigned char c) {
-    if (c < 32) {
-        return false;
-    }
-    const unsigned bit = c - 32u;
-    return (kWordCharBits[bit / 32] >> (bit % 32)) & 1u;
 }
 
 bool parseLine(char* line, std::size_t length, WordEntry& node, LineFault& fault) {
@@ -222,7 +160,7 @@ public:
 };
 
 LoadedList WordListReader::read(std::unique_ptr<char[]> text, std::size_t size) {
-    if (const void* eof = std::memchr(text.get(), kEndOfFile, size)) {
+    if (const void* eof = std::memchr(text.get(), kEndOfFileMark, size)) {
         size = static_cast<std::size_t>(static_cast<const char*>(eof) - text.get());
     }
     char* const begin = text.get();

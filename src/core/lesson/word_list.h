@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lesson/word_chars.h"
+
 #include <QString>
 
 #include <array>
@@ -41,8 +43,6 @@ struct LineFault {
     std::int64_t position = 0;
     std::string message; // Windows-1251
 };
-
-bool isWordChar(unsigned char c);
 
 // Checks one line (without its line end) and fills the node's columns, which then point into the line.
 // On a fault writes it to `fault` and returns false; `fault` is left untouched otherwise.

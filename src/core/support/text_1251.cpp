@@ -74,6 +74,10 @@ std::optional<char> encodeIfHeld(char32_t code) {
     if (code < 0x80) {
         return static_cast<char>(code);
     }
+    // А to я are one run in both tables; they are most of what is typed and read.
+    if (code >= 0x0410 && code <= 0x044F) {
+        return static_cast<char>(0xC0 + (code - 0x0410));
+    }
     for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
         if (kHighHalf[i] == code && code != kUndefined) {
             return static_cast<char>(0x80 + i);
@@ -93,6 +97,14 @@ void appendReference(std::string& text, char32_t code) {
 }
 
 } // namespace
+
+bool encodeChar1251(char32_t code, char& byte) {
+    const std::optional<char> held = encodeIfHeld(code);
+    if (held) {
+        byte = *held;
+    }
+    return held.has_value();
+}
 
 char lowerChar1251(char c) {
     return static_cast<char>(kLower[static_cast<unsigned char>(c)]);

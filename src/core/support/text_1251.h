@@ -16,6 +16,9 @@ char lowerChar1251(char c);
 std::string lowerCase1251(std::string_view text);
 void lowerInPlace1251(char* text, std::size_t size);
 
+// The code page's byte for a Unicode character; false when the code page cannot hold it.
+bool encodeChar1251(char32_t code, char& byte);
+
 QString toUnicode(std::string_view text1251);
 std::string fromUnicode(const QString& text);
 // Like fromUnicode where the code page holds every character. Otherwise each character it lacks is

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kelo {
+
+// One cell of the list builder's table. Its text is Windows-1251; a character that the code page cannot
+// hold (met in a UTF-8 file) stands there as kUnmappableByte, and `unheld` keeps the real characters of
+// those stand-ins in order, so that the user still sees what has to be replaced.
+struct Cell {
+    std::string text;
+    std::u32string unheld;
+
+    bool operator==(const Cell&) const = default;
+};
+
+enum class RowKind { Entry, Comment };
+
+enum class Column { Phrase, Translation, Note1, Note2 };
+inline constexpr int kColumnCount = 4;
+
+// A line of the list: an entry with its four columns, or a comment line, whose whole text (the ";"
+// included) is its first cell.
+struct ListRow {
+    RowKind kind = RowKind::Entry;
+    std::array<Cell, kColumnCount> cells;
+
+    const Cell& cell(Column column) const { return cells[static_cast<std::size_t>(column)]; }
+    Cell& cell(Column column) { return cells[static_cast<std::size_t>(column)]; }
+    bool operator==(const ListRow&) const = default;
+};
+
+ListRow entryRow(std::string phrase, std::string translation, std::string note1 = {}, std::string note2 = {});
+ListRow commentRow(std::string text);
+
+// The cell for text typed in a window, and the text a window shows for a cell.
+Cell cellFromUnicode(const QString& text);
+QString cellToUnicode(const Cell& cell);
+
+// Typed text split into what a cell of this kind of row may hold and the first character refused: one
+// that the code page cannot hold, or in an entry one that is no word character.
+struct TypedText {
+    QString kept;
+    std::optional<char32_t> refused;
+    bool refusedUnheld = false;
+};
+TypedText keepCellChars(const QString& typed, RowKind kind);
+
+// What keeps a cell from being written into a list that the trainer opens.
+enum class CellFaultKind {
+    MissingWord,  // a phrase or translation that is empty
+    NoteGap,      // the first note empty while the second is not
+    CommentMark,  // a phrase that begins with ";" would make the line a comment
+    UnheldChar,   // a character that Windows-1251 cannot hold
+    BadChar,      // a character that is no word character
+    NotAComment,  // a comment row whose text does not begin with ";"
+};
+
+struct CellFault {
+    CellFaultKind kind;
+    std::size_t position; // of the offending character, counted from 1; 0 for the cell as a whole
+};
+
+std::optional<CellFault> cellFault(const ListRow& row, Column column);
+// Indexes (from 0) of every character of the cell that a list cannot hold there.
+std::vector<std::size_t> markedChars(const ListRow& row, Column column);
+
+struct FaultPlace {
+    std::size_t row; // from 0
+    Column column;
+    CellFault fault;
+};
+
+// The table of the list builder: rows in file order, comment lines among them.
+class ListDocument {
+public:
+    std::size_t rowCount() const { return m_rows.size(); }
+    const ListRow& row(std::size_t index) const { return m_rows[index]; }
+    std::size_t entryCount() const { return m_entryCount; }
+
+    void appendRow(ListRow row);
+    void insertRows(std::size_t at, std::vector<ListRow> rows);
+    std::vector<ListRow> takeRows(std::size_t at, std::size_t number);
+    void setCell(std::size_t row, Column column, Cell cell);
+    void reserve(std::size_t rows) { m_rows.reserve(rows); }
+
+    // How many entry rows have this phrase.
+    std::size_t phraseCount(std::string_view phrase) const;
+    bool isRepeatedPhrase(std::size_t row) const;
+
+    // The first `limit` cells, in reading order, that keep the table from being saved.
+    std::vector<FaultPlace> faults(std::size_t limit) const;
+
+private:
+    void tally(const ListRow& row, int delta);
+
+    std::vector<ListRow> m_rows;
+    std::size_t m_entryCount = 0;
+    std::unordered_map<std::string, std::size_t> m_phraseCounts;
+};
+
+} // namespace kelo
