@@ -455,7 +455,7 @@ public:
         const int rows = pick(0, 12);
         for (int r = 0; r < rows; ++r) {
             if (chance(10)) {
-                document.appendRow(commentRow(";" + text(0, 8, 2)));
+                document.appendRow(commentRow(";" + text(0, 8, 30)));
                 continue;
             }
             const bool noteGap = chance(3);
