@@ -44,23 +44,20 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& filter, const QStr
     return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
 }
 
-Dialogs::Answer Dialogs::question(QWidget* parent, const QString& text, bool cancellable) {
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text, QMessageBox::NoButton,
-                    parent);
+Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                    QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    QPushButton* cancel = cancellable ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
-    box.setEscapeButton(cancellable ? cancel : no);
+    box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes) {
         return Answer::Yes;
     }
-    if (box.clickedButton() == no || !cancellable) {
-        return Answer::No;
-    }
-    return Answer::Cancel;
+    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
 }
 
 } // namespace kelo::app

@@ -27,9 +27,9 @@ public:
     virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& suggested);
 
     enum class Answer { Yes, No, Cancel };
-    // A question with the buttons Да and Нет, and Отмена when `cancellable`. Closing the box without a
-    // button answers Отмена, or Нет when there is no Отмена.
-    virtual Answer question(QWidget* parent, const QString& text, bool cancellable);
+    // A question with the buttons «Да», «Нет» and «Отмена», «Да» the default; closing the box answers
+    // «Отмена».
+    virtual Answer questionWithCancel(QWidget* parent, const QString& text);
 };
 
 } // namespace kelo::app

@@ -66,7 +66,8 @@ public:
                        QObject* parent)
         : QStyledItemDelegate(parent), m_guard(std::move(guard)), m_model(model) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const auto marks = index.data(ListTableModel::kMarkedCharsRole).value<QList<int>>();
         if (marks.isEmpty()) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -133,7 +134,8 @@ QString textFileFilter() {
     return QStringLiteral("Текстовые файлы (*.txt)");
 }
 
-ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent) : QDialog(parent), m_dialogs(dialogs) {
+ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_dialogs(dialogs) {
     setWindowTitle(QStringLiteral("Создатель баз для Ovi"));
     setFont(designedFont(kFontPixels));
     m_undoStack = new QUndoStack(this);
@@ -172,14 +174,14 @@ void ListBuilderWindow::createDesignedControls(QWidget* designed) {
     m_phraseCaption = makeLabel(designed, "phraseCaption", QStringLiteral("Слово"), {8, 11});
     m_translationCaption = makeLabel(designed, "translationCaption", QStringLiteral("Перевод"), {8, 43});
     m_countCaption = makeLabel(designed, "countCaption", QStringLiteral("Слов в таблице"), {8, 72});
-    m_wordCount = makeLabel(designed, "wordCount", QStringLiteral("0"),
-                            {8 + m_countCaption->width() + kCountGap, 72});
+    m_wordCount =
+        makeLabel(designed, "wordCount", QStringLiteral("0"), {8 + m_countCaption->width() + kCountGap, 72});
     m_phrase = place(new QLineEdit(designed), "phrase", {58, 8, 188, 21});
     m_phrase->setPlaceholderText(QStringLiteral("Введите слово"));
     m_translation = place(new QLineEdit(designed), "translation", {58, 40, 188, 21});
     m_translation->setPlaceholderText(QStringLiteral("Введите перевод"));
-    m_createButton = place(new QPushButton(QStringLiteral("Создать базу"), designed), "createButton",
-                           {152, 88, 94, 25});
+    m_createButton =
+        place(new QPushButton(QStringLiteral("Создать базу"), designed), "createButton", {152, 88, 94, 25});
     m_createButton->setAutoDefault(false);
     m_phrase->setAccessibleName(QStringLiteral("Слово"));
     m_translation->setAccessibleName(QStringLiteral("Перевод"));
@@ -238,7 +240,8 @@ void ListBuilderWindow::createActions() {
     addAction(m_undoAction);
     m_redoAction = m_undoStack->createRedoAction(this, QStringLiteral("Повторить"));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
-    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(m_redoAction);
     // Delete removes rows only from the table; in the boxes it deletes characters.
     m_deleteAction = new QAction(QStringLiteral("Удалить строки"), m_table);
@@ -305,7 +308,8 @@ void ListBuilderWindow::markRepeatedPhrase() {
     const Cell phrase = cellFromUnicode(m_phrase->text());
     const bool repeated = !phrase.text.empty() && m_model->document().phraseCount(phrase.text) > 0;
     QPalette palette = m_phrase->palette();
-    palette.setColor(QPalette::Base, repeated ? QColor(255, 240, 176) : QApplication::palette().color(QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     repeated ? QColor(255, 240, 176) : QApplication::palette().color(QPalette::Base));
     m_phrase->setPalette(palette);
     m_phrase->setProperty("repeated", repeated);
     if (repeated) {
@@ -333,9 +337,11 @@ void ListBuilderWindow::addEntry() {
     for (const Column column : {Column::Phrase, Column::Translation}) {
         if (const std::optional<CellFault> fault = cellFault(row, column)) {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
-            showNote(missing && column == Column::Translation ? QStringLiteral("Без перевода слово не добавить")
-                     : missing ? QStringLiteral("Сначала введите слово")
-                               : columnCaption(column) + QStringLiteral(": ") + describeFault(row, column, *fault));
+            showNote(missing && column == Column::Translation
+                         ? QStringLiteral("Без перевода слово не добавить")
+                     : missing
+                         ? QStringLiteral("Сначала введите слово")
+                         : columnCaption(column) + QStringLiteral(": ") + describeFault(row, column, *fault));
             (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
             return;
         }
@@ -353,9 +359,6 @@ void ListBuilderWindow::removeSelectedRows() {
     QList<int> rows;
     for (const QModelIndex& index : m_table->selectionModel()->selectedIndexes()) {
         rows.append(index.row());
-    }
-    if (rows.isEmpty() && m_table->currentIndex().isValid()) {
-        rows.append(m_table->currentIndex().row());
     }
     m_model->removeRowsAt(rows);
 }
@@ -380,9 +383,12 @@ bool ListBuilderWindow::refuseFaultyTable() {
     for (std::size_t i = 0; i < std::min(faults.size(), kListedFaults); ++i) {
         const FaultPlace& place = faults[i];
         const ListRow& row = m_model->document().row(place.row);
-        const QString column = row.kind == RowKind::Comment ? QStringLiteral("комментарий")
-                                                            : QStringLiteral("«%1»").arg(columnCaption(place.column));
-        lines << QStringLiteral("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(row, place.column, place.fault));
+        const QString column = row.kind == RowKind::Comment
+                                   ? QStringLiteral("комментарий")
+                                   : QStringLiteral("«%1»").arg(columnCaption(place.column));
+        lines << QStringLiteral("строка %1, %2: %3")
+                     .arg(place.row + 1)
+                     .arg(column, describeFault(row, place.column, place.fault));
     }
     if (faults.size() > kListedFaults) {
         lines << QStringLiteral("и другие");
@@ -412,7 +418,9 @@ bool ListBuilderWindow::createList() {
     m_undoStack->setClean();
     m_convertedUnsaved = false;
     m_filePath = path;
-    showNote(QStringLiteral("Сохранено в %1, слов: %2").arg(fileNameOf(path)).arg(m_model->document().entryCount()));
+    showNote(QStringLiteral("Сохранено в %1, слов: %2")
+                 .arg(fileNameOf(path))
+                 .arg(m_model->document().entryCount()));
     return true;
 }
 
@@ -440,9 +448,10 @@ bool ListBuilderWindow::openFile(const QString& path) {
     showNote(QString());
     if (m_convertedUnsaved) {
         const bool faulty = !m_model->document().faults(1).empty();
-        showNote(QStringLiteral("Файл записан в UTF-8 и переведён в Windows-1251. ") +
-                 (faulty ? QStringLiteral("Исправьте отмеченные места и сохраните список кнопкой «Создать базу».")
-                         : QStringLiteral("Сохраните список кнопкой «Создать базу».")));
+        showNote(
+            QStringLiteral("Файл записан в UTF-8 и переведён в Windows-1251. ") +
+            (faulty ? QStringLiteral("Исправьте отмеченные места и сохраните список кнопкой «Создать базу».")
+                    : QStringLiteral("Сохраните список кнопкой «Создать базу».")));
     }
     reportFaultyLines(opened);
     m_phrase->setFocus();
@@ -471,7 +480,7 @@ bool ListBuilderWindow::mayDiscardChanges() {
     if (!hasUnsavedChanges()) {
         return true;
     }
-    switch (m_dialogs.question(this, QStringLiteral("Сохранить изменения?"), true)) {
+    switch (m_dialogs.questionWithCancel(this, QStringLiteral("Сохранить изменения?"))) {
     case Dialogs::Answer::Yes:
         return createList();
     case Dialogs::Answer::No:

@@ -293,7 +293,8 @@ QString describeFault(const ListRow& row, Column column, const CellFault& fault)
     case CellFaultKind::CommentMark:
         return QStringLiteral("слово не может начинаться с «;»: строка стала бы комментарием");
     case CellFaultKind::UnheldChar:
-        return QStringLiteral("символ %1 нельзя записать в кодировке Windows-1251").arg(character()) + position;
+        return QStringLiteral("символ %1 нельзя записать в кодировке Windows-1251").arg(character()) +
+               position;
     case CellFaultKind::BadChar:
         return QStringLiteral("недопустимый символ %1").arg(character()) + position;
     case CellFaultKind::NotAComment:

@@ -19,6 +19,12 @@ public:
     QStringList questions;
     // Given to the questions in order; once none is left, the default «Нет».
     QList<bool> nextAnswers;
+    // Given to the questions with «Отмена» in order; once none is left, «Отмена».
+    QList<Answer> nextAnswersWithCancel;
+    // Given to the save dialogs in order; once none is left, the dialog is cancelled.
+    QStringList nextSaveNames;
+    QStringList saveFilters;
+    QStringList suggestedSaveNames;
     // Runs while a message box would be open, with its text.
     std::function<void(const QString&)> onMessage;
     // Runs while the open dialog would be open.
@@ -41,6 +47,15 @@ public:
             onOpen();
         }
         return nextFileNames.isEmpty() ? QString() : nextFileNames.takeFirst();
+    }
+    QString saveFileName(QWidget*, const QString& filter, const QString& suggested) override {
+        saveFilters << filter;
+        suggestedSaveNames << suggested;
+        return nextSaveNames.isEmpty() ? QString() : nextSaveNames.takeFirst();
+    }
+    Answer questionWithCancel(QWidget*, const QString& text) override {
+        questions << text;
+        return nextAnswersWithCancel.isEmpty() ? Answer::Cancel : nextAnswersWithCancel.takeFirst();
     }
 };
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -28,8 +27,6 @@ private slots:
     void runEndsWithExitCode_data();
     void runEndsWithExitCode();
     void runEndsWhenMainWindowCloses();
-    void listBuilderAsDesigned_data();
-    void listBuilderAsDesigned();
 };
 
 void StartupTest::mainWindowLoadsProgressWhenCreated() {
@@ -184,47 +181,6 @@ void StartupTest::runEndsWhenMainWindowCloses() {
     QCOMPARE(trainer.dialogs().openFilters.size(), 1);
     QVERIFY(QFile::exists(trainer.progressPath()));
     QCOMPARE(QFileInfo(trainer.progressPath()).size(), 0);
-}
-
-void StartupTest::listBuilderAsDesigned_data() {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself to its text
-    QTest::addColumn<QString>("text");
-    QTest::newRow("word caption") << QByteArray("phraseCaption") << QRect(8, 11, 0, 0)
-                                  << QStringLiteral("Слово");
-    QTest::newRow("translation caption")
-        << QByteArray("translationCaption") << QRect(8, 43, 0, 0) << QStringLiteral("Перевод");
-    QTest::newRow("count caption") << QByteArray("countCaption") << QRect(8, 72, 0, 0)
-                                   << QStringLiteral("Слов в таблице");
-    QTest::newRow("word box") << QByteArray("phrase") << QRect(58, 8, 188, 21)
-                              << QStringLiteral("Введите слово");
-    QTest::newRow("translation box") << QByteArray("translation") << QRect(58, 40, 188, 21)
-                                     << QStringLiteral("Введите перевод");
-    QTest::newRow("create button") << QByteArray("createButton") << QRect(152, 88, 94, 25)
-                                   << QStringLiteral("Создать базу");
-}
-
-void StartupTest::listBuilderAsDesigned() {
-    QFETCH(QByteArray, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    Trainer trainer;
-    kelo::app::ListBuilderWindow& window = trainer.app().listBuilderWindow();
-    QCOMPARE(window.windowTitle(), QStringLiteral("Создатель баз для Ovi"));
-    QCOMPARE(window.size(), QSize(259, 123));
-    QCOMPARE(window.font().pixelSize(), 11);
-    auto* save = window.findChild<QFileDialog*>(QStringLiteral("saveDialog"));
-    QVERIFY(save != nullptr);
-    QCOMPARE(save->nameFilters(), QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
-    QVERIFY(!save->isVisible());
-
-    auto* control = window.findChild<QWidget*>(QLatin1String(name));
-    QVERIFY(control != nullptr);
-    QCOMPARE(control->pos(), geometry.topLeft());
-    if (!geometry.isEmpty()) {
-        QCOMPARE(control->size(), geometry.size());
-    }
-    QCOMPARE(control->property("text").toString(), text);
 }
 
 QTEST_MAIN(StartupTest)

@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  CellFaultKind::BadChar, 2},
         CellCase{"CommentMayHoldAnyPrintable", commentRow(";# {x} | 100%\tok"), Column::Phrase, std::nullopt,
                  0},
-        CellCase{"CommentMustStartWithSemicolon", commentRow(" ;x"), Column::Phrase, CellFaultKind::NotAComment,
-                 0},
+        CellCase{"CommentMustStartWithSemicolon", commentRow(" ;x"), Column::Phrase,
+                 CellFaultKind::NotAComment, 0},
         CellCase{"CommentWithLineBreak", commentRow(";a\rb"), Column::Phrase, CellFaultKind::BadChar, 3},
         CellCase{"CommentWithUnheldChar", unheldComment(), Column::Phrase, CellFaultKind::UnheldChar, 7}),
     [](const auto& info) { return info.param.name; });
@@ -173,7 +173,8 @@ TEST_P(TypedTextTest, KeepsWhatACellMayHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Typing, TypedTextTest,
-    ::testing::Values(TypedCase{"WordCharacters", "Ёлка, ёж!", RowKind::Entry, "Ёлка, ёж!", std::nullopt, false},
+    ::testing::Values(TypedCase{"WordCharacters", "Ёлка, ёж!", RowKind::Entry, "Ёлка, ёж!", std::nullopt,
+                                false},
                       TypedCase{"NoWordCharacter", "a#b:c", RowKind::Entry, "abc", U'#', false},
                       TypedCase{"HeldButNoWordCharacter", "a€", RowKind::Entry, "a", U'€', false},
                       TypedCase{"CodePageCannotHold", "café#", RowKind::Entry, "caf", U'é', true},
@@ -274,7 +275,8 @@ TEST_F(ListFileTest, FailedSaveSaysWhyAndKeepsTheOldFile) {
             EXPECT_FALSE(error.systemText().isEmpty());
         }
     }
-    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(test::readFile(path()), QByteArray("keep\tme\r\n"));
 }
 
@@ -321,8 +323,7 @@ TEST_P(FaultyLineTest, ReportsTheTrainersMessageAndKeepsEveryLine) {
 INSTANTIATE_TEST_SUITE_P(Lines, FaultyLineTest,
                          ::testing::Values("a\tb\t\t", "a\t\tc\nd\te", "\ta\tb", "a#\tb\nc\td", "a\t#b", "a",
                                            "a\t", "   ", "a\tb\n\nc\td", "a\tb\n\n", ";c\na\tb\nx\ny\tz",
-                                           "a\tb\r\nc\td\r\ne#\tf\r\n", "a\rb#\tc",
-                                           "a\tb\n\x98\tc\x1a\n#"),
+                                           "a\tb\r\nc\td\r\ne#\tf\r\n", "a\rb#\tc", "a\tb\n\x98\tc\x1a\n#"),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Read1251, KeepsCommentsOrderAndColumnsAndWritesTheSameListBack) {
@@ -364,20 +365,23 @@ TEST_P(LooksLikeUtf8Test, Decides) {
     EXPECT_EQ(looksLikeUtf8(GetParam().bytes), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LooksLikeUtf8Test,
-    ::testing::Values(DetectCase{"AsciiOnlyIsNot", "cat\tdog\r\n", false},
-                      DetectCase{"EmptyIsNot", "", false},
-                      DetectCase{"Windows1251CyrillicIsNot", "cat\t\xea\xee\xf8\xea\xe0\n", false},
-                      DetectCase{"Utf8Cyrillic", "cat\t\xd0\xba\xd0\xbe\xd1\x82", true},
-                      DetectCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", true},
-                      DetectCase{"ByteOrderMarkThenAscii", "\xEF\xBB\xBF" "a\tb", true},
-                      DetectCase{"TruncatedSequence", "\xd0\xba\xd0", false},
-                      DetectCase{"OverlongSlash", "a\xc0\xaf", false},
-                      DetectCase{"Surrogate", "\xed\xa0\x80", false},
-                      DetectCase{"BeyondUnicode", "\xf4\x90\x80\x80", false},
-                      DetectCase{"FourByteEmoji", "\xf0\x9f\x98\x80", true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, LooksLikeUtf8Test,
+                         ::testing::Values(DetectCase{"AsciiOnlyIsNot", "cat\tdog\r\n", false},
+                                           DetectCase{"EmptyIsNot", "", false},
+                                           DetectCase{"Windows1251CyrillicIsNot",
+                                                      "cat\t\xea\xee\xf8\xea\xe0\n", false},
+                                           DetectCase{"Utf8Cyrillic", "cat\t\xd0\xba\xd0\xbe\xd1\x82", true},
+                                           DetectCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", true},
+                                           DetectCase{"ByteOrderMarkThenAscii",
+                                                      "\xEF\xBB\xBF"
+                                                      "a\tb",
+                                                      true},
+                                           DetectCase{"TruncatedSequence", "\xd0\xba\xd0", false},
+                                           DetectCase{"OverlongSlash", "a\xc0\xaf", false},
+                                           DetectCase{"Surrogate", "\xed\xa0\x80", false},
+                                           DetectCase{"BeyondUnicode", "\xf4\x90\x80\x80", false},
+                                           DetectCase{"FourByteEmoji", "\xf0\x9f\x98\x80", true}),
+                         [](const auto& info) { return info.param.name; });
 
 struct Utf8Case {
     const char* name;
@@ -397,7 +401,8 @@ TEST_P(ReadUtf8Test, ConvertsToTheCodePage) {
 }
 
 TEST(ReadList, ChoosesTheReaderByTheText) {
-    const OpenedList utf8 = readList("\xEF\xBB\xBF" "a\tb");
+    const OpenedList utf8 = readList("\xEF\xBB\xBF"
+                                     "a\tb");
     EXPECT_EQ(utf8.encoding, ListEncoding::Utf8);
     EXPECT_EQ(utf8.document.row(0), entryRow("a", "b"));
     // Malformed UTF-8 is no UTF-8 file: it is read, and its faults reported, as the trainer reads it.
@@ -417,7 +422,9 @@ ListRow withUnheld(ListRow row, Column column, std::u32string unheld) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadUtf8Test,
     ::testing::Values(
-        Utf8Case{"Plain", "cat\tкошка\ndog\tсобака", {entryRow("cat", cp("кошка")), entryRow("dog", cp("собака"))}},
+        Utf8Case{"Plain",
+                 "cat\tкошка\ndog\tсобака",
+                 {entryRow("cat", cp("кошка")), entryRow("dog", cp("собака"))}},
         Utf8Case{"ByteOrderMarkAndCrLf", "\xEF\xBB\xBFЁж\tёж\r\n", {entryRow(cp("Ёж"), cp("ёж"))}},
         Utf8Case{"NotesAndComments",
                  "; Мои слова\nbe\tбыть\tбыл\tбудет\tлишнее\n",
@@ -431,7 +438,9 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"MalformedBytesBecomeReplacementCharacters",
                  "\xd0\xba\xd0\tб\n",
                  {withUnheld(entryRow(cp("к") + "\x98", cp("б")), Column::Phrase, U"\uFFFD")}},
-        Utf8Case{"EmptyLineStaysARow", "a\tб\n\nc\tд", {entryRow("a", cp("б")), entryRow("", ""), entryRow("c", cp("д"))}}),
+        Utf8Case{"EmptyLineStaysARow",
+                 "a\tб\n\nc\tд",
+                 {entryRow("a", cp("б")), entryRow("", ""), entryRow("c", cp("д"))}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadUtf8, MarksEveryCharacterThatMustBeReplaced) {

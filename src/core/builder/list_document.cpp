@@ -159,7 +159,8 @@ void ListDocument::tally(const ListRow& row, int delta) {
     const std::string& phrase = row.cell(Column::Phrase).text;
     if (delta > 0) {
         ++m_phraseCounts[phrase];
-    } else if (const auto found = m_phraseCounts.find(phrase); found != m_phraseCounts.end() && --found->second == 0) {
+    } else if (const auto found = m_phraseCounts.find(phrase);
+               found != m_phraseCounts.end() && --found->second == 0) {
         m_phraseCounts.erase(found);
     }
 }

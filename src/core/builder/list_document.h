@@ -56,12 +56,12 @@ TypedText keepCellChars(const QString& typed, RowKind kind);
 
 // What keeps a cell from being written into a list that the trainer opens.
 enum class CellFaultKind {
-    MissingWord,  // a phrase or translation that is empty
-    NoteGap,      // the first note empty while the second is not
-    CommentMark,  // a phrase that begins with ";" would make the line a comment
-    UnheldChar,   // a character that Windows-1251 cannot hold
-    BadChar,      // a character that is no word character
-    NotAComment,  // a comment row whose text does not begin with ";"
+    MissingWord, // a phrase or translation that is empty
+    NoteGap,     // the first note empty while the second is not
+    CommentMark, // a phrase that begins with ";" would make the line a comment
+    UnheldChar,  // a character that Windows-1251 cannot hold
+    BadChar,     // a character that is no word character
+    NotAComment, // a comment row whose text does not begin with ";"
 };
 
 struct CellFault {
