@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <variant>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,11 +28,12 @@ Cell unicodeCell(const char* utf8) {
     return cellFromUnicode(QString::fromUtf8(utf8));
 }
 
-class RecordingSink : public MessageSink {
-public:
-    void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    std::vector<std::string> messages;
-};
+// The trainer's report for a faulty list, or an empty string when the list loads.
+std::string trainerReport(const QString& path) {
+    const LoadedList loaded = loadWordList(path);
+    const auto* fault = std::get_if<ListFault>(&loaded);
+    return fault == nullptr ? std::string() : fault->report();
+}
 
 } // namespace
 
@@ -305,15 +307,13 @@ TEST_P(FaultyLineTest, ReportsTheTrainersMessageAndKeepsEveryLine) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("list.txt"));
     test::writeFile(file, QByteArray::fromStdString(bytes));
-    WordList list;
-    std::int32_t count = 0;
-    RecordingSink sink;
-    ASSERT_FALSE(loadWordList(file, list, count, sink));
+    const std::string trainer = trainerReport(file);
+    ASSERT_FALSE(trainer.empty());
 
     const OpenedList opened = openList(file);
     ASSERT_FALSE(opened.faultyLines.empty());
     const LineReport& first = opened.faultyLines.front();
-    EXPECT_EQ(lineFaultReport(first.lineNumber, first.fault), sink.messages.at(0));
+    EXPECT_EQ(lineFaultReport(first.lineNumber, first.fault), trainer);
     std::string withoutEnd = bytes.substr(0, bytes.find('\x1a'));
     const auto lines = std::count(withoutEnd.begin(), withoutEnd.end(), '\n') +
                        (withoutEnd.empty() || withoutEnd.back() == '\n' ? 0 : 1);
@@ -509,19 +509,17 @@ TEST(RoundTripProperty, WhatTheBuilderSavesTheTrainerLoadsUnchanged) {
         }
         saveList(file, document);
         ++saved;
-        WordList list;
-        std::int32_t count = -1;
-        RecordingSink sink;
-        ASSERT_TRUE(loadWordList(file, list, count, sink))
-            << "seed " << seed << ": " << (sink.messages.empty() ? "" : sink.messages[0]);
-        ASSERT_EQ(count, static_cast<std::int32_t>(document.entryCount())) << "seed " << seed;
-        std::int32_t newestFirst = count - 1;
+        LoadedList loaded = loadWordList(file);
+        const auto* list = std::get_if<WordList>(&loaded);
+        ASSERT_NE(list, nullptr) << "seed " << seed << ": " << std::get<ListFault>(loaded).report();
+        ASSERT_EQ(list->count(), static_cast<std::int32_t>(document.entryCount())) << "seed " << seed;
+        std::int32_t newestFirst = list->count() - 1;
         for (std::size_t r = 0; r < document.rowCount(); ++r) {
             const ListRow& row = document.row(r);
             if (row.kind == RowKind::Comment) {
                 continue;
             }
-            const WordEntry& entry = list.Entry(newestFirst--);
+            const WordEntry& entry = list->entry(newestFirst--);
             EXPECT_EQ(entry.phrase(), row.cell(Column::Phrase).text) << "seed " << seed;
             EXPECT_EQ(entry.translation(), row.cell(Column::Translation).text) << "seed " << seed;
             EXPECT_EQ(entry.note1(), row.cell(Column::Note1).text) << "seed " << seed;
