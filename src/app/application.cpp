@@ -8,6 +8,7 @@
 #include "support/program_files.h"
 
 #include <QApplication>
+#include <QDialog>
 
 #include <chrono>
 #include <iostream>
@@ -35,10 +36,7 @@ const Options& Application::commandLineOptions() const {
 }
 
 ListBuilderWindow& Application::listBuilderWindow() {
-    if (!m_listBuilderWindow) {
-        m_listBuilderWindow = std::make_unique<ListBuilderWindow>(*m_dialogs);
-    }
-    return *m_listBuilderWindow;
+    return m_mainWindow->listBuilderWindow();
 }
 
 AboutWindow& Application::aboutWindow() {
@@ -68,7 +66,14 @@ std::optional<int> Application::readCommandLine(const QStringList& arguments) {
 }
 
 int Application::run(const QStringList& arguments) {
-    if (const std::optional<int> exitCode = readCommandLine(arguments)) {
+    const std::optional<int> exitCode = readCommandLine(arguments);
+    if (isListBuilderRoad(arguments)) {
+        // The builder alone runs until it closes.
+        QObject::connect(&listBuilderWindow(), &QDialog::finished, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+        return *exitCode;
+    }
+    if (exitCode) {
         return *exitCode;
     }
     m_mainWindow->show();

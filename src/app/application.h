@@ -28,10 +28,11 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Takes the road that the arguments (program name left out) choose: returns the exit code when the
-    // program ends here, nothing when the message loop is to run.
+    // program ends here, nothing when the main window's message loop is to run. The list-builder road
+    // shows the builder and ends with 0 once the builder closes.
     std::optional<int> readCommandLine(const QStringList& arguments);
     // The whole road after the windows exist: the command line, then the message loop until the main
-    // window closes.
+    // window closes, or on the list-builder road until the builder closes.
     int run(const QStringList& arguments);
 
     const Options& commandLineOptions() const;
@@ -44,7 +45,6 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<MainWindow> m_mainWindow;
-    std::unique_ptr<ListBuilderWindow> m_listBuilderWindow;
 };
 
 // The trainer as the executable runs it: real dialogs, a generator seeded from the clock and the progress

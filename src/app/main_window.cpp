@@ -2,8 +2,10 @@
 
 #include "about_window.h"
 #include "chart_window.h"
+#include "list_builder_window.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
+#include "builder/list_file.h"
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
 #include "support/text_1251.h"
@@ -148,6 +150,13 @@ AboutWindow& MainWindow::aboutWindow() {
     return *m_about;
 }
 
+ListBuilderWindow& MainWindow::listBuilderWindow() {
+    if (!m_listBuilder) {
+        m_listBuilder = std::make_unique<ListBuilderWindow>(m_dialogs);
+    }
+    return *m_listBuilder;
+}
+
 ChartWindow& MainWindow::chartWindow() {
     if (m_chart == nullptr) {
         m_chart = new ChartWindow(m_session.options(), this);
@@ -227,6 +236,8 @@ void MainWindow::createMenus() {
     bar->setObjectName(QStringLiteral("menuBar"));
     m_fileMenu = addMenu(bar, "fileMenu", QStringLiteral("&Файл"));
     m_openAction = addItem(m_fileMenu, "openAction", QStringLiteral("&Открыть"), Qt::CTRL | Qt::Key_O);
+    m_listBuilderAction =
+        addItem(m_fileMenu, "listBuilderAction", QStringLiteral("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
     m_exitAction = addItem(m_fileMenu, "exitAction", QStringLiteral("&Выход"), Qt::CTRL | Qt::Key_Q);
     m_chartAction = bar->addAction(QStringLiteral("&График"));
     nameItem(m_chartAction, "chartAction", Qt::CTRL | Qt::Key_G);
@@ -240,6 +251,7 @@ void MainWindow::connectSignals() {
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
+    connect(m_listBuilderAction, &QAction::triggered, this, &MainWindow::showListBuilder);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::tickClock);
     connect(m_okButton, &QPushButton::clicked, this, &MainWindow::confirmAnswer);
     connect(m_pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
@@ -278,7 +290,29 @@ void MainWindow::openFirstList() {
 }
 
 void MainWindow::openList() {
-    showOpenOutcome(m_session.openList(m_dialogs.openFileName(this, openFilter())));
+    const QString path = m_dialogs.openFileName(this, openFilter());
+    const OpenOutcome outcome = m_session.openList(path);
+    showOpenOutcome(outcome);
+    if (outcome.result == OpenResult::FaultyLine || outcome.result == OpenResult::Refused) {
+        offerUtf8Conversion(path);
+    }
+}
+
+// Editors on Linux write UTF-8, which the trainer does not read; the builder converts such a list.
+void MainWindow::offerUtf8Conversion(const QString& path) {
+    if (!isUtf8File(path)) {
+        return;
+    }
+    const QString question = QStringLiteral(
+        "Похоже, этот файл записан в кодировке UTF-8, а тренажёр читает списки только в кодировке "
+        "Windows-1251.\n\nОткрыть его в редакторе списков, чтобы сохранить в Windows-1251?");
+    if (m_dialogs.question(this, question, false) == Dialogs::Answer::Yes && listBuilderWindow().openFile(path)) {
+        listBuilderWindow().exec();
+    }
+}
+
+void MainWindow::showListBuilder() {
+    listBuilderWindow().exec();
 }
 
 void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {

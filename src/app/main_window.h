@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -20,6 +22,7 @@ namespace kelo::app {
 class SuggestionEdit;
 class AboutWindow;
 class ChartWindow;
+class ListBuilderWindow;
 
 // The trainer's main window. It holds the session, hands each user command to it and shows what comes
 // back; the lesson shows everything else through the LessonView operations.
@@ -33,6 +36,8 @@ public:
     Session& session() { return m_session; }
     AboutWindow& aboutWindow();
     ChartWindow& chartWindow();
+    // Not a child of this window: on the list-builder road it is the program's only window.
+    ListBuilderWindow& listBuilderWindow();
 
     // Event handlers, public so that tests can drive them as the toolkit would.
     void openFirstList();
@@ -40,6 +45,7 @@ public:
     void exitProgram();
     void showAbout();
     void showChart();
+    void showListBuilder();
     void tickClock();
     void confirmAnswer();
     void togglePause();
@@ -77,6 +83,7 @@ private:
     void confirmMarkedAnswer();
     void loadProgress();
     void showOpenOutcome(const OpenOutcome& outcome);
+    void offerUtf8Conversion(const QString& path);
     void startLessonControls();
     void setFrameHeight(int height);
     QString suggestionText(std::string_view text) const;
@@ -89,6 +96,7 @@ private:
     // Children of this window; Qt deletes them with it.
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
+    std::unique_ptr<ListBuilderWindow> m_listBuilder;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;
     // The user chose to leave after a failed save; the close that follows saves nothing more.
@@ -112,6 +120,7 @@ private:
     QMenu* m_helpMenu = nullptr;
     QAction* m_aboutAction = nullptr;
     QAction* m_chartAction = nullptr;
+    QAction* m_listBuilderAction = nullptr;
 };
 
 } // namespace kelo::app

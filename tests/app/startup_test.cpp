@@ -148,12 +148,11 @@ void StartupTest::badOptionNumber() {
 void StartupTest::runEndsWithExitCode_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("list-builder road") << QStringList{"tc"} << 0;
     QTest::newRow("bad option number") << QStringList{"-Ax"} << 1;
     QTest::newRow("learn count below 1") << QStringList{"-C0"} << 1;
 }
 
-// Both roads end before the message loop; a loop that ran would wait for the guard.
+// A bad option ends before the message loop; a loop that ran would wait for the guard.
 void StartupTest::runEndsWithExitCode() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);

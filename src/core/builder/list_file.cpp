@@ -150,6 +150,16 @@ bool looksLikeUtf8(std::string_view bytes) {
     return beyondAscii && decodeUtf8(bytes, [](char32_t) {});
 }
 
+bool isUtf8File(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError &&
+           looksLikeUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 OpenedList read1251List(std::string_view bytes) {
     OpenedList opened;
     opened.document.reserve(lineCount(bytes));

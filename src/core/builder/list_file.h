@@ -31,6 +31,8 @@ struct OpenedList {
 // included. Such a file is almost never a Windows-1251 list: Cyrillic in that code page seldom forms
 // valid UTF-8 sequences.
 bool looksLikeUtf8(std::string_view bytes);
+// looksLikeUtf8 for a file's text; false when the file cannot be read.
+bool isUtf8File(const QString& path);
 
 // A Windows-1251 list, comment lines and order kept. Every line becomes a row, a faulty one too, so that
 // it can be repaired; faulty lines are reported as the trainer reports them.
