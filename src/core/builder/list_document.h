@@ -90,7 +90,10 @@ public:
     void insertRows(std::size_t at, std::vector<ListRow> rows);
     std::vector<ListRow> takeRows(std::size_t at, std::size_t number);
     void setCell(std::size_t row, Column column, Cell cell);
-    void reserve(std::size_t rows) { m_rows.reserve(rows); }
+    void reserve(std::size_t rows) {
+        m_rows.reserve(rows);
+        m_phraseCounts.reserve(rows);
+    }
 
     // How many entry rows have this phrase.
     std::size_t phraseCount(std::string_view phrase) const;

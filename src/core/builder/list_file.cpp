@@ -19,8 +19,9 @@ constexpr char kTab = '\t';
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), giving U+FFFD for each
-// byte that starts no valid sequence. Returns whether every sequence was valid.
-template <typename Emit> bool decodeUtf8(std::string_view bytes, Emit&& sink) {
+// byte that starts no valid sequence, or stopping there when `sink` returns false for U+FFFD. Returns
+// whether every sequence was valid.
+template <typename Sink> bool decodeUtf8(std::string_view bytes, Sink&& sink) {
     bool valid = true;
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -55,8 +56,10 @@ template <typename Emit> bool decodeUtf8(std::string_view bytes, Emit&& sink) {
             sink(code);
             i += length;
         } else {
-            sink(kReplacement);
             valid = false;
+            if (!sink(kReplacement)) {
+                return false;
+            }
             ++i;
         }
     }
@@ -68,7 +71,7 @@ template <typename Emit> bool decodeUtf8(std::string_view bytes, Emit&& sink) {
 // ends the file.
 template <typename Line> void forEachLine(std::string_view bytes, Line&& line) {
     bytes = bytes.substr(0, std::min(bytes.size(), bytes.find(kEndOfFileMark)));
-    std::string text;
+    std::string withoutCr;
     std::int64_t number = 1;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -77,8 +80,16 @@ template <typename Line> void forEachLine(std::string_view bytes, Line&& line) {
         if (last) {
             end = bytes.size();
         }
-        text.assign(bytes.substr(start, end - start));
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        std::string_view text = bytes.substr(start, end - start);
+        if (!last && text.ends_with('\r')) {
+            text.remove_suffix(1);
+        }
+        // A lone CR is dropped from the line; it is rare, so only such a line is copied.
+        if (text.find('\r') != std::string_view::npos) {
+            withoutCr.assign(text);
+            withoutCr.erase(std::remove(withoutCr.begin(), withoutCr.end(), '\r'), withoutCr.end());
+            text = withoutCr;
+        }
         line(text, number++);
         if (last) {
             break;
@@ -121,6 +132,7 @@ Cell cellFromUtf8(std::string_view text) {
             cell.unheld.push_back(code);
         }
         cell.text.push_back(byte);
+        return true;
     });
     return cell;
 }
@@ -147,7 +159,7 @@ void appendEntry(std::string& out, const ListRow& row) {
 bool looksLikeUtf8(std::string_view bytes) {
     const bool beyondAscii =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return beyondAscii && decodeUtf8(bytes, [](char32_t) {});
+    return beyondAscii && decodeUtf8(bytes, [](char32_t code) { return code != kReplacement; });
 }
 
 bool isUtf8File(const QString& path) {
@@ -163,14 +175,17 @@ bool isUtf8File(const QString& path) {
 OpenedList read1251List(std::string_view bytes) {
     OpenedList opened;
     opened.document.reserve(lineCount(bytes));
-    forEachLine(bytes, [&opened](std::string& text, std::int64_t number) {
+    // The trainer's parser takes its line in writable memory.
+    std::string scratchLine;
+    forEachLine(bytes, [&opened, &scratchLine](std::string_view text, std::int64_t number) {
         if (isCommentLine(text)) {
-            opened.document.appendRow(commentRow(text));
+            opened.document.appendRow(commentRow(std::string(text)));
             return;
         }
+        scratchLine.assign(text);
         WordEntry scratch;
         LineFault fault;
-        if (!parseLine(text.data(), text.size(), scratch, fault)) {
+        if (!parseLine(scratchLine.data(), scratchLine.size(), scratch, fault)) {
             opened.faultyLines.push_back({number, fault, opened.document.rowCount()});
         }
         opened.document.appendRow(splitEntry(text, cellFrom1251));
@@ -184,7 +199,7 @@ ListDocument readUtf8List(std::string_view bytes) {
     }
     ListDocument document;
     document.reserve(lineCount(bytes));
-    forEachLine(bytes, [&document](const std::string& text, std::int64_t) {
+    forEachLine(bytes, [&document](std::string_view text, std::int64_t) {
         if (isCommentLine(text)) {
             ListRow row = commentRow({});
             row.cell(Column::Phrase) = cellFromUtf8(text);
