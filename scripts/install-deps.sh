@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-xkb-utils
   desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core fonts-liberation
 )

@@ -41,7 +41,7 @@ QString Dialogs::openFileName(QWidget* parent, const QString& filter) {
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& filter, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QString(), suggested, filter);
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Создать базу"), suggested, filter);
 }
 
 Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& text) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real executable under Xvfb on the roads that end by themselves: the list-builder road, and a
-# bad option number whose error box is answered with Return as a user would.
+# Starts the real executable under Xvfb: the list-builder road, on which two entries are typed and saved
+# from the keyboard as a user would, and a bad option number whose error box is answered with Return.
 set -uo pipefail
 exe=$(realpath "$1")
 progress="$(dirname "$exe")/kelo.set"
@@ -31,6 +31,49 @@ wait "$pid"
 code=$?
 echo "$answered" >answered.txt
 exit "$code"
+DRIVER
+
+# Runs inside the X server on the list-builder road: types two entries into the builder, saves them through
+# the save dialog under the name given first, and closes the builder. Exits with the program's exit code.
+cat >builder_driver.sh <<'DRIVER'
+export LC_ALL=C.UTF-8
+out=$1
+shift
+"$@" 2>stderr.txt &
+pid=$!
+visible() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null; }
+# Each text is typed in a keyboard layout that has its letters, as a user switches layouts: xdotool would
+# otherwise lend a spare key to each missing letter, and the program may read that key after it has been
+# taken back.
+in_layout() {
+  setxkbmap -layout "$1"
+  sleep 0.5
+}
+until builder=$(visible | head -1) && [[ -n $builder ]]; do sleep 0.1; done
+xdotool windowfocus --sync "$builder"
+in_layout us
+xdotool type --delay 40 'cat'
+xdotool key Return
+in_layout ru
+xdotool type --delay 40 'кошка'
+xdotool key Return
+in_layout us
+xdotool type --delay 40 'dog'
+xdotool key Tab
+in_layout ru
+xdotool type --delay 40 'собака'
+xdotool key Return
+in_layout us
+xdotool key ctrl+s
+until dialog=$(visible | grep -vx "$builder" | head -1) && [[ -n $dialog ]]; do sleep 0.1; done
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool type --delay 20 "$out"
+xdotool key Return
+until [[ -s $out ]]; do sleep 0.1; done
+sleep 0.3
+xdotool windowfocus --sync "$builder" key Escape
+wait "$pid"
 DRIVER
 
 progress_state() {
@@ -78,8 +121,36 @@ expect() {
   ((ok)) && passed=$((passed + 1))
 }
 
-expect 0 none "" "list-builder road" tc
-expect 0 none "" "list-builder road ignores a bad option behind it" tc -Ax
+# builder_road <name> <arguments...>: the builder runs until it is closed, and its list is the two entries
+# typed, in Windows-1251 with CR LF line ends.
+builder_road() {
+  local name=$1
+  shift
+  local before
+  before=$(progress_state)
+  rm -f stderr.txt typed.txt
+  timeout 60 xvfb-run -a bash builder_driver.sh "$work/typed.txt" "$exe" "$@" >/dev/null 2>&1
+  local got=$?
+  local ok=1
+  if [[ $got -ne 0 ]]; then
+    fail "$name: exit code $got, expected 0"
+    ok=0
+  fi
+  # cat TAB кошка CR LF dog TAB собака CR LF, the Cyrillic in Windows-1251.
+  printf 'cat\t\xea\xee\xf8\xea\xe0\r\ndog\t\xf1\xee\xe1\xe0\xea\xe0\r\n' >expected.txt
+  if ! cmp -s expected.txt typed.txt; then
+    fail "$name: the saved list is not the two entries typed: $(od -c typed.txt 2>&1 | head -3 | tr "\n" " ")"
+    ok=0
+  fi
+  if [[ $(progress_state) != "$before" ]]; then
+    fail "$name: the progress file was written"
+    ok=0
+  fi
+  ((ok)) && passed=$((passed + 1))
+}
+
+builder_road "list-builder road" tc
+builder_road "list-builder road ignores a bad option behind it" tc -Ax
 expect 1 some "'x'" "bad option number" -Ax
 expect 1 some "''" "switch number in the next argument" -C 5
 expect 1 some "'0'" "learn count below 1" -C0
