@@ -47,7 +47,7 @@ void ListBuilderRoadTest::menuCommandShowsTheBuilder() {
     QVERIFY(trainer.start());
     auto* action = trainer.window().findChild<QAction*>(QStringLiteral("listBuilderAction"));
     QVERIFY(action != nullptr);
-    QCOMPARE(action->text(), QStringLiteral("Редактор списков…"));
+    QCOMPARE(action->text(), QStringLiteral("&Редактор списков…"));
     QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     auto* fileMenu = trainer.window().findChild<QMenu*>(QStringLiteral("fileMenu"));
     QVERIFY(fileMenu->actions().contains(action));
