@@ -306,8 +306,7 @@ void MainWindow::offerUtf8Conversion(const QString& path) {
     const QString question = QStringLiteral(
         "Похоже, этот файл записан в кодировке UTF-8, а тренажёр читает списки только в кодировке "
         "Windows-1251.\n\nОткрыть его в редакторе списков, чтобы сохранить в Windows-1251?");
-    if (m_dialogs.question(this, question, false) == Dialogs::Answer::Yes &&
-        listBuilderWindow().openFile(path)) {
+    if (m_dialogs.question(this, question) && listBuilderWindow().openFile(path)) {
         listBuilderWindow().exec();
     }
 }

@@ -70,32 +70,30 @@ void ListBuilderRoadTest::utf8QuestionAfterAFailedOpen_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("faultBox");
     QTest::addColumn<bool>("asked");
-    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<bool>("yes");
     QTest::newRow("UTF-8 Cyrillic, yes opens the builder")
         << QStringLiteral("cat\tкошка\n").toUtf8()
-        << QStringLiteral("Ошибка в 1 строке 6 позиции: Недопустимый символ") << true << Dialogs::Answer::Yes;
+        << QStringLiteral("Ошибка в 1 строке 6 позиции: Недопустимый символ") << true << true;
     QTest::newRow("byte order mark before ASCII, yes")
         << QByteArray("\xEF\xBB\xBF"
                       "cat\tdog")
-        << QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ") << true << Dialogs::Answer::Yes;
+        << QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ") << true << true;
     QTest::newRow("UTF-8, no leaves it")
         << QStringLiteral("cat\tкошка\n").toUtf8()
-        << QStringLiteral("Ошибка в 1 строке 6 позиции: Недопустимый символ") << true << Dialogs::Answer::No;
+        << QStringLiteral("Ошибка в 1 строке 6 позиции: Недопустимый символ") << true << false;
     QTest::newRow("faulty Windows-1251 is not asked about")
         << QByteArray("cat\t\xea\xee\xf8\xea\xe0#")
-        << QStringLiteral("Ошибка в 1 строке 10 позиции: Недопустимый символ") << false
-        << Dialogs::Answer::Yes;
+        << QStringLiteral("Ошибка в 1 строке 10 позиции: Недопустимый символ") << false << true;
     QTest::newRow("faulty ASCII is not asked about")
         << QByteArray("cat")
-        << QStringLiteral("Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова") << false
-        << Dialogs::Answer::Yes;
+        << QStringLiteral("Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова") << false << true;
 }
 
 void ListBuilderRoadTest::utf8QuestionAfterAFailedOpen() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, faultBox);
     QFETCH(bool, asked);
-    QFETCH(Dialogs::Answer, answer);
+    QFETCH(bool, yes);
     Trainer trainer;
     QVERIFY(trainer.start());
     const QString file = trainer.folderPath(QStringLiteral("mine.txt"));
@@ -108,8 +106,9 @@ void ListBuilderRoadTest::utf8QuestionAfterAFailedOpen() {
     trainer.dialogs().onMessage = [&](const QString&) {
         questionsBeforeTheFaultBox = static_cast<int>(trainer.dialogs().questions.size());
     };
-    // The second answer lets the builder close without saving the converted list.
-    trainer.dialogs().nextAnswers << answer << Dialogs::Answer::No;
+    trainer.dialogs().nextAnswers << yes;
+    // Lets the builder close without saving the converted list.
+    trainer.dialogs().nextAnswersWithCancel << Dialogs::Answer::No;
     ListBuilderWindow& builder = trainer.app().listBuilderWindow();
     bool seen = false;
     QString firstPhrase;
@@ -119,7 +118,7 @@ void ListBuilderRoadTest::utf8QuestionAfterAFailedOpen() {
     trainer.open(file);
     QCOMPARE(trainer.dialogs().messages, QStringList{faultBox});
     QCOMPARE(questionsBeforeTheFaultBox, 0);
-    const bool opened = asked && answer == Dialogs::Answer::Yes;
+    const bool opened = asked && yes;
     QCOMPARE(trainer.dialogs().questions.size(), asked ? (opened ? 2 : 1) : 0);
     if (asked) {
         QCOMPARE(
