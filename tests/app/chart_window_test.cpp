@@ -2,6 +2,7 @@
 
 #include "window_look.h"
 #include "chart/curve_mask.h"
+#include "core_plot.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <vector>
 
-using kelo::ChartModel;
 using kelo::ChartPlot;
 using kelo::Options;
 using kelo::ProgressRecord;
@@ -83,16 +83,6 @@ std::vector<QRect> textBoxes(int examAfter) {
 
 bool inText(const std::vector<QRect>& boxes, int x, int y) {
     return std::any_of(boxes.begin(), boxes.end(), [&](const QRect& box) { return box.contains(x, y); });
-}
-
-ChartPlot corePlot(const ProgressRecord& record, int examAfter) {
-    ChartModel model;
-    model.setChartProgress(record);
-    model.setSteps(kelo::kChartStepX, kelo::kChartStepY);
-    model.buildCurveMask();
-    ChartPlot plot;
-    model.drawPlot(examAfter, plot);
-    return plot;
 }
 
 QRgb plotColour(const ChartPlot& plot, int x, int y) {

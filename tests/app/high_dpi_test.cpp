@@ -3,6 +3,7 @@
 #include "dialogs.h"
 
 #include "chart/curve_mask.h"
+#include "core_plot.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <vector>
 
-using kelo::ChartModel;
 using kelo::ChartPlot;
 using kelo::Options;
 using kelo::ProgressRecord;
@@ -67,16 +67,6 @@ QString describe(const QImage& device, int x, int y, QRgb expected) {
         .arg(x)
         .arg(y)
         .arg(QString::number(expected, 16), found.join(QLatin1Char(' ')));
-}
-
-ChartPlot corePlot(const ProgressRecord& record, int examAfter) {
-    ChartModel model;
-    model.setChartProgress(record);
-    model.setSteps(kelo::kChartStepX, kelo::kChartStepY);
-    model.buildCurveMask();
-    ChartPlot plot;
-    model.drawPlot(examAfter, plot);
-    return plot;
 }
 
 // Grid lines with a device pixel of margin: a line of one logical pixel covers two device pixels, and

@@ -63,13 +63,8 @@ box=$(wait_for '^Kelomira$') || { echo "lesson: no-score"; finish; }
 echo "lesson: ended-after-$answers"
 xdotool windowfocus --sync "$box" key Return
 sleep 0.3
-# Файл → Выход through the keyboard: Alt highlights the menu bar, Return opens the first menu, and the
-# second item is the Exit command.
-xdotool windowfocus --sync "$main" key alt
-sleep 0.3
-xdotool key Return
-sleep 0.3
-xdotool key Down Return
+# Файл → Выход by its shortcut, which saves as the menu item does.
+xdotool windowfocus --sync "$main" key ctrl+q
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
