@@ -5,7 +5,6 @@
 #include "list_builder_window.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
-#include "builder/list_file.h"
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
 #include "support/text_1251.h"
@@ -293,16 +292,13 @@ void MainWindow::openList() {
     const QString path = m_dialogs.openFileName(this, openFilter());
     const OpenOutcome outcome = m_session.openList(path);
     showOpenOutcome(outcome);
-    if (outcome.result == OpenResult::FaultyLine || outcome.result == OpenResult::Refused) {
+    if (outcome.writtenInUtf8) {
         offerUtf8Conversion(path);
     }
 }
 
 // Editors on Linux write UTF-8, which the trainer does not read; the builder converts such a list.
 void MainWindow::offerUtf8Conversion(const QString& path) {
-    if (!isUtf8File(path)) {
-        return;
-    }
     const QString question = QStringLiteral(
         "Похоже, этот файл записан в кодировке UTF-8, а тренажёр читает списки только в кодировке "
         "Windows-1251.\n\nОткрыть его в редакторе списков, чтобы сохранить в Windows-1251?");

@@ -108,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
                              "В этом списке нет ни одного слова, урок не начат.", false, "one_word.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A list an editor wrote in UTF-8 fails as the trainer reads it; the outcome says so, so that the window
+// can offer the builder. A faulty Windows-1251 list does not.
+TEST_F(SessionOpen, FailedUtf8ListIsToldApart) {
+    const QString utf8 = m_dir.filePath(QStringLiteral("utf8.txt"));
+    test::writeFile(utf8, QStringLiteral("кот\tcat\n").toUtf8());
+    const OpenOutcome fromUtf8 = m_session.openList(utf8);
+    EXPECT_EQ(fromUtf8.result, OpenResult::FaultyLine);
+    EXPECT_TRUE(fromUtf8.writtenInUtf8);
+
+    const QString commentsOnly = m_dir.filePath(QStringLiteral("comments.txt"));
+    test::writeFile(commentsOnly, QStringLiteral("; слова\n").toUtf8());
+    const OpenOutcome refused = m_session.openList(commentsOnly);
+    EXPECT_EQ(refused.result, OpenResult::Refused);
+    EXPECT_TRUE(refused.writtenInUtf8);
+
+    EXPECT_FALSE(m_session.openList(fixture("bom.txt")).writtenInUtf8) << "a BOM before Windows-1251 text";
+    EXPECT_FALSE(m_session.openList(fixture("missing_translation.txt")).writtenInUtf8);
+}
+
 TEST_F(SessionOpen, LearnCountBelowOneIsRefusedWithoutARecord) {
     Options options;
     options.learnCount = 0;

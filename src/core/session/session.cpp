@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "builder/list_file.h"
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
 
@@ -61,12 +62,15 @@ OpenOutcome Session::loadAndStart(const QString& path) {
     if (const auto* fault = std::get_if<ListFault>(&loaded)) {
         OpenOutcome outcome = outcomeOf(OpenResult::FaultyLine, fault->report());
         outcome.fault = *fault;
+        outcome.writtenInUtf8 = isUtf8File(path);
         return outcome;
     }
     m_list = std::get<WordList>(std::move(loaded));
     if (std::optional<std::string> refusal = lessonRefusal(m_list, m_options)) {
         m_list = WordList();
-        return outcomeOf(OpenResult::Refused, std::move(*refusal));
+        OpenOutcome outcome = outcomeOf(OpenResult::Refused, std::move(*refusal));
+        outcome.writtenInUtf8 = isUtf8File(path);
+        return outcome;
     }
     m_progress.selectProgress(path, m_options);
     m_elapsedSeconds = 0;

@@ -33,6 +33,8 @@ struct OpenOutcome {
     std::string message;
     // FileError: the report of the failed file step, with the system's own text.
     QString errorText;
+    // FaultyLine and Refused: the file reads as UTF-8 text, which the list builder can convert.
+    bool writtenInUtf8 = false;
 };
 
 // One run of the trainer as a window drives it: the options, the progress records, the open list and the
