@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <random>
 #include <variant>
 #include <stdexcept>
@@ -291,12 +292,41 @@ TEST_F(ListFileTest, FailedWriteHalfWayKeepsTheOldFile) {
     {
         test::FileSizeLimit limit(4096);
         EXPECT_THROW(saveList(path(), document), IoError);
+        try {
+            saveList(path(), document);
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.systemText(), qt_error_string(EFBIG)) << "the system's reason, not a short count";
+        }
     }
     EXPECT_EQ(test::readFile(path()), QByteArray("keep\tme\r\n"));
 }
 
 TEST_F(ListFileTest, OpeningAMissingFileThrows) {
     EXPECT_THROW(openList(path("missing.txt")), IoError);
+}
+
+// The builder opens what the trainer opens: a pipe or a device is refused before a byte is read, and the
+// UTF-8 question does not wait on one either.
+TEST_F(ListFileTest, OpeningWhatIsNotAFileIsRefusedAtOnce) {
+    const QString pipe = test::makeFifo(path("pipe.txt"));
+    for (const QString& notAFile : {pipe, QStringLiteral("/dev/zero"), m_dir.path()}) {
+        bool refused = false;
+        bool utf8 = true;
+        const bool quick = test::returnsAtOnce(
+            [&] {
+                utf8 = isUtf8File(notAFile);
+                try {
+                    openList(notAFile);
+                } catch (const IoError& error) {
+                    refused =
+                        error.systemText().contains(QStringLiteral("открыть можно только обычный файл"));
+                }
+            },
+            notAFile == pipe ? pipe : QString());
+        EXPECT_TRUE(quick) << notAFile.toStdString();
+        EXPECT_TRUE(refused) << notAFile.toStdString();
+        EXPECT_FALSE(utf8) << notAFile.toStdString();
+    }
 }
 
 // The builder reports each faulty line exactly as the trainer does, and still opens the whole file.

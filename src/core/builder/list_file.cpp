@@ -2,6 +2,7 @@
 
 #include "lesson/word_chars.h"
 #include "support/io_error.h"
+#include "support/regular_file.h"
 #include "support/text_1251.h"
 
 #include <QFile>
@@ -163,8 +164,10 @@ bool looksLikeUtf8(std::string_view bytes) {
 }
 
 bool isUtf8File(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    try {
+        openRegularFile(file, path);
+    } catch (const IoError&) {
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -222,10 +225,8 @@ OpenedList readList(std::string_view bytes) {
 }
 
 OpenedList openList(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(path, file.errorString());
-    }
+    QFile file;
+    openRegularFile(file, path);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw IoError(path, file.errorString());
@@ -264,8 +265,8 @@ void saveList(const QString& path, const ListDocument& document) {
     if (!file.open(QIODevice::WriteOnly)) {
         throw IoError(path, file.errorString());
     }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+    writeAll(file, bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file.commit()) {
         throw IoError(path, file.errorString());
     }
 }

@@ -25,19 +25,6 @@ constexpr std::size_t kRecordsPerChunk = 4096;
     throw IoError(file.fileName(), file.errorString());
 }
 
-// A write that stores only part of the bytes is tried again for the rest: either that goes on, or the
-// next write fails with the system's own reason (a full disk), which the count alone would not tell.
-void writeAll(QSaveFile& file, const char* data, qint64 size) {
-    while (size > 0) {
-        const qint64 written = file.write(data, size);
-        if (written <= 0) {
-            throwFileError(file);
-        }
-        data += written;
-        size -= written;
-    }
-}
-
 // Saving over a file whose records were never read would put this run's records in place of all the
 // earlier ones.
 QString unreadFileText(const QString& loadFailure) {

@@ -132,4 +132,15 @@ void requireWritableRegularFile(const QString& path) {
 
 #endif
 
+void writeAll(QFileDevice& file, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0) {
+            throw IoError(file.fileName(), file.errorString());
+        }
+        data += written;
+        size -= written;
+    }
+}
+
 } // namespace kelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileDevice>
 #include <QString>
 
 namespace kelo {
@@ -13,5 +14,10 @@ void openRegularFile(QFile& file, const QString& path);
 // Throws IoError unless there is no file at `path`, or a regular file that the user may write. Nothing is
 // opened in a way that could wait for a pipe's reader.
 void requireWritableRegularFile(const QString& path);
+
+// Writes every byte or throws IoError with the system's reason. A write that stores only part of the
+// bytes is tried again for the rest: either that goes on, or the next write fails with the reason (a full
+// disk), which the count alone would not tell.
+void writeAll(QFileDevice& file, const char* data, qint64 size);
 
 } // namespace kelo
