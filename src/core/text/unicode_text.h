@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace kelo {
+
+// The characters a column of a UTF-8 word list may hold: every letter, combining mark and decimal digit,
+// the ASCII characters a Windows-1251 list allows, and the typographic quotes, apostrophes and dashes that
+// pasted text brings, with the no-break space counting as a space. Controls, TAB, unassigned, surrogate
+// and private-use code points are never word characters.
+bool isUnicodeWordChar(char32_t code);
+
+// The form an answer and a translation are compared in: NFC, then Unicode case folding. Ё and ё fold
+// together and stay apart from Е and е.
+QString answerKey(const QString& text);
+std::string answerKey(std::string_view utf8);
+
+// NFC of a UTF-8 text; a text already in NFC comes back unchanged.
+std::string normalizedUtf8(std::string_view utf8);
+
+} // namespace kelo
