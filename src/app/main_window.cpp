@@ -7,7 +7,7 @@
 #include "window_look.h"
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
-#include "support/text_1251.h"
+#include "text/text_cut.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -76,11 +76,11 @@ QString ellipsis() {
 // What fits of a text in `width` pixels, cut with an ellipsis. No character that shows is narrower than
 // half a pixel, so no more than twice the width in characters is ever converted or laid out: a huge entry
 // costs the window no more than a short one.
-QString fittedText(std::string_view text1251, const QFont& font, int width) {
+QString fittedText(std::string_view text, const QFont& font, int width) {
     const std::size_t most = static_cast<std::size_t>(std::max(width, 1)) * 2;
-    const QString shown = toUnicode(text1251.substr(0, most));
-    QString fitted = QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
-    if (text1251.size() > most && fitted == shown) {
+    const CutText shown = cutText(text, most);
+    QString fitted = QFontMetrics(font).elidedText(shown.text, Qt::ElideRight, width);
+    if (shown.cut && fitted == shown.text) {
         fitted.chop(1);
         fitted += ellipsis();
     }
@@ -88,8 +88,8 @@ QString fittedText(std::string_view text1251, const QFont& font, int width) {
 }
 
 // Labels that size themselves to their text are cut at the client area's right edge.
-void setCaption(QLabel& label, std::string_view text1251) {
-    label.setText(fittedText(text1251, label.font(), kClientWidth - label.x()));
+void setCaption(QLabel& label, std::string_view text) {
+    label.setText(fittedText(text, label.font(), kClientWidth - label.x()));
     label.adjustSize();
 }
 
@@ -292,19 +292,6 @@ void MainWindow::openList() {
     const QString path = m_dialogs.openFileName(this, openFilter());
     const OpenOutcome outcome = m_session.openList(path);
     showOpenOutcome(outcome);
-    if (outcome.writtenInUtf8) {
-        offerUtf8Conversion(path);
-    }
-}
-
-// Editors on Linux write UTF-8, which the trainer does not read; the builder converts such a list.
-void MainWindow::offerUtf8Conversion(const QString& path) {
-    const QString question = QStringLiteral(
-        "Похоже, этот файл записан в кодировке UTF-8, а тренажёр читает списки только в кодировке "
-        "Windows-1251.\n\nОткрыть его в редакторе списков, чтобы сохранить в Windows-1251?");
-    if (m_dialogs.question(this, question) && listBuilderWindow().openFile(path)) {
-        listBuilderWindow().exec();
-    }
 }
 
 void MainWindow::showListBuilder() {
@@ -379,11 +366,11 @@ void MainWindow::showChart() {
 }
 
 void MainWindow::tickClock() {
-    m_clockPanel->setText(toUnicode(m_session.tickClock()));
+    m_clockPanel->setText(QString::fromStdString(m_session.tickClock()));
 }
 
 void MainWindow::confirmAnswer() {
-    m_session.answer(fromUnicode(m_answer->text()));
+    m_session.answer(m_answer->text().toStdString());
 }
 
 void MainWindow::togglePause() {
@@ -399,7 +386,7 @@ void MainWindow::togglePause() {
 }
 
 void MainWindow::markAnswer() {
-    m_answer->setMarked(m_session.spellsActiveTranslation(fromUnicode(m_answer->text())));
+    m_answer->setMarked(m_session.spellsActiveTranslation(m_answer->text().toStdString()));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -434,7 +421,7 @@ bool MainWindow::answerKeyDown(const QKeyEvent& event) {
 
 void MainWindow::confirmMarkedAnswer() {
     if (m_answer->marked()) {
-        m_session.answer(fromUnicode(m_answer->text()));
+        m_session.answer(m_answer->text().toStdString());
     } else {
         m_dialogs.message(this, QStringLiteral("Ошибка в написании слова!!!"));
     }
@@ -459,11 +446,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::showMessage(std::string_view text) {
-    if (text.size() > kMostMessageCharacters) {
-        m_dialogs.message(this, toUnicode(text.substr(0, kMostMessageCharacters)) + ellipsis());
-    } else {
-        m_dialogs.message(this, toUnicode(text));
-    }
+    const CutText shown = cutText(text, kMostMessageCharacters);
+    m_dialogs.message(this, shown.cut ? shown.text + ellipsis() : shown.text);
 }
 
 // The question line shows its first line only, so a longer question is cut there.
@@ -485,7 +469,7 @@ void MainWindow::clearNewWord() {
 // No input is longer than the input box takes, so neither need a suggestion be; the answer itself is
 // checked against the whole translation.
 QString MainWindow::suggestionText(std::string_view text) const {
-    return toUnicode(text.substr(0, static_cast<std::size_t>(m_answer->maxLength())));
+    return cutText(text, static_cast<std::size_t>(m_answer->maxLength())).text;
 }
 
 void MainWindow::addSuggestion(std::string_view text) {
@@ -497,7 +481,7 @@ void MainWindow::removeSuggestion(std::string_view text) {
 }
 
 void MainWindow::showStatus(std::string_view text) {
-    m_mistakesPanel->setText(toUnicode(text));
+    m_mistakesPanel->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void MainWindow::showLastEntry(std::string_view text) {

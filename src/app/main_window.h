@@ -83,7 +83,6 @@ private:
     void confirmMarkedAnswer();
     void loadProgress();
     void showOpenOutcome(const OpenOutcome& outcome);
-    void offerUtf8Conversion(const QString& path);
     void startLessonControls();
     void setFrameHeight(int height);
     QString suggestionText(std::string_view text) const;

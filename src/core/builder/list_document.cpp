@@ -1,6 +1,6 @@
 #include "builder/list_document.h"
 
-#include "lesson/word_chars.h"
+#include "format/word_chars.h"
 #include "support/text_1251.h"
 
 #include <QList>

@@ -1,6 +1,7 @@
 #include "builder/list_file.h"
 
-#include "lesson/word_chars.h"
+#include "format/list_reader.h"
+#include "format/word_chars.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
 #include "support/text_1251.h"
@@ -178,21 +179,19 @@ bool isUtf8File(const QString& path) {
 OpenedList read1251List(std::string_view bytes) {
     OpenedList opened;
     opened.document.reserve(lineCount(bytes));
-    // The trainer's parser takes its line in writable memory.
-    std::string scratchLine;
-    forEachLine(bytes, [&opened, &scratchLine](std::string_view text, std::int64_t number) {
-        if (isCommentLine(text)) {
-            opened.document.appendRow(commentRow(std::string(text)));
-            return;
+    ListReader reader(bytes);
+    ListLine line;
+    while (reader.next(line)) {
+        const std::string text = utf8To1251Bytes(reader.lineText());
+        if (line.kind == LineKind::Comment) {
+            opened.document.appendRow(commentRow(text));
+            continue;
         }
-        scratchLine.assign(text);
-        WordEntry scratch;
-        LineFault fault;
-        if (!parseLine(scratchLine.data(), scratchLine.size(), scratch, fault)) {
-            opened.faultyLines.push_back({number, fault, opened.document.rowCount()});
+        if (line.kind == LineKind::Faulty) {
+            opened.faultyLines.push_back({line.number, line.fault, opened.document.rowCount()});
         }
         opened.document.appendRow(splitEntry(text, cellFrom1251));
-    });
+    }
     return opened;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "builder/list_document.h"
-#include "lesson/word_list.h"
+#include "format/list_reader.h"
+#include "text/encoding_detect.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace kelo {
-
-enum class ListEncoding { Windows1251, Utf8 };
 
 // A faulty line of a Windows-1251 list with the trainer's own message and position for it.
 struct LineReport {

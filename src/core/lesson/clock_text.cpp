@@ -1,6 +1,5 @@
 #include "lesson/clock_text.h"
 
-#include "support/text_1251.h"
 
 namespace kelo {
 namespace {
@@ -12,7 +11,7 @@ constexpr std::int32_t kHoursPerDay = 24;
 } // namespace
 
 std::string clockText(std::int32_t elapsedSeconds) {
-    static const std::string prefix = utf8To1251("Прошло: ");
+    static const std::string prefix = "Прошло: ";
     const std::int32_t hours = (elapsedSeconds / kSecondsPerHour) % kHoursPerDay;
     const std::int32_t minutes = (elapsedSeconds / kSecondsPerMinute) % kSecondsPerMinute;
     const std::int32_t seconds = elapsedSeconds % kSecondsPerMinute;

@@ -1,6 +1,8 @@
 #include "lesson/drill.h"
 
-#include "support/text_1251.h"
+#include "text/unicode_text.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cassert>
@@ -10,29 +12,28 @@
 
 namespace kelo {
 
-Drill::Texts Drill::makeTexts() {
-    return {
-        .newWordHeader = utf8To1251("Новое слово: "),
-        .trainingQuestion = utf8To1251(" (правильных ответов "),
-        .examQuestion = utf8To1251(" (показа слова "),
-        .correctAnswer = utf8To1251("Правильный ответ: "),
-        .statusMistakes = utf8To1251("Совершено ошибок "),
-        .statusTraining = utf8To1251(". Осталось выучить слов "),
-        .statusExam = utf8To1251(". Осталось проверить слов "),
-        .trainingEnd = utf8To1251("Тренировка закончена.\r\nУровень знания новых слов: "),
-        .examEnd = utf8To1251("Экзамен закончен.\r\nПравельных ответов: "),
-    };
-}
+namespace {
+
+constexpr std::string_view kNewWordHeader = "Новое слово: ";
+constexpr std::string_view kTrainingQuestion = " (правильных ответов ";
+constexpr std::string_view kExamQuestion = " (показа слова ";
+constexpr std::string_view kCorrectAnswer = "Правильный ответ: ";
+constexpr std::string_view kStatusMistakes = "Совершено ошибок ";
+constexpr std::string_view kStatusTraining = ". Осталось выучить слов ";
+constexpr std::string_view kStatusExam = ". Осталось проверить слов ";
+constexpr std::string_view kTrainingEnd = "Тренировка закончена.\r\nУровень знания новых слов: ";
+constexpr std::string_view kExamEnd = "Экзамен закончен.\r\nПравельных ответов: ";
+
+} // namespace
 
 // Nothing could be asked: an empty list has no entry to bring in, and with learnCount below 1 every entry
 // counts as learned from the start, so no draw could ever accept one.
-std::optional<std::string> lessonRefusal(const WordList& list, const Options& options) {
+std::optional<std::string> lessonRefusal(const WordList& list, std::int32_t learnCount) {
     if (list.empty()) {
-        return utf8To1251("В этом списке нет ни одного слова, урок не начат.");
+        return "В этом списке нет ни одного слова, урок не начат.";
     }
-    if (options.learnCount < 1) {
-        return utf8To1251(
-            "Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.");
+    if (learnCount < 1) {
+        return "Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.";
     }
     return std::nullopt;
 }
@@ -74,22 +75,19 @@ std::string join(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
-// Both sides lowered, byte for byte: the answer check and the marking of the input.
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerChar1251(x) == lowerChar1251(y); });
+std::string lowerCase(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
 }
 
 } // namespace
 
-Drill::Drill(WordList& list, ProgressStore& progress, const Options& options, LessonView& view,
+Drill::Drill(const WordList& list, ProgressStore& progress, const LessonRules& rules, LessonView& view,
              RandomSource& random)
-    : m_list(list), m_progress(progress), m_options(options), m_view(view), m_random(random),
-      m_texts(makeTexts()) {}
+    : m_list(list), m_progress(progress), m_rules(rules), m_view(view), m_random(random) {}
 
 void Drill::startLesson() {
     release();
-    assert(!lessonRefusal(m_list, m_options));
+    assert(!lessonRefusal(m_list, m_rules.learnCount));
     m_fillPhase = true;
     m_remaining = m_list.count();
     resetLesson();
@@ -100,129 +98,132 @@ void Drill::startLesson() {
 
 void Drill::release() {
     m_lessonActive = false;
-    m_currentWord = nullptr;
-    m_slots.fill(nullptr);
+    m_current = nullptr;
+    m_asked = nullptr;
+    m_slots.fill(InPlay{});
     m_pending.clear();
 }
 
-// Also makes every entry new again, so that a lesson always starts from the state a fresh load gives.
 void Drill::resetLesson() {
     m_mistakes = 0;
     m_shown = 0;
-    m_slots.fill(nullptr);
-    const std::int32_t count = m_list.count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        m_list.entry(i).hits = 0;
-        m_list.entry(i).active = false;
-    }
-    m_pending.resize(static_cast<std::size_t>(count));
+    m_slots.fill(InPlay{});
+    m_pending.resize(static_cast<std::size_t>(m_list.count()));
     std::iota(m_pending.begin(), m_pending.end(), 0);
 }
 
-bool Drill::findFreeSlot(std::int32_t& slot) const {
-    const auto free = std::find(m_slots.begin(), m_slots.end(), nullptr);
-    slot = free == m_slots.end() ? 0 : static_cast<std::int32_t>(free - m_slots.begin()) + 1;
-    return slot != 0 && slot <= m_list.count();
+std::optional<std::size_t> Drill::freeSlot() const {
+    const auto free = std::find_if(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry == nullptr; });
+    const auto slot = static_cast<std::size_t>(free - m_slots.begin());
+    if (free == m_slots.end() || slot >= static_cast<std::size_t>(m_list.count())) {
+        return std::nullopt;
+    }
+    return slot;
 }
 
 void Drill::nextQuestion() {
-    std::int32_t slot = 0;
+    std::optional<std::size_t> slot;
     // Without a pending entry there is nothing to bring in; that only happens with learnCount 1, where an
     // entry can be learned while the set still fills.
-    if ((m_remaining >= kSlotCount || m_fillPhase) && findFreeSlot(slot) && !m_pending.empty()) {
-        bringIn(slot);
+    if ((m_remaining >= kSlotCount || m_fillPhase) && (slot = freeSlot()) && !m_pending.empty()) {
+        bringIn(*slot);
     } else {
         m_fillPhase = false;
-        m_currentWord = drawRepeat();
+        m_current = drawRepeat();
+        m_asked = m_current->entry;
         m_view.clearNewWord();
     }
     ++m_shown;
-    m_view.showQuestion(questionText(*m_currentWord));
+    m_view.showQuestion(questionText(*m_current));
     m_view.resetInput();
 }
 
-void Drill::bringIn(std::int32_t slot) {
+void Drill::bringIn(std::size_t slot) {
     const auto pick = m_random.below(static_cast<std::uint32_t>(m_pending.size()));
-    WordEntry& entry = m_list.entry(m_pending[pick]);
+    const WordEntry& entry = m_list.entry(m_pending[pick]);
     m_pending[pick] = m_pending.back();
     m_pending.pop_back();
 
-    m_currentWord = &entry;
-    m_slots[static_cast<std::size_t>(slot - 1)] = &entry;
-    entry.active = true;
+    InPlay& played = m_slots[slot];
+    played = InPlay{.entry = &entry, .hits = 0, .answerKey = answerKey(entry.translation()), .shownTranslation = {}};
+    m_current = &played;
+    m_asked = &entry;
     m_view.addSuggestion(entry.translation());
     if (!m_progress.examMode()) {
-        m_view.showNewWord(join({m_texts.newWordHeader, entry.phrase(), "   "}),
+        m_view.showNewWord(join({kNewWordHeader, entry.phrase(), "   "}),
                            join({entry.translation(), " ", entry.note1(), " ", entry.note2(), "  "}));
     }
 }
 
 // A random entry of the set, not with the phrase just asked unless it is the last one left. When only
 // entries with that phrase are left (a list may repeat a phrase), any of them will do.
-WordEntry* Drill::drawRepeat() const {
-    assert(std::any_of(m_slots.begin(), m_slots.end(), [](const WordEntry* e) { return e != nullptr; }));
+Drill::InPlay* Drill::drawRepeat() {
+    assert(std::any_of(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry != nullptr; }));
     const bool anyWillDo = m_remaining == 1 || !setHoldsOtherPhrase();
     for (;;) {
-        WordEntry* entry = m_slots[m_random.below(static_cast<std::uint32_t>(kSlotCount))];
-        if (entry != nullptr && (anyWillDo || entry->phrase() != m_currentWord->phrase())) {
-            return entry;
+        InPlay& played = m_slots[m_random.below(static_cast<std::uint32_t>(kSlotCount))];
+        if (played.entry != nullptr && (anyWillDo || played.entry->phrase() != m_asked->phrase())) {
+            return &played;
         }
     }
 }
 
 bool Drill::setHoldsOtherPhrase() const {
-    if (m_currentWord == nullptr) {
+    if (m_asked == nullptr) {
         return false;
     }
-    return std::any_of(m_slots.begin(), m_slots.end(), [this](const WordEntry* entry) {
-        return entry != nullptr && entry->phrase() != m_currentWord->phrase();
+    return std::any_of(m_slots.begin(), m_slots.end(), [this](const InPlay& played) {
+        return played.entry != nullptr && played.entry->phrase() != m_asked->phrase();
     });
 }
 
-void Drill::checkAnswer(std::string_view answer1251) {
+void Drill::checkAnswer(std::string_view answer) {
     if (!m_lessonActive) {
         return;
     }
-    WordEntry& entry = *m_currentWord;
-    entry.lowerTranslation();
-    const bool right = equalIgnoringCase(answer1251, entry.translation());
+    InPlay& played = *m_current;
+    if (played.shownTranslation.empty()) {
+        played.shownTranslation = lowerCase(played.entry->translation());
+    }
+    const bool right = answerKey(answer) == played.answerKey;
+    bool learned = false;
     if (right || m_progress.examMode()) {
         if (!right) {
-            correct(entry);
+            correct(played);
         }
-        if (entry.hits == m_options.learnCount - 1) {
-            learn(entry);
+        if (played.hits == m_rules.learnCount - 1) {
+            learn(played);
+            learned = true;
         }
-        ++entry.hits;
+        ++played.hits;
         if (m_remaining == 0) {
             finishLesson();
         }
     } else {
-        correct(entry);
-        entry.hits = std::max(entry.hits - 1, 0);
+        correct(played);
+        played.hits = std::max(played.hits - 1, 0);
     }
     m_view.showStatus(statusText());
-    if (m_options.showLastWord) {
-        m_view.showLastEntry(entryText(entry));
+    if (m_rules.showLastEntry) {
+        m_view.showLastEntry(entryText(played));
+    }
+    if (learned) {
+        played = InPlay{};
+        m_current = nullptr;
     }
     if (m_remaining != 0) {
         nextQuestion();
     }
 }
 
-void Drill::correct(const WordEntry& entry) {
-    m_view.showMessage(m_texts.correctAnswer + entryText(entry));
+void Drill::correct(const InPlay& played) {
+    m_view.showMessage(join({kCorrectAnswer, entryText(played)}));
     ++m_mistakes;
 }
 
-void Drill::learn(WordEntry& entry) {
+void Drill::learn(InPlay& played) {
     --m_remaining;
-    m_view.removeSuggestion(entry.translation());
-    const auto slot = std::find(m_slots.begin(), m_slots.end(), &entry);
-    if (slot != m_slots.end()) {
-        entry.active = false;
-        *slot = nullptr;
-    }
+    m_view.removeSuggestion(played.shownTranslation);
 }
 
 void Drill::finishLesson() {
@@ -232,31 +233,32 @@ void Drill::finishLesson() {
                                             .entries = m_list.count(),
                                             .shown = m_shown,
                                             .mistakes = m_mistakes,
-                                            .learnCount = m_options.learnCount});
+                                            .learnCount = m_rules.learnCount});
     m_progress.appendScore(score);
-    m_view.showMessage(join({exam ? m_texts.examEnd : m_texts.trainingEnd, Decimal(score), "%"}));
+    m_view.showMessage(join({exam ? kExamEnd : kTrainingEnd, Decimal(score), "%"}));
     m_lessonActive = false;
 }
 
-bool Drill::isActiveTranslation(std::string_view text1251) const {
-    return std::any_of(m_slots.begin(), m_slots.end(), [text1251](const WordEntry* entry) {
-        return entry != nullptr && equalIgnoringCase(text1251, entry->translation());
-    });
+bool Drill::isActiveTranslation(std::string_view text) const {
+    const std::string key = answerKey(text);
+    return std::any_of(m_slots.begin(), m_slots.end(),
+                       [&key](const InPlay& played) { return played.entry != nullptr && played.answerKey == key; });
 }
 
 std::string Drill::statusText() const {
-    const std::string& remaining = m_progress.examMode() ? m_texts.statusExam : m_texts.statusTraining;
-    return join({m_texts.statusMistakes, Decimal(m_mistakes), remaining, Decimal(m_remaining)});
+    const std::string_view remaining = m_progress.examMode() ? kStatusExam : kStatusTraining;
+    return join({kStatusMistakes, Decimal(m_mistakes), remaining, Decimal(m_remaining)});
 }
 
-std::string Drill::questionText(const WordEntry& entry) const {
-    const std::string& count = m_progress.examMode() ? m_texts.examQuestion : m_texts.trainingQuestion;
-    return join({entry.phrase(), count, Decimal(entry.hits), ")"});
+std::string Drill::questionText(const InPlay& played) const {
+    const std::string_view count = m_progress.examMode() ? kExamQuestion : kTrainingQuestion;
+    return join({played.entry->phrase(), count, Decimal(played.hits), ")"});
 }
 
 // The entry as the correct-answer box and the last-entry label show it.
-std::string Drill::entryText(const WordEntry& entry) const {
-    return join({entry.phrase(), " - ", entry.translation(), " ", entry.note1(), " ", entry.note2()});
+std::string Drill::entryText(const InPlay& played) const {
+    const WordEntry& entry = *played.entry;
+    return join({entry.phrase(), " - ", played.shownTranslation, " ", entry.note1(), " ", entry.note2()});
 }
 
 } // namespace kelo

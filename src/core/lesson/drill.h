@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lesson/lesson_view.h"
-#include "session/options.h"
 #include "progress/progress_store.h"
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
@@ -17,9 +16,17 @@ namespace kelo {
 
 inline constexpr std::int32_t kSlotCount = 8;
 
-// Why no lesson can run on a loaded list, as the message box says it (Windows-1251): the list has no
-// entries, or learnCount is below 1. Nothing when a lesson can run.
-std::optional<std::string> lessonRefusal(const WordList& list, const Options& options);
+// What a lesson takes of the command line's options.
+struct LessonRules {
+    // Right answers that make an entry learned.
+    std::int32_t learnCount = 5;
+    // After each answer, show the entry just asked.
+    bool showLastEntry = false;
+};
+
+// Why no lesson can run on a loaded list, as the message box says it: the list has no entries, or
+// learnCount is below 1. Nothing when a lesson can run.
+std::optional<std::string> lessonRefusal(const WordList& list, std::int32_t learnCount);
 
 // The counts a finished lesson is scored on.
 struct LessonTally {
@@ -37,7 +44,7 @@ std::int32_t lessonScore(const LessonTally& tally);
 // One lesson on the loaded word list. It shows everything through the view.
 class Drill {
 public:
-    Drill(WordList& list, ProgressStore& progress, const Options& options, LessonView& view,
+    Drill(const WordList& list, ProgressStore& progress, const LessonRules& rules, LessonView& view,
           RandomSource& random);
 
     // Starts a lesson on the freshly loaded list (after selectProgress); lessonRefusal must have let it.
@@ -45,18 +52,20 @@ public:
     // Ends the lesson before its list is released, so that nothing refers to a released entry.
     void release();
 
-    // The answer is the input box's text in Windows-1251. Ignored while no lesson runs.
-    void checkAnswer(std::string_view answer1251);
-    bool isActiveTranslation(std::string_view text1251) const;
+    // The answer is the input box's text. Ignored while no lesson runs.
+    void checkAnswer(std::string_view answer);
+    // Whether the text spells the translation of an entry in play, compared as answers are.
+    bool isActiveTranslation(std::string_view text) const;
 
     // The status line for the current mode and counters.
     std::string statusText() const;
 
-    const WordEntry* currentWord() const { return m_currentWord; }
+    // The entry asked last; it stays so while the answer to it is judged.
+    const WordEntry* currentWord() const { return m_asked; }
     // Slot numbers run from 1 to 8; a free slot gives nullptr.
-    const WordEntry* activeSlot(std::int32_t slot) const {
-        return m_slots[static_cast<std::size_t>(slot - 1)];
-    }
+    const WordEntry* activeSlot(std::int32_t slot) const { return m_slots[static_cast<std::size_t>(slot - 1)].entry; }
+    // Right answers (in exam: showings) of the entry in a slot so far in this lesson.
+    std::int32_t hits(std::int32_t slot) const { return m_slots[static_cast<std::size_t>(slot - 1)].hits; }
     std::int32_t shown() const { return m_shown; }
     std::int32_t mistakes() const { return m_mistakes; }
     std::int32_t remaining() const { return m_remaining; }
@@ -64,42 +73,38 @@ public:
     bool fillPhase() const { return m_fillPhase; }
 
 private:
-    // The fixed texts of the lesson, in Windows-1251, converted once.
-    struct Texts {
-        std::string newWordHeader;
-        std::string trainingQuestion;
-        std::string examQuestion;
-        std::string correctAnswer;
-        std::string statusMistakes;
-        std::string statusTraining;
-        std::string statusExam;
-        std::string trainingEnd;
-        std::string examEnd;
+    // An entry in play and what the lesson knows of it; the entry itself stays as its list read it.
+    struct InPlay {
+        const WordEntry* entry = nullptr;
+        std::int32_t hits = 0;
+        // The translation as answers are compared with it.
+        std::string answerKey;
+        // From the entry's first answer on, its translation is shown in small letters.
+        std::string shownTranslation;
     };
-    static Texts makeTexts();
 
     void resetLesson();
-    bool findFreeSlot(std::int32_t& slot) const;
+    std::optional<std::size_t> freeSlot() const;
     void nextQuestion();
-    void bringIn(std::int32_t slot);
-    WordEntry* drawRepeat() const;
+    void bringIn(std::size_t slot);
+    InPlay* drawRepeat();
     bool setHoldsOtherPhrase() const;
-    void correct(const WordEntry& entry);
-    void learn(WordEntry& entry);
+    void correct(const InPlay& played);
+    void learn(InPlay& played);
     void finishLesson();
 
-    std::string questionText(const WordEntry& entry) const;
-    std::string entryText(const WordEntry& entry) const;
+    std::string questionText(const InPlay& played) const;
+    std::string entryText(const InPlay& played) const;
 
-    WordList& m_list;
+    const WordList& m_list;
     ProgressStore& m_progress;
-    const Options& m_options;
+    const LessonRules& m_rules;
     LessonView& m_view;
     RandomSource& m_random;
-    const Texts m_texts;
 
-    WordEntry* m_currentWord = nullptr;
-    std::array<WordEntry*, kSlotCount> m_slots{};
+    InPlay* m_current = nullptr;
+    const WordEntry* m_asked = nullptr;
+    std::array<InPlay, kSlotCount> m_slots{};
     std::int32_t m_shown = 0;
     std::int32_t m_mistakes = 0;
     std::int32_t m_remaining = 0;

@@ -6,7 +6,7 @@
 
 namespace kelo {
 
-// What the drill needs of the main window. Texts are Windows-1251 bytes, composed by the drill.
+// What the drill needs of the main window. Texts are UTF-8, composed by the drill.
 class LessonView : public MessageSink {
 public:
     virtual void showQuestion(std::string_view text) = 0;

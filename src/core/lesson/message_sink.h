@@ -5,7 +5,7 @@
 namespace kelo {
 
 // The modal message box, as the core sees it: the call returns once the user has closed the box.
-// Texts are Windows-1251 bytes.
+// Texts are UTF-8.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;

@@ -1,5 +1,7 @@
 #include "lesson/suggestion_list.h"
 
+#include "text/unicode_text.h"
+
 #include <algorithm>
 
 namespace kelo {
@@ -13,18 +15,18 @@ void SuggestionList::add(const QString& text) {
 }
 
 void SuggestionList::remove(const QString& text) {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [&text](const QString& item) {
-        return QString::compare(item, text, Qt::CaseInsensitive) == 0;
-    });
+    const QString key = answerKey(text);
+    const auto found =
+        std::find_if(m_items.begin(), m_items.end(), [&key](const QString& item) { return answerKey(item) == key; });
     if (found != m_items.end()) {
         m_items.erase(found);
     }
 }
 
 std::optional<QString> SuggestionList::completion(const QString& typed) const {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [&typed](const QString& item) {
-        return item.startsWith(typed, Qt::CaseInsensitive);
-    });
+    const QString key = answerKey(typed);
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&key](const QString& item) { return answerKey(item).startsWith(key); });
     if (found == m_items.end()) {
         return std::nullopt;
     }

@@ -14,9 +14,9 @@ public:
 
     // Inserts behind any items that compare equal, so earlier entries keep their places.
     void add(const QString& text);
-    // Deletes the first item, in list order, that equals the text with letter case ignored.
+    // Deletes the first item, in list order, that equals the text as answers are compared (answerKey).
     void remove(const QString& text);
-    // The first item, in list order, that begins with the typed text, letter case ignored.
+    // The first item, in list order, that begins with the typed text, compared as answers are.
     std::optional<QString> completion(const QString& typed) const;
 
 private:

@@ -143,14 +143,14 @@ void ProgressStore::saveProgress(const QString& path) const {
     }
 }
 
-void ProgressStore::selectProgress(const QString& chosenPath, const Options& options) {
+void ProgressStore::selectProgress(const QString& chosenPath, std::int32_t examAfter) {
     const std::string name = listNameOf(chosenPath);
     m_current = findProgress(name);
     if (m_current == nullptr) {
         newProgress(name);
         m_current = findProgress(name);
     }
-    m_examMode = static_cast<std::int32_t>(m_current->lessons) > options.examAfter;
+    m_examMode = static_cast<std::int32_t>(m_current->lessons) > examAfter;
 }
 
 void ProgressStore::appendScore(std::int32_t score) {

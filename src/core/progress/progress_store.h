@@ -1,7 +1,5 @@
 #pragma once
 
-#include "session/options.h"
-
 #include <QString>
 
 #include <cstddef>
@@ -49,8 +47,9 @@ public:
     void saveProgress(const QString& path) const;
     bool loadFailed() const { return m_loadFailure.has_value(); }
 
-    // Finds or makes the record of the list at `chosenPath` and decides the lesson mode.
-    void selectProgress(const QString& chosenPath, const Options& options);
+    // Finds or makes the record of the list at `chosenPath` and decides the lesson mode: a list with more
+    // than `examAfter` recorded lessons is examined.
+    void selectProgress(const QString& chosenPath, std::int32_t examAfter);
     void appendScore(std::int32_t score);
 
     ProgressRecord* currentProgress() const { return m_current; }

@@ -1,6 +1,5 @@
 #include "session/session.h"
 
-#include "builder/list_file.h"
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
 
@@ -21,7 +20,18 @@ OpenOutcome outcomeOf(OpenResult result, std::string message = {}) {
 
 Session::Session(LessonView& view, RandomSource& random, QString progressPath)
     : m_view(view), m_progressPath(std::move(progressPath)),
-      m_drill(m_list, m_progress, m_options, view, random) {}
+      m_drill(m_list, m_progress, m_rules, view, random) {}
+
+void Session::useOptions(const Options& options) {
+    m_options = options;
+    m_rules = {.learnCount = options.learnCount, .showLastEntry = options.showLastWord};
+}
+
+// The drill lets go of the entries before the list that holds them goes.
+void Session::releaseList() {
+    m_drill.release();
+    m_list = WordList();
+}
 
 std::optional<QString> Session::loadProgress() {
     try {
@@ -43,8 +53,7 @@ std::optional<QString> Session::saveProgress() const {
 }
 
 OpenOutcome Session::openList(const QString& path) {
-    m_drill.release();
-    m_list = WordList();
+    releaseList();
     if (path.isEmpty()) {
         return outcomeOf(OpenResult::Cancelled);
     }
@@ -62,17 +71,14 @@ OpenOutcome Session::loadAndStart(const QString& path) {
     if (const auto* fault = std::get_if<ListFault>(&loaded)) {
         OpenOutcome outcome = outcomeOf(OpenResult::FaultyLine, fault->report());
         outcome.fault = *fault;
-        outcome.writtenInUtf8 = isUtf8File(path);
         return outcome;
     }
     m_list = std::get<WordList>(std::move(loaded));
-    if (std::optional<std::string> refusal = lessonRefusal(m_list, m_options)) {
-        m_list = WordList();
-        OpenOutcome outcome = outcomeOf(OpenResult::Refused, std::move(*refusal));
-        outcome.writtenInUtf8 = isUtf8File(path);
-        return outcome;
+    if (std::optional<std::string> refusal = lessonRefusal(m_list, m_rules.learnCount)) {
+        releaseList();
+        return outcomeOf(OpenResult::Refused, std::move(*refusal));
     }
-    m_progress.selectProgress(path, m_options);
+    m_progress.selectProgress(path, m_options.examAfter);
     m_elapsedSeconds = 0;
     m_paused = false;
     // A lesson starts on an empty preview; in exam nothing else would clear the last list's.
@@ -81,8 +87,8 @@ OpenOutcome Session::loadAndStart(const QString& path) {
     return outcomeOf(OpenResult::Opened);
 }
 
-bool Session::spellsActiveTranslation(std::string_view text1251) const {
-    return m_drill.currentWord() != nullptr && m_drill.isActiveTranslation(text1251);
+bool Session::spellsActiveTranslation(std::string_view text) const {
+    return m_drill.currentWord() != nullptr && m_drill.isActiveTranslation(text);
 }
 
 std::string Session::tickClock() {

@@ -29,12 +29,10 @@ struct OpenOutcome {
     OpenResult result = OpenResult::Cancelled;
     // FaultyLine: where and why the list was refused.
     std::optional<ListFault> fault;
-    // FaultyLine and Refused: the message box text (Windows-1251).
+    // FaultyLine and Refused: the message box text.
     std::string message;
     // FileError: the report of the failed file step, with the system's own text.
     QString errorText;
-    // FaultyLine and Refused: the file reads as UTF-8 text, which the list builder can convert.
-    bool writtenInUtf8 = false;
 };
 
 // One run of the trainer as a window drives it: the options, the progress records, the open list and the
@@ -46,7 +44,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     // The command line's options; they are taken before the first list is opened.
-    void useOptions(const Options& options) { m_options = options; }
+    void useOptions(const Options& options);
     const Options& options() const { return m_options; }
 
     // Reads the progress file. Returns the report of a failed file step.
@@ -59,12 +57,12 @@ public:
     // that is faulty or refused leaves the progress records as they were.
     OpenOutcome openList(const QString& path);
 
-    // The answer is the input's text in Windows-1251.
-    void answer(std::string_view answer1251) { m_drill.checkAnswer(answer1251); }
+    // The answer is the input's text.
+    void answer(std::string_view answer) { m_drill.checkAnswer(answer); }
     // Whether the input spells the translation of an entry in play.
-    bool spellsActiveTranslation(std::string_view text1251) const;
+    bool spellsActiveTranslation(std::string_view text) const;
 
-    // One second of the lesson clock; returns the clock's new text (Windows-1251).
+    // One second of the lesson clock; returns the clock's new text.
     std::string tickClock();
     // Pauses the running lesson or resumes the paused one; returns whether it is paused now.
     bool togglePause();
@@ -77,10 +75,12 @@ public:
 
 private:
     OpenOutcome loadAndStart(const QString& path);
+    void releaseList();
 
     LessonView& m_view;
     const QString m_progressPath;
     Options m_options;
+    LessonRules m_rules;
     WordList m_list;
     ProgressStore m_progress;
     Drill m_drill;

@@ -1,5 +1,7 @@
 #include "support/text_1251.h"
 
+#include "text/utf8.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -97,6 +99,27 @@ void appendReference(std::string& text, char32_t code) {
 }
 
 } // namespace
+
+char32_t decodeChar1251(unsigned char byte) {
+    return byte < 0x80 ? char32_t(byte) : char32_t(kHighHalf[byte - 0x80]);
+}
+
+void appendUtf8From1251(std::string& out, std::string_view text1251) {
+    for (char c : text1251) {
+        appendUtf8(out, decodeChar1251(static_cast<unsigned char>(c)));
+    }
+}
+
+std::string utf8From1251(std::string_view text1251) {
+    std::string out;
+    out.reserve(text1251.size() * 2);
+    appendUtf8From1251(out, text1251);
+    return out;
+}
+
+std::string utf8To1251Bytes(std::string_view utf8) {
+    return fromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
 
 bool encodeChar1251(char32_t code, char& byte) {
     const std::optional<char> held = encodeIfHeld(code);

@@ -19,6 +19,14 @@ void lowerInPlace1251(char* text, std::size_t size);
 // The code page's byte for a Unicode character; false when the code page cannot hold it.
 bool encodeChar1251(char32_t code, char& byte);
 
+// The Unicode of one code page byte; U+FFFD for the one unassigned code.
+char32_t decodeChar1251(unsigned char byte);
+// Code page bytes as UTF-8.
+std::string utf8From1251(std::string_view text1251);
+void appendUtf8From1251(std::string& out, std::string_view text1251);
+// UTF-8 as code page bytes, kUnmappableByte for each character the code page lacks.
+std::string utf8To1251Bytes(std::string_view utf8);
+
 QString toUnicode(std::string_view text1251);
 std::string fromUnicode(const QString& text);
 // Like fromUnicode where the code page holds every character. Otherwise each character it lacks is

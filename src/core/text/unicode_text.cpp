@@ -1,10 +1,13 @@
 #include "text/unicode_text.h"
 
-#include "lesson/word_chars.h"
+#include "format/word_chars.h"
 
 #include <QChar>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace kelo {
 namespace {
@@ -32,7 +35,53 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+constexpr std::uint8_t kWordFlag = 1;
+constexpr std::uint8_t kDenormalizeFlag = 2;
+constexpr char32_t kPlaneSize = 0x10000;
+
+bool isMark(char32_t code) {
+    const QChar::Category category = QChar::category(code);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+bool changesUnderNfc(char32_t code) {
+    // Hangul syllables decompose canonically but always compose back.
+    if (QChar::decompositionTag(code) != QChar::Canonical || (code >= 0xAC00 && code <= 0xD7A3)) {
+        return false;
+    }
+    const QString single = QString::fromUcs4(&code, 1);
+    return single.normalized(QString::NormalizationForm_C) != single;
+}
+
+bool mayDenormalize(char32_t code) {
+    const bool conjoiningJamo = code >= 0x1100 && code <= 0x11FF;
+    return isMark(code) || conjoiningJamo || changesUnderNfc(code);
+}
+
+std::uint8_t flagsOf(char32_t code) {
+    return static_cast<std::uint8_t>((isUnicodeWordChar(code) ? kWordFlag : 0) |
+                                     (mayDenormalize(code) ? kDenormalizeFlag : 0));
+}
+
+// The basic plane, where nearly every list lives, from a table; the rest is asked of Qt each time.
+const std::array<std::uint8_t, kPlaneSize>& basicPlaneFlags() {
+    static const std::unique_ptr<std::array<std::uint8_t, kPlaneSize>> table = [] {
+        auto flags = std::make_unique<std::array<std::uint8_t, kPlaneSize>>();
+        for (char32_t code = 0; code < kPlaneSize; ++code) {
+            (*flags)[code] = flagsOf(code);
+        }
+        return flags;
+    }();
+    return *table;
+}
+
 } // namespace
+
+CharTraits charTraits(char32_t code) {
+    const std::uint8_t flags = code < kPlaneSize ? basicPlaneFlags()[code] : flagsOf(code);
+    return {.word = (flags & kWordFlag) != 0, .mayDenormalize = (flags & kDenormalizeFlag) != 0};
+}
 
 bool isUnicodeWordChar(char32_t code) {
     if (code < 0x80) {
@@ -75,11 +124,9 @@ std::string normalizedUtf8(std::string_view utf8) {
     if (isAscii(utf8)) {
         return std::string(utf8);
     }
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (text.isNormalized(QString::NormalizationForm_C)) {
-        return std::string(utf8);
-    }
-    return text.normalized(QString::NormalizationForm_C).toStdString();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))
+        .normalized(QString::NormalizationForm_C)
+        .toStdString();
 }
 
 } // namespace kelo

@@ -13,6 +13,16 @@ namespace kelo {
 // and private-use code points are never word characters.
 bool isUnicodeWordChar(char32_t code);
 
+// What a list reader needs to know of a code point beyond ASCII, looked up in a table made once from Qt's
+// Unicode data.
+struct CharTraits {
+    bool word = false;
+    // The character is a mark, a conjoining jamo or changes on its own under NFC: a text holding it may
+    // not be in NFC. A text without such characters always is.
+    bool mayDenormalize = false;
+};
+CharTraits charTraits(char32_t code);
+
 // The form an answer and a translation are compared in: NFC, then Unicode case folding. Ё and ё fold
 // together and stay apart from Е and е.
 QString answerKey(const QString& text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/unicode_text.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +39,8 @@ inline constexpr std::array<bool, 256> kWordCharBytes = makeWordCharBytes();
 
 } // namespace detail
 
-// The characters a column of a word list may hold: the trainer's reader and the list builder both ask here.
+// The characters a column of a Windows-1251 list may hold, by their code page bytes. The ASCII half is
+// also what a UTF-8 list allows of ASCII (isUnicodeWordChar).
 constexpr bool isWordChar(unsigned char c) {
     return detail::kWordCharBytes[c];
 }
@@ -46,17 +49,20 @@ inline bool isWordByte(char c) {
     return detail::kWordCharBytes[static_cast<unsigned char>(c)];
 }
 
-// Index of the first byte that is no word character, or npos.
-std::size_t firstNonWordChar(std::string_view text);
+// Index of the first byte that is no word character of a Windows-1251 list, or npos.
+std::size_t firstNonWordChar(std::string_view text1251);
 
 // A line whose first character is this is a comment line.
 inline constexpr char kCommentMark = ';';
 // Ends a word list file: it and everything after it are ignored.
 inline constexpr char kEndOfFileMark = 26;
+inline constexpr char kColumnSeparator = '\t';
+// Columns past these are checked and dropped.
+inline constexpr int kColumnsKept = 4;
 
-// The reader's fault messages (Windows-1251).
-const std::string& emptyWordMessage();
-const std::string& badCharMessage();
-const std::string& missingTranslationMessage();
+// The reader's fault messages.
+inline constexpr std::string_view kEmptyWordMessage = "Слово не может быть пустым";
+inline constexpr std::string_view kBadCharMessage = "Недопустимый символ";
+inline constexpr std::string_view kMissingTranslationMessage = "Должен быть написан перевод слова";
 
 } // namespace kelo

@@ -1,0 +1,259 @@
+#include "format/list_reader.h"
+
+#include "format/word_chars.h"
+#include "support/text_1251.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelo {
+namespace {
+
+constexpr std::size_t kStoreBlock = std::size_t{1} << 20;
+
+bool refuse(ListLine& out, std::int64_t position, std::string_view message) {
+    out.kind = LineKind::Faulty;
+    out.fault.position = position;
+    out.fault.message.assign(message);
+    return false;
+}
+
+// A lone CR is dropped before a line is judged, so CRs ahead of the ";" do not hide a comment. Lines
+// seldom start with a CR: the common case costs one comparison.
+bool isCommentLine(std::string_view line) {
+    if (line.empty()) {
+        return false;
+    }
+    if (line.front() != '\r') {
+        return line.front() == kCommentMark;
+    }
+    const auto first = std::find_if(line.begin(), line.end(), [](char c) { return c != '\r'; });
+    return first != line.end() && *first == kCommentMark;
+}
+
+std::size_t convertedSize1251(std::string_view column) {
+    return column.size() + static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x80;
+           }));
+}
+
+} // namespace
+
+char* TextStore::reserve(std::size_t size) {
+    if (size > m_left) {
+        const std::size_t block = std::max(size, kStoreBlock);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+        m_free = m_blocks.back().get();
+        m_left = block;
+    }
+    char* const room = m_free;
+    m_free += size;
+    m_left -= size;
+    return room;
+}
+
+std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
+    return "Ошибка в " + std::to_string(lineNumber) + " строке " + std::to_string(fault.position) +
+           " позиции: " + fault.message;
+}
+
+ListReader::ListReader(std::string_view bytes) : m_bytes(bytes), m_encoding(detectListEncoding(bytes)) {
+    if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
+        m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    if (const void* eof = std::memchr(m_bytes.data(), kEndOfFileMark, m_bytes.size())) {
+        m_bytes = m_bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - m_bytes.data()));
+    }
+}
+
+bool ListReader::next(ListLine& line) {
+    if (m_next >= m_bytes.size()) {
+        return false;
+    }
+    const char* const begin = m_bytes.data() + m_next;
+    const std::size_t left = m_bytes.size() - m_next;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', left));
+    std::size_t length = lineEnd == nullptr ? left : static_cast<std::size_t>(lineEnd - begin);
+    m_next = lineEnd == nullptr ? m_bytes.size() : m_next + length + 1;
+    if (lineEnd != nullptr && length > 0 && begin[length - 1] == '\r') {
+        --length;
+    }
+    m_line = std::string_view(begin, length);
+    line.number = ++m_lineNumber;
+    if (isCommentLine(m_line)) {
+        line.kind = LineKind::Comment;
+        return true;
+    }
+    if (parse(m_line, line)) {
+        if (m_mustConvert) {
+            keepColumns(line);
+        }
+        return true;
+    }
+    if (m_line.find('\r') == std::string_view::npos) {
+        return true;
+    }
+    m_withoutCr.assign(m_line);
+    m_withoutCr.erase(std::remove(m_withoutCr.begin(), m_withoutCr.end(), '\r'), m_withoutCr.end());
+    m_line = m_withoutCr;
+    if (parse(m_line, line)) {
+        // The columns point into the scratch copy, which the next line reuses.
+        keepColumns(line);
+    }
+    return true;
+}
+
+std::string ListReader::lineText() const {
+    std::string text(m_line);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return m_encoding == ListEncoding::Utf8 ? repairedUtf8(text) : utf8From1251(text);
+}
+
+bool ListReader::parse(std::string_view line, ListLine& out) {
+    out.kind = LineKind::Entry;
+    out.columns = {};
+    m_mustConvert = false;
+    return m_encoding == ListEncoding::Utf8 ? parseUtf8(line, out) : parse1251(line, out);
+}
+
+// The Windows-1251 rules, on the code page's own bytes: positions count bytes.
+bool ListReader::parse1251(std::string_view line, ListLine& out) {
+    const std::size_t length = line.size();
+    unsigned char high = 0;
+    std::size_t p = 0;
+    int column = 0;
+    while (p < length) {
+        if (!isWordByte(line[p])) {
+            return refuse(out, static_cast<std::int64_t>(p) + 1, kEmptyWordMessage);
+        }
+        const std::size_t runStart = p;
+        while (p < length && isWordByte(line[p])) {
+            high |= static_cast<unsigned char>(line[p]);
+            ++p;
+        }
+        if (column < kColumnsKept) {
+            out.columns[static_cast<std::size_t>(column)] = line.substr(runStart, p - runStart);
+        }
+        ++column;
+        if (p < length) {
+            if (line[p] != kColumnSeparator) {
+                return refuse(out, static_cast<std::int64_t>(p) + 1, kBadCharMessage);
+            }
+            ++p;
+        }
+    }
+    if (column < 2) {
+        return refuse(out, static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
+    }
+    m_mustConvert = (high & 0x80) != 0;
+    return true;
+}
+
+// The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
+// character that does not belong.
+bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* at = begin;
+    std::int64_t chars = 0;
+    bool mayDenormalize = false;
+    int column = 0;
+    // Reads the character at `at`: its length, or 0 for a byte that is no UTF-8.
+    auto wordCharLength = [&](bool& word) -> std::size_t {
+        if (static_cast<unsigned char>(*at) < 0x80) {
+            word = isWordByte(*at);
+            return 1;
+        }
+        char32_t code = 0;
+        const std::size_t length = decodeUtf8Char(at, end, code);
+        const CharTraits traits = charTraits(code);
+        word = traits.word;
+        mayDenormalize |= traits.mayDenormalize;
+        return length;
+    };
+    while (at < end) {
+        bool word = false;
+        std::size_t length = wordCharLength(word);
+        if (length == 0) {
+            return refuse(out, chars + 1, kBadCharMessage);
+        }
+        if (!word) {
+            return refuse(out, chars + 1, kEmptyWordMessage);
+        }
+        const char* const runStart = at;
+        while (at < end && length != 0 && word) {
+            at += length;
+            ++chars;
+            if (at < end) {
+                length = wordCharLength(word);
+            }
+        }
+        if (column < kColumnsKept) {
+            out.columns[static_cast<std::size_t>(column)] =
+                std::string_view(runStart, static_cast<std::size_t>(at - runStart));
+        }
+        ++column;
+        if (at < end) {
+            if (length == 0 || *at != kColumnSeparator) {
+                return refuse(out, chars + 1, kBadCharMessage);
+            }
+            ++at;
+            ++chars;
+        }
+    }
+    if (column < 2) {
+        return refuse(out, chars + 1, kMissingTranslationMessage);
+    }
+    m_mustConvert = mayDenormalize;
+    return true;
+}
+
+// Moves the columns into the store, one after the other with a TAB between as in a line, so that an
+// entry can still be kept as one start and four lengths: converted from the code page, or in NFC.
+void ListReader::keepColumns(ListLine& out) {
+    if (m_encoding == ListEncoding::Windows1251) {
+        keepConverted1251(out);
+        return;
+    }
+    std::array<std::string, kColumnsKept> texts;
+    std::size_t size = 0;
+    for (std::size_t c = 0; c < kColumnsKept; ++c) {
+        texts[c] = normalizedUtf8(out.columns[c]);
+        size += texts[c].size() + 1;
+    }
+    char* at = m_store.reserve(size);
+    for (std::size_t c = 0; c < kColumnsKept; ++c) {
+        std::memcpy(at, texts[c].data(), texts[c].size());
+        out.columns[c] = std::string_view(at, texts[c].size());
+        at += texts[c].size();
+        *at++ = kColumnSeparator;
+    }
+}
+
+// Word characters of the code page are ASCII or two bytes in UTF-8: the size is known before writing.
+void ListReader::keepConverted1251(ListLine& out) {
+    std::size_t size = 0;
+    for (std::string_view column : out.columns) {
+        size += convertedSize1251(column) + 1;
+    }
+    char* at = m_store.reserve(size);
+    for (std::string_view& column : out.columns) {
+        char* const start = at;
+        for (char c : column) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                *at++ = c;
+                continue;
+            }
+            const char32_t code = decodeChar1251(byte);
+            *at++ = static_cast<char>(0xC0 | (code >> 6));
+            *at++ = static_cast<char>(0x80 | (code & 0x3F));
+        }
+        column = std::string_view(start, static_cast<std::size_t>(at - start));
+        *at++ = kColumnSeparator;
+    }
+}
+
+} // namespace kelo

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "text/encoding_detect.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelo {
+
+// Where and why a line was refused. Positions count from 1: bytes in a Windows-1251 list, characters
+// (code points) in a UTF-8 one, as an editor's column shows them.
+struct LineFault {
+    std::int64_t position = 0;
+    std::string message;
+
+    bool operator==(const LineFault&) const = default;
+};
+
+// The report of a faulty line, as the message box shows it.
+std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault);
+
+// The first faulty line of a list that did not load. Lines count from 1.
+struct ListFault {
+    std::int64_t line = 0;
+    LineFault fault;
+    std::string report() const { return lineFaultReport(line, fault); }
+};
+
+enum class LineKind { Entry, Comment, Faulty };
+
+// One line of a list. An entry's columns are UTF-8 in NFC; the ones it lacks are empty.
+struct ListLine {
+    std::int64_t number = 0;
+    LineKind kind = LineKind::Entry;
+    std::array<std::string_view, 4> columns{};
+    LineFault fault;
+};
+
+// Text that a reader converted or normalized, kept in a few large blocks so that a million entries cost
+// no million allocations.
+class TextStore {
+public:
+    // Room for `size` bytes that stay where they are as long as the store lives.
+    char* reserve(std::size_t size);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    std::size_t m_left = 0;
+};
+
+// Reads a word list line by line, in whichever encoding its bytes are (detectListEncoding), by one set of
+// rules: LF or CR LF ends a line, other CRs are dropped, code 26 ends the file, a line whose first
+// character is ";" is a comment, and every column is a non-empty run of word characters.
+class ListReader {
+public:
+    // The bytes must outlive the reader and every entry's view: an entry that needs no conversion is a
+    // view into them.
+    explicit ListReader(std::string_view bytes);
+
+    ListEncoding encoding() const { return m_encoding; }
+    // Reads the next line; false after the last.
+    bool next(ListLine& line);
+    // The whole text of the line last read, in UTF-8 with its CRs dropped; in a UTF-8 list bytes that
+    // are no UTF-8 become U+FFFD. For comment and faulty lines, which the list builder keeps.
+    std::string lineText() const;
+    // The store that converted entries' views point into; entries outlive the reader by taking it.
+    TextStore takeStore() { return std::move(m_store); }
+
+private:
+    bool parse(std::string_view line, ListLine& out);
+    bool parse1251(std::string_view line, ListLine& out);
+    bool parseUtf8(std::string_view line, ListLine& out);
+    void keepColumns(ListLine& out);
+    void keepConverted1251(ListLine& out);
+
+    std::string_view m_bytes;
+    ListEncoding m_encoding;
+    std::size_t m_next = 0;
+    std::int64_t m_lineNumber = 0;
+    std::string_view m_line;
+    std::string m_withoutCr;
+    // The line just parsed has columns that are not UTF-8 in NFC as they stand.
+    bool m_mustConvert = false;
+    TextStore m_store;
+};
+
+} // namespace kelo

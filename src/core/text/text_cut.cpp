@@ -1,0 +1,41 @@
+#include "text/text_cut.h"
+
+#include <QTextBoundaryFinder>
+
+namespace kelo {
+namespace {
+
+// No UTF-16 unit takes more than three bytes of UTF-8 and a pair takes four; the head also keeps the
+// character after the cut, so that a mark there shows whether the cut splits a letter.
+constexpr std::size_t kBytesPerUnit = 3;
+constexpr std::size_t kLookAheadBytes = 64;
+
+std::string_view headOf(std::string_view utf8, std::size_t most) {
+    std::size_t size = most * kBytesPerUnit + kLookAheadBytes;
+    if (size >= utf8.size()) {
+        return utf8;
+    }
+    while (size > 0 && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80) {
+        --size;
+    }
+    return utf8.substr(0, size);
+}
+
+} // namespace
+
+CutText cutText(std::string_view utf8, std::size_t most) {
+    const std::string_view head = headOf(utf8, most);
+    QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    if (static_cast<std::size_t>(text.size()) <= most) {
+        return {std::move(text), head.size() != utf8.size()};
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(static_cast<qsizetype>(most));
+    if (!graphemes.isAtBoundary()) {
+        graphemes.toPreviousBoundary();
+    }
+    text.truncate(std::max<qsizetype>(graphemes.position(), 0));
+    return {std::move(text), true};
+}
+
+} // namespace kelo

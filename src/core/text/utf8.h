@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelo {
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes one strict UTF-8 sequence (no overlong forms, no surrogates, nothing above U+10FFFF) at `at`.
+// Returns its length, or 0 when the byte at `at` starts no valid sequence.
+inline std::size_t decodeUtf8Char(const char* at, const char* end, char32_t& code) {
+    const auto lead = static_cast<unsigned char>(*at);
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (static_cast<std::size_t>(end - at) < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(at[k]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// Whether every byte sequence of the text is strict UTF-8.
+bool isValidUtf8(std::string_view bytes);
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t code);
+
+// The text with every byte that starts no valid sequence replaced by U+FFFD.
+std::string repairedUtf8(std::string_view bytes);
+
+// The number of code points in valid UTF-8 text.
+std::size_t codePointCount(std::string_view utf8);
+
+} // namespace kelo
