@@ -1,5 +1,7 @@
 #include "lesson/drill.h"
 
+#include "session/options.h"
+
 #include "support/text_1251.h"
 #include "test_support.h"
 
@@ -19,11 +21,11 @@
 namespace kelo {
 namespace {
 
-std::string utf8(std::string_view text1251) {
-    return toUnicode(text1251).toStdString();
+std::string utf8(std::string_view text) {
+    return std::string(text);
 }
 
-// Every window call in order, texts in UTF-8 so that expectations read as the user sees them.
+// Every window call in order, texts in UTF-8 as the drill gives them.
 class RecordingView : public LessonView {
 public:
     void showQuestion(std::string_view text) override { record("ShowQuestion: " + utf8(text)); }
@@ -96,6 +98,8 @@ struct LessonSetup {
     std::int32_t learnCount = 5;
     bool showLastWord = false;
     std::uint64_t seed = 1;
+    // The list file is written in UTF-8 rather than in the code page.
+    bool utf8File = false;
 };
 
 // Entry lines p0<TAB>t0, p1<TAB>t1, ...
@@ -111,16 +115,17 @@ std::vector<std::string> entries(int count) {
 class Lesson {
 public:
     Lesson(const std::vector<std::string>& utf8Lines, const LessonSetup& setup)
-        : random(setup.seed), drill(list, progress, options, view, random) {
+        : random(setup.seed), drill(list, progress, rules, view, random) {
         options.learnCount = setup.learnCount;
         options.showLastWord = setup.showLastWord;
+        rules = {.learnCount = setup.learnCount, .showLastEntry = setup.showLastWord};
         // A list is examined once more lessons than examAfter are recorded; a new record has none.
         options.examAfter = setup.exam ? -1 : 3;
         view.drill = &drill;
 
         std::string text;
         for (const auto& line : utf8Lines) {
-            text += utf8To1251(line) + "\n";
+            text += (setup.utf8File ? line : utf8To1251(line)) + "\n";
         }
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         test::writeFile(path, QByteArray::fromStdString(text));
@@ -129,7 +134,7 @@ public:
             throw std::runtime_error("test list does not load");
         }
         list = std::get<WordList>(std::move(loaded));
-        progress.selectProgress(path, options);
+        progress.selectProgress(path, options.examAfter);
     }
 
     std::string rightAnswer() const { return std::string(drill.currentWord()->translation()); }
@@ -145,9 +150,19 @@ public:
         return count;
     }
     std::uint8_t firstScore() const { return progress.currentProgress()->scores[0]; }
+    // The right answers (in exam: showings) of the entry just asked, while it is in play.
+    std::int32_t currentHits() const {
+        for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+            if (drill.activeSlot(slot) == drill.currentWord()) {
+                return drill.hits(slot);
+            }
+        }
+        throw std::logic_error("the entry asked is not in play");
+    }
 
     QTemporaryDir dir;
     Options options;
+    LessonRules rules;
     ProgressStore progress;
     WordList list;
     RecordingView view;
@@ -187,7 +202,7 @@ TEST(DrillLesson, OneEntryTrainingRunsEndToEnd) {
 
     for (int hits = 1; hits <= 4; ++hits) {
         const std::size_t before = lesson.view.calls.size();
-        lesson.drill.checkAnswer(utf8To1251("дОм"));
+        lesson.drill.checkAnswer("дОм");
         EXPECT_EQ(lesson.view.since(before),
                   (std::vector<std::string>{
                       "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
@@ -253,13 +268,13 @@ TEST(DrillLesson, WrongTrainingAnswerTakesAHitAwayButNotBelowZero) {
     Lesson lesson({"w\tt\tn1\tn2"}, {});
     lesson.drill.startLesson();
     lesson.answerWrong();
-    EXPECT_EQ(lesson.drill.currentWord()->hits, 0);
+    EXPECT_EQ(lesson.currentHits(), 0);
     EXPECT_EQ(lesson.drill.mistakes(), 1);
     EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - t n1 n2");
     lesson.answerRight();
     lesson.answerRight();
     lesson.answerWrong();
-    EXPECT_EQ(lesson.drill.currentWord()->hits, 1);
+    EXPECT_EQ(lesson.currentHits(), 1);
     EXPECT_EQ(lesson.drill.mistakes(), 2);
     EXPECT_EQ(lesson.view.last("ShowQuestion"), "ShowQuestion: w (правильных ответов 1)");
 }
@@ -395,9 +410,9 @@ TEST_P(DrillLetterCase, AnswerIsJudgedIgnoringLetterCaseOnly) {
     const CaseRow& row = GetParam();
     Lesson lesson({std::string("w\t") + row.translation}, {});
     lesson.drill.startLesson();
-    lesson.drill.checkAnswer(utf8To1251(row.answer));
+    lesson.drill.checkAnswer(row.answer);
     EXPECT_EQ(lesson.drill.mistakes(), row.right ? 0 : 1);
-    EXPECT_EQ(lesson.drill.currentWord()->hits, row.right ? 1 : 0);
+    EXPECT_EQ(lesson.currentHits(), row.right ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrillLetterCase,
@@ -419,14 +434,48 @@ TEST(DrillLesson, TranslationIsLowerCasedFromItsFirstAnswerOn) {
     lesson.drill.startLesson();
     EXPECT_EQ(lesson.view.last("ShowNewWord"), "ShowNewWord: Новое слово: w   |ДОМ З1 З2  ")
         << "the preview keeps the file's case";
-    EXPECT_TRUE(lesson.drill.isActiveTranslation(utf8To1251("дОм")));
+    EXPECT_TRUE(lesson.drill.isActiveTranslation("дОм"));
 
     lesson.answerWrong();
     EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - дом З1 З2");
     EXPECT_EQ(lesson.view.last("ShowLastEntry"), "ShowLastEntry: w - дом З1 З2");
-    EXPECT_EQ(utf8(lesson.drill.currentWord()->translation()), "дом");
-    EXPECT_TRUE(lesson.drill.isActiveTranslation(utf8To1251("ДоМ")));
+    EXPECT_EQ(lesson.drill.currentWord()->translation(), "ДОМ") << "the entry itself stays as read";
+    EXPECT_TRUE(lesson.drill.isActiveTranslation("ДоМ"));
 }
+
+struct Utf8AnswerRow {
+    const char* name;
+    const char* line;
+    const char* answer;
+    bool right;
+    const char* shownTranslation; // in the correct-answer box after a wrong answer
+};
+
+class DrillUtf8Answers : public ::testing::TestWithParam<Utf8AnswerRow> {};
+
+// A UTF-8 list: answers compared after NFC and Unicode case folding, and the translation shown in small
+// letters by Unicode's rules.
+TEST_P(DrillUtf8Answers, JudgedAndShownByUnicodeRules) {
+    const Utf8AnswerRow& row = GetParam();
+    Lesson lesson({row.line}, {.utf8File = true});
+    lesson.drill.startLesson();
+    EXPECT_EQ(lesson.drill.isActiveTranslation(row.answer), row.right);
+    lesson.drill.checkAnswer(row.answer);
+    EXPECT_EQ(lesson.drill.mistakes(), row.right ? 0 : 1);
+    lesson.answerWrong();
+    EXPECT_EQ(lesson.view.last("ShowMessage"),
+              std::string("ShowMessage: Правильный ответ: w - ") + row.shownTranslation + "  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillUtf8Answers,
+    ::testing::Values(Utf8AnswerRow{"GreekCapitalsInFile", "w\tΣΚΎΛΟΣ", "σκύλος", true, "σκύλος"},
+                      Utf8AnswerRow{"GreekCapitalsTyped", "w\tσκύλος", "ΣΚΎΛΟΣ", true, "σκύλος"},
+                      Utf8AnswerRow{"DecomposedInFile", "w\tcafe\u0301", "CAF\u00c9", true, "caf\u00e9"},
+                      Utf8AnswerRow{"UkrainianYi", "w\tЇжак", "їжак", true, "їжак"},
+                      Utf8AnswerRow{"YeIsNoYo", "w\tЁж", "еж", false, "ёж"},
+                      Utf8AnswerRow{"AccentMissing", "w\tcafé", "cafe", false, "café"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrillLesson, IsActiveTranslationCoversTheWholeSetOnly) {
     Lesson lesson({"a\tone", "b\ttwo", "c\tthree"}, {});
@@ -496,7 +545,7 @@ class DrillRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
     const RefusalCase& c = GetParam();
     Lesson lesson(c.lines, {.learnCount = c.learnCount});
-    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options), utf8To1251(c.message));
+    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options.learnCount), c.message);
     EXPECT_FALSE(lesson.drill.lessonActive());
     lesson.drill.checkAnswer("t0");
     EXPECT_TRUE(lesson.view.calls.empty()) << "an answer without a lesson is ignored";
@@ -504,7 +553,7 @@ TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
 
 TEST(DrillRefusal, RunnableListHasNoRefusal) {
     Lesson lesson({"a\tb"}, {.learnCount = 1});
-    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options), std::nullopt);
+    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options.learnCount), std::nullopt);
 }
 
 constexpr const char* kEmptyList = "В этом списке нет ни одного слова, урок не начат.";
@@ -556,6 +605,15 @@ class InvariantChecker {
 public:
     InvariantChecker(Lesson& lesson, bool duplicates) : m_lesson(lesson), m_duplicates(duplicates) {}
 
+    // Takes the set as the lesson's start made it.
+    void begin() {
+        for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+            if (const WordEntry* entry = m_lesson.drill.activeSlot(slot)) {
+                m_inSetBefore.insert(entry);
+            }
+        }
+    }
+
     void afterAnswer(std::string_view previous, std::size_t callsBefore) {
         const Drill& drill = m_lesson.drill;
         const std::int32_t learnCount = m_lesson.options.learnCount;
@@ -566,19 +624,19 @@ public:
                 ASSERT_LE(slot, m_lesson.list.count()) << "a slot beyond the list's size";
             }
         }
-        std::int32_t learned = 0;
-        for (std::int32_t i = 0; i < m_lesson.list.count(); ++i) {
-            const WordEntry& entry = m_lesson.list.entry(i);
-            ASSERT_EQ(entry.active, inSet.contains(&entry));
-            ASSERT_GE(entry.hits, 0);
-            ASSERT_LE(entry.hits, learnCount);
-            if (entry.hits == learnCount) {
-                ++learned;
-                ASSERT_FALSE(entry.active) << "a learned entry stays in the set";
-            } else if (!entry.active) {
-                ASSERT_EQ(entry.hits, 0) << "an entry out of the set was asked";
+        // Entries leave the set only when learned, and never come back.
+        for (const WordEntry* entry : inSet) {
+            ASSERT_FALSE(m_learned.contains(entry)) << "a learned entry came back into the set";
+            ASSERT_GE(drill.hits(slotOf(entry)), 0);
+            ASSERT_LT(drill.hits(slotOf(entry)), learnCount);
+        }
+        for (const WordEntry* entry : m_inSetBefore) {
+            if (!inSet.contains(entry)) {
+                m_learned.insert(entry);
             }
         }
+        m_inSetBefore = inSet;
+        const auto learned = static_cast<std::int32_t>(m_learned.size());
         ASSERT_EQ(drill.remaining(), m_lesson.list.count() - learned);
         ASSERT_EQ(m_lesson.view.last("ShowStatus"), "ShowStatus: " + utf8(drill.statusText()));
         if (!drill.lessonActive()) {
@@ -599,9 +657,20 @@ public:
     }
 
 private:
+    std::int32_t slotOf(const WordEntry* entry) const {
+        for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+            if (m_lesson.drill.activeSlot(slot) == entry) {
+                return slot;
+            }
+        }
+        return 0;
+    }
+
     Lesson& m_lesson;
     bool m_duplicates;
     bool m_fillEnded = false;
+    std::set<const WordEntry*> m_inSetBefore;
+    std::set<const WordEntry*> m_learned;
 };
 
 TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
@@ -625,6 +694,7 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
         Lesson lesson(lines, setup);
         InvariantChecker checker(lesson, duplicates);
         lesson.drill.startLesson();
+        checker.begin();
         std::bernoulli_distribution wrong(wrongRate);
         int wrongAnswers = 0;
         std::size_t answers = 0;

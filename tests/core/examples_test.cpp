@@ -1,4 +1,3 @@
-#include "support/text_1251.h"
 #include "lesson/word_list.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ class ShippedListTest : public testing::TestWithParam<std::filesystem::path> {};
 TEST_P(ShippedListTest, LoadsWithoutAFault) {
     kelo::LoadedList loaded = kelo::loadWordList(QString::fromStdString(GetParam().string()));
     if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
-        FAIL() << kelo::toUnicode(fault->report()).toStdString();
+        FAIL() << fault->report();
     }
     const kelo::WordList& list = std::get<kelo::WordList>(loaded);
     EXPECT_GE(list.count(), 20);
@@ -48,7 +47,7 @@ TEST_P(ShippedListTest, LoadsWithoutAFault) {
         const kelo::WordEntry& entry = list.entry(i);
         EXPECT_FALSE(entry.translation().empty());
         EXPECT_TRUE(phrases.insert(entry.phrase()).second)
-            << "doubled phrase: " << kelo::toUnicode(entry.phrase()).toStdString();
+            << "doubled phrase: " << entry.phrase();
     }
 }
 

@@ -1,7 +1,6 @@
 #include "lesson/clock_text.h"
 #include "lesson/suggestion_list.h"
 
-#include "support/text_1251.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ struct ClockCase {
 class ClockText : public testing::TestWithParam<ClockCase> {};
 
 TEST_P(ClockText, ReadsAsThePanelShowsIt) {
-    EXPECT_EQ(toUnicode(clockText(GetParam().seconds)), QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(clockText(GetParam().seconds), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClockText,
@@ -74,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"EqualTextsKeepTheirOrder", {"Дом", "дом", "ДОМ"}, {}, {"Дом", "дом", "ДОМ"}},
                     OrderCase{"RemoveTakesTheFirstEqualOnly", {"Дом", "дом"}, {"ДОМ"}, {"дом"}},
                     OrderCase{"RemoveOfAnAbsentTextDoesNothing", {"кот"}, {"пёс"}, {"кот"}},
-                    OrderCase{"CyrillicCaseIgnored", {"Ёлка", "ёж"}, {"ЁЖ"}, {"Ёлка"}}),
+                    OrderCase{"CyrillicCaseIgnored", {"Ёлка", "ёж"}, {"ЁЖ"}, {"Ёлка"}},
+                    OrderCase{"RemoveFoldsFinalSigma", {"σκύλος", "γάτα"}, {"ΣΚΎΛΟΣ"}, {"γάτα"}},
+                    OrderCase{"RemoveMatchesEitherAccentForm", {"caf\u00e9"}, {"cafe\u0301"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CompletionCase {
@@ -102,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuggestionCompletion,
                                          CompletionCase{"NoneBegins", "кот", nullptr},
                                          CompletionCase{"LongerThanAnyItem", "домик", nullptr},
                                          CompletionCase{"EmptyTypedTakesTheFirst", "", "дом"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SuggestionFolding : public testing::TestWithParam<CompletionCase> {};
+
+// Completion compares as answers do: NFC and Unicode case folding.
+TEST_P(SuggestionFolding, CompletesAsAnswersCompare) {
+    const SuggestionList list = listOf({"Straße", "σκύλος", "cafe\u0301 noir"});
+    const std::optional<QString> got = list.completion(QString::fromUtf8(GetParam().typed));
+    if (GetParam().completion == nullptr) {
+        EXPECT_EQ(got, std::nullopt);
+    } else {
+        EXPECT_EQ(got, QString::fromUtf8(GetParam().completion));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SuggestionFolding,
+                         testing::Values(CompletionCase{"GreekCapitals", "ΣΚΎ", "σκύλος"},
+                                         CompletionCase{"PrecomposedTypedForDecomposedItem", "caf\u00e9",
+                                                        "cafe\u0301 noir"},
+                                         CompletionCase{"SharpSKept", "STRAß", "Straße"},
+                                         CompletionCase{"DoubleSIsNoSharpS", "strass", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -55,11 +55,12 @@ protected:
 
     QTemporaryDir m_dir;
     ProgressStore m_store;
-    Options m_options;
+    // Lessons recorded before a list is examined, as the -E switch sets it.
+    std::int32_t m_examAfter = 3;
 };
 
 TEST_F(ProgressStoreTest, NewRecordIsSavedAsExactly112BytesZeroButItsName) {
-    m_store.selectProgress(QStringLiteral("/home/user/lists/abc.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/home/user/lists/abc.txt"), m_examAfter);
     m_store.saveProgress(path());
     EXPECT_EQ(readFile(path()), recordBytes("abc.txt", 0, {}));
 }
@@ -104,32 +105,32 @@ TEST_F(ProgressStoreTest, MissingFileOrFolderLoadsNothingAndSaveCreatesAnEmptyFi
 TEST_F(ProgressStoreTest, DuplicateNamesFindTheLaterRecordThenTheOtherAfterARun) {
     writeFile(path(), recordBytes("same.txt", 1, {11}) + recordBytes("same.txt", 2, {22, 23}));
     m_store.loadProgress(path());
-    m_store.selectProgress(QStringLiteral("/x/same.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/x/same.txt"), m_examAfter);
     EXPECT_EQ(m_store.currentProgress()->lessons, 2);
     m_store.saveProgress(path());
 
     ProgressStore nextRun;
     nextRun.loadProgress(path());
-    nextRun.selectProgress(QStringLiteral("/x/same.txt"), m_options);
+    nextRun.selectProgress(QStringLiteral("/x/same.txt"), m_examAfter);
     EXPECT_EQ(nextRun.currentProgress()->lessons, 1);
 }
 
 TEST_F(ProgressStoreTest, ListsAreKnownByFileNameWithCaseAndAHundredBytes) {
     const QString hundred(100, QLatin1Char('n'));
-    m_store.selectProgress(QStringLiteral("/one/") + hundred, m_options);
+    m_store.selectProgress(QStringLiteral("/one/") + hundred, m_examAfter);
     const ProgressRecord* whole = m_store.currentProgress();
     EXPECT_EQ(whole->listName(), hundred.toStdString());
 
-    m_store.selectProgress(QStringLiteral("/two/") + hundred + QStringLiteral("a.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/two/") + hundred + QStringLiteral("a.txt"), m_examAfter);
     EXPECT_EQ(m_store.currentProgress(), whole) << "names cut to 100 bytes share a record";
-    m_store.selectProgress(QStringLiteral("/three/") + hundred + QStringLiteral("b.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/three/") + hundred + QStringLiteral("b.txt"), m_examAfter);
     EXPECT_EQ(m_store.currentProgress(), whole);
 
-    m_store.selectProgress(QStringLiteral("/a/Words.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/a/Words.txt"), m_examAfter);
     const ProgressRecord* upper = m_store.currentProgress();
-    m_store.selectProgress(QStringLiteral("/b/words.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/b/words.txt"), m_examAfter);
     EXPECT_NE(m_store.currentProgress(), upper) << "letter case counts";
-    m_store.selectProgress(QStringLiteral("/c/Words.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/c/Words.txt"), m_examAfter);
     EXPECT_EQ(m_store.currentProgress(), upper) << "the folder does not";
     EXPECT_EQ(m_store.count(), 3u);
 }
@@ -144,17 +145,17 @@ TEST(ListNameOfTest, KeepsTheNameAfterTheLastSeparatorInTheCodePage) {
 // Names the code page cannot hold used to become the same bytes, and so shared one record.
 TEST_F(ProgressStoreTest, NamesOutsideTheCodePageKeepRecordsOfTheirOwn) {
     EXPECT_EQ(listNameOf(QStringLiteral("/x/\u65E5\u672C.txt")), "&#x65E5;&#x672C;.txt");
-    m_store.selectProgress(QStringLiteral("/x/\u65E5\u672C.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/x/\u65E5\u672C.txt"), m_examAfter);
     const ProgressRecord* japan = m_store.currentProgress();
     m_store.appendScore(90);
-    m_store.selectProgress(QStringLiteral("/x/\u4E2D\u56FD.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("/x/\u4E2D\u56FD.txt"), m_examAfter);
     EXPECT_NE(m_store.currentProgress(), japan);
     EXPECT_EQ(m_store.currentProgress()->lessons, 0);
 
     m_store.saveProgress(path());
     ProgressStore nextRun;
     nextRun.loadProgress(path());
-    nextRun.selectProgress(QStringLiteral("/y/\u65E5\u672C.txt"), m_options);
+    nextRun.selectProgress(QStringLiteral("/y/\u65E5\u672C.txt"), m_examAfter);
     EXPECT_EQ(nextRun.currentProgress()->lessons, 1) << "the same name finds its record again";
 
     const std::string cut = listNameOf(QStringLiteral("/") + QString(60, QChar(0x65E5)));
@@ -174,14 +175,12 @@ class ExamModeTest : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(ExamModeTest, DecidedFromRecordedLessons) {
     const ModeCase& c = GetParam();
     ProgressStore store;
-    Options options;
-    options.examAfter = c.examAfter;
     store.newProgress("list.txt");
     for (int i = 0; i < c.lessons; ++i) {
-        store.selectProgress(QStringLiteral("list.txt"), options);
+        store.selectProgress(QStringLiteral("list.txt"), c.examAfter);
         store.appendScore(50);
     }
-    store.selectProgress(QStringLiteral("list.txt"), options);
+    store.selectProgress(QStringLiteral("list.txt"), c.examAfter);
     EXPECT_EQ(store.examMode(), c.exam);
 }
 
@@ -194,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ExamModeTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(ProgressStoreTest, ModeIsDecidedOnlyWhenAListIsOpened) {
-    m_options.examAfter = 0;
-    m_store.selectProgress(QStringLiteral("l.txt"), m_options);
+    m_examAfter = 0;
+    m_store.selectProgress(QStringLiteral("l.txt"), m_examAfter);
     m_store.appendScore(90);
     EXPECT_FALSE(m_store.examMode());
 }
 
 TEST_F(ProgressStoreTest, OnlyTheFirstTenScoresAreKept) {
-    m_store.selectProgress(QStringLiteral("l.txt"), m_options);
+    m_store.selectProgress(QStringLiteral("l.txt"), m_examAfter);
     for (int lesson = 1; lesson <= 11; ++lesson) {
         m_store.appendScore(lesson * 5);
     }
@@ -224,7 +223,7 @@ TEST_F(ProgressStoreTest, DamagedRecordsAreKeptAsReadAndNeverReachOutside) {
     m_store.saveProgress(path());
     EXPECT_EQ(readFile(path()), damaged) << "bytes are written back as read";
 
-    m_store.selectProgress(QString(100, QLatin1Char('q')), m_options);
+    m_store.selectProgress(QString(100, QLatin1Char('q')), m_examAfter);
     ASSERT_EQ(m_store.currentProgress(), &record);
     EXPECT_TRUE(m_store.examMode());
     m_store.appendScore(77);
@@ -240,7 +239,7 @@ protected:
                                                 QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         m_old = recordBytes("old.txt", 1, {42});
         writeFile(path(), m_old);
-        m_store.selectProgress(QStringLiteral("new.txt"), m_options);
+        m_store.selectProgress(QStringLiteral("new.txt"), m_examAfter);
     }
     QByteArray m_old;
 };
@@ -332,7 +331,7 @@ TEST_F(ProgressFailureTest, FileWhoseLoadFailedIsNeverReplaced) {
     {
         test::Unprivileged user;
         EXPECT_THROW(store.loadProgress(path()), IoError);
-        store.selectProgress(QStringLiteral("this run.txt"), m_options);
+        store.selectProgress(QStringLiteral("this run.txt"), m_examAfter);
         try {
             store.saveProgress(path());
             ADD_FAILURE() << "the save replaced a file that was never read";

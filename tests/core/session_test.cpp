@@ -1,6 +1,5 @@
 #include "session/session.h"
 
-#include "support/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -26,7 +25,7 @@ public:
     void showLastEntry(std::string_view) override {}
     void resetInput() override {}
     void endLesson() override {}
-    void showMessage(std::string_view text) override { messages.push_back(toUnicode(text)); }
+    void showMessage(std::string_view text) override { messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); }
 
     int questions = 0;
     int previewsCleared = 0;
@@ -76,7 +75,7 @@ TEST_P(SessionOpen, OutcomeMessageLessonAndRecords) {
 
     EXPECT_EQ(outcome.result, c.result);
     const QString told =
-        outcome.result == OpenResult::FileError ? outcome.errorText : toUnicode(outcome.message);
+        outcome.result == OpenResult::FileError ? outcome.errorText : QString::fromStdString(outcome.message);
     if (*c.message == '\0') {
         EXPECT_TRUE(told.isEmpty()) << told.toStdString();
     } else {
@@ -100,31 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"FaultyLine", "missing_translation.txt", OpenResult::FaultyLine,
                              "Ошибка в 1 строке 4 позиции: Должен быть написан перевод слова", false,
                              "one_word.txt"},
-                    OpenCase{"ByteOrderMark", "bom.txt", OpenResult::FaultyLine,
-                             "Ошибка в 1 строке 2 позиции: Недопустимый символ", false, "one_word.txt"},
+                    OpenCase{"ByteOrderMarkBeforeCodePageText", "bom.txt", OpenResult::FaultyLine,
+                             "Ошибка в 1 строке 5 позиции: Недопустимый символ", false, "one_word.txt"},
                     OpenCase{"MissingFile", "?", OpenResult::FileError,
                              "missing.txt: No such file or directory", false, "one_word.txt"},
                     OpenCase{"NoEntryLines", "comments_only.txt", OpenResult::Refused,
                              "В этом списке нет ни одного слова, урок не начат.", false, "one_word.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A list an editor wrote in UTF-8 fails as the trainer reads it; the outcome says so, so that the window
-// can offer the builder. A faulty Windows-1251 list does not.
-TEST_F(SessionOpen, FailedUtf8ListIsToldApart) {
+// A list an editor wrote in UTF-8 opens like any list; its faults count characters, not bytes.
+TEST_F(SessionOpen, Utf8ListOpensWithoutAQuestion) {
     const QString utf8 = m_dir.filePath(QStringLiteral("utf8.txt"));
-    test::writeFile(utf8, QStringLiteral("кот\tcat\n").toUtf8());
-    const OpenOutcome fromUtf8 = m_session.openList(utf8);
-    EXPECT_EQ(fromUtf8.result, OpenResult::FaultyLine);
-    EXPECT_TRUE(fromUtf8.writtenInUtf8);
+    test::writeFile(utf8, QStringLiteral("кот\tcat\nσκύλος\tdog\n").toUtf8());
+    ASSERT_EQ(m_session.openList(utf8).result, OpenResult::Opened);
+    EXPECT_TRUE(m_session.lesson().lessonActive());
+    EXPECT_EQ(m_session.currentRecord()->listName(), "utf8.txt");
 
-    const QString commentsOnly = m_dir.filePath(QStringLiteral("comments.txt"));
-    test::writeFile(commentsOnly, QStringLiteral("; слова\n").toUtf8());
-    const OpenOutcome refused = m_session.openList(commentsOnly);
-    EXPECT_EQ(refused.result, OpenResult::Refused);
-    EXPECT_TRUE(refused.writtenInUtf8);
-
-    EXPECT_FALSE(m_session.openList(fixture("bom.txt")).writtenInUtf8) << "a BOM before Windows-1251 text";
-    EXPECT_FALSE(m_session.openList(fixture("missing_translation.txt")).writtenInUtf8);
+    const QString faulty = m_dir.filePath(QStringLiteral("faulty.txt"));
+    test::writeFile(faulty, QStringLiteral("σκύλος#\tdog\n").toUtf8());
+    const OpenOutcome outcome = m_session.openList(faulty);
+    EXPECT_EQ(outcome.result, OpenResult::FaultyLine);
+    EXPECT_EQ(outcome.message, "Ошибка в 1 строке 7 позиции: Недопустимый символ");
+    EXPECT_TRUE(m_view.messages.isEmpty());
 }
 
 TEST_F(SessionOpen, LearnCountBelowOneIsRefusedWithoutARecord) {
@@ -140,14 +136,14 @@ TEST_F(SessionOpen, LearnCountBelowOneIsRefusedWithoutARecord) {
 
 TEST_F(SessionOpen, OpenedLessonStartsOnAnEmptyPreviewAndAFreshClock) {
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
-    EXPECT_EQ(toUnicode(m_session.tickClock()), QStringLiteral("Прошло: 0:0:1"));
+    EXPECT_EQ(m_session.tickClock(), "Прошло: 0:0:1");
     EXPECT_TRUE(m_session.togglePause());
 
     const int cleared = m_view.previewsCleared;
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
     EXPECT_GT(m_view.previewsCleared, cleared);
     EXPECT_FALSE(m_session.paused());
-    EXPECT_EQ(toUnicode(m_session.tickClock()), QStringLiteral("Прошло: 0:0:1"));
+    EXPECT_EQ(m_session.tickClock(), "Прошло: 0:0:1");
 }
 
 // The walk from an opened list to its recorded score, all through the session.

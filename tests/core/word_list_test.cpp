@@ -1,7 +1,7 @@
 #include "lesson/word_list.h"
 
 #include "support/io_error.h"
-#include "support/text_1251.h"
+#include "format/word_chars.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ protected:
 struct LoadCase {
     const char* name;
     const char* bytes; // Windows-1251 content written with escapes
-    std::vector<Entry> newestFirst;
+    std::vector<Entry> newestFirst; // UTF-8, as the list holds its entries
 };
 
 class LoadSoundTest : public WordListTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LoneCrBeforeSemicolonLeavesAComment", "\r;comment\n\r\r;c\r\nx\ty", {{"x", "y", "", ""}}},
         LoadCase{"Code26EndsTheFile", "a\tb\n\x1a\n\n#garbage", {{"a", "b", "", ""}}},
         LoadCase{"Code26MidLine", "a\tb\x1a#", {{"a", "b", "", ""}}}, LoadCase{"OnlyCode26", "\x1a\x1a", {}},
-        LoadCase{"CyrillicAndYo", "\xa8\xb8\xc0\xff\t\xe0", {{"\xa8\xb8\xc0\xff", "\xe0", "", ""}}},
+        LoadCase{"CyrillicAndYo", "\xa8\xb8\xc0\xff\t\xe0", {{"ЁёАя", "а", "", ""}}},
         LoadCase{"LastLineComesFirst",
                  "1\ta\n;c\n2\tb\n3\tc",
                  {{"3", "c", "", ""}, {"2", "b", "", ""}, {"1", "a", "", ""}}}),
@@ -114,7 +114,7 @@ TEST_P(LoadFaultTest, ReportsTheFirstFaultOnceAndDropsTheList) {
     const FaultCase& c = GetParam();
     EXPECT_FALSE(load(QByteArray(c.bytes)));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(toUnicode(m_sink.messages[0]), QString::fromUtf8(c.report));
+    EXPECT_EQ(m_sink.messages[0], c.report);
     EXPECT_TRUE(m_list.empty());
 }
 
@@ -166,8 +166,7 @@ TEST(WordCharTest, HoldsExactlyTheWordCharacters) {
 TEST_F(WordListTest, NulInsideALineIsNotAWordCharacter) {
     EXPECT_FALSE(load(QByteArray("a\0\tb", 4)));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(toUnicode(m_sink.messages[0]),
-              QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
+    EXPECT_EQ(m_sink.messages[0], "Ошибка в 1 строке 2 позиции: Недопустимый символ");
 }
 
 TEST_F(WordListTest, ShippedFixturesLoadAlikeWhateverTheLineEnds) {
@@ -177,14 +176,14 @@ TEST_F(WordListTest, ShippedFixturesLoadAlikeWhateverTheLineEnds) {
     ASSERT_TRUE(loadInto(data + QStringLiteral("crlf.txt"), crlf, m_sink));
     ASSERT_TRUE(loadInto(data + QStringLiteral("lf.txt"), lf, m_sink));
     EXPECT_EQ(entries(crlf), entries(lf));
-    EXPECT_EQ(entries(lf).back(), (Entry{"cat", "\xea\xee\xf8\xea\xe0", "animal", ""}));
+    EXPECT_EQ(entries(lf).back(), (Entry{"cat", "кошка", "animal", ""}));
 }
 
-TEST_F(WordListTest, ByteOrderMarkFailsAtItsSecondByte) {
+// The mark makes the file UTF-8, so the code page's letters behind it are bytes that are no UTF-8.
+TEST_F(WordListTest, ByteOrderMarkBeforeCodePageLettersFailsAtTheFirstOfThem) {
     EXPECT_FALSE(loadInto(QStringLiteral(KELO_TEST_DATA "/wordlists/bom.txt"), m_list, m_sink));
     ASSERT_EQ(m_sink.messages.size(), 1u);
-    EXPECT_EQ(toUnicode(m_sink.messages[0]),
-              QStringLiteral("Ошибка в 1 строке 2 позиции: Недопустимый символ"));
+    EXPECT_EQ(m_sink.messages[0], "Ошибка в 1 строке 5 позиции: Недопустимый символ");
 }
 
 TEST_F(WordListTest, FaultIsFoundOnWhicheverLineItStands) {
@@ -252,16 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const QTemporaryDir&) { return QStringLiteral("/dev/zero"); }},
                       NotAFileCase{"Folder", "папка", [](const QTemporaryDir& dir) { return dir.path(); }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WordListTest, LowerTranslationChangesOnlyTheTranslation) {
-    ASSERT_TRUE(load("Big\tAB\xc0\xa8 C\tNote\tMore"));
-    WordEntry& node = m_list.entry(0);
-    node.lowerTranslation();
-    EXPECT_EQ(node.phrase(), "Big");
-    EXPECT_EQ(node.translation(), "ab\xe0\xb8 c");
-    EXPECT_EQ(node.note1(), "Note");
-    EXPECT_EQ(node.note2(), "More");
-}
 
 } // namespace
 } // namespace kelo

@@ -33,6 +33,11 @@ bool isCommentLine(std::string_view line) {
     return first != line.end() && *first == kCommentMark;
 }
 
+std::string_view beforeEndOfFileMark(std::string_view bytes) {
+    const void* eof = std::memchr(bytes.data(), kEndOfFileMark, bytes.size());
+    return eof == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+}
+
 std::size_t convertedSize1251(std::string_view column) {
     return column.size() + static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](char c) {
                return static_cast<unsigned char>(c) >= 0x80;
@@ -59,12 +64,10 @@ std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
            " позиции: " + fault.message;
 }
 
-ListReader::ListReader(std::string_view bytes) : m_bytes(bytes), m_encoding(detectListEncoding(bytes)) {
+// What follows code 26 is no part of the list, so it has no say in the encoding either.
+ListReader::ListReader(std::string_view bytes) : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)) {
     if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
         m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
-    }
-    if (const void* eof = std::memchr(m_bytes.data(), kEndOfFileMark, m_bytes.size())) {
-        m_bytes = m_bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - m_bytes.data()));
     }
 }
 

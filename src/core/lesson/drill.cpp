@@ -2,8 +2,6 @@
 
 #include "text/unicode_text.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -73,10 +71,6 @@ std::string join(std::initializer_list<std::string_view> pieces) {
         text.append(piece);
     }
     return text;
-}
-
-std::string lowerCase(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
 }
 
 } // namespace
@@ -183,7 +177,7 @@ void Drill::checkAnswer(std::string_view answer) {
     }
     InPlay& played = *m_current;
     if (played.shownTranslation.empty()) {
-        played.shownTranslation = lowerCase(played.entry->translation());
+        played.shownTranslation = lowerCaseText(played.entry->translation());
     }
     const bool right = answerKey(answer) == played.answerKey;
     bool learned = false;

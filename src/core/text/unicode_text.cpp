@@ -120,6 +120,36 @@ std::string answerKey(std::string_view utf8) {
     return answerKey(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))).toStdString();
 }
 
+// Unicode's Final_Sigma condition, simplified to what a word list holds: a letter before the sigma (marks
+// between them skipped) and no letter after it (marks skipped).
+bool endsAWord(const QString& text, qsizetype at) {
+    qsizetype before = at - 1;
+    while (before >= 0 && text[before].isMark()) {
+        --before;
+    }
+    qsizetype after = at + 1;
+    while (after < text.size() && text[after].isMark()) {
+        ++after;
+    }
+    return before >= 0 && text[before].isLetter() && (after == text.size() || !text[after].isLetter());
+}
+
+std::string lowerCaseText(std::string_view utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString lower = text.toLower();
+    if (lower.size() != text.size()) {
+        return lower.toStdString();
+    }
+    constexpr char16_t kCapitalSigma = 0x03A3;
+    constexpr char16_t kFinalSigma = 0x03C2;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar(kCapitalSigma) && endsAWord(text, i)) {
+            lower[i] = QChar(kFinalSigma);
+        }
+    }
+    return lower.toStdString();
+}
+
 std::string normalizedUtf8(std::string_view utf8) {
     if (isAscii(utf8)) {
         return std::string(utf8);

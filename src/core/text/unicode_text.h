@@ -28,6 +28,9 @@ CharTraits charTraits(char32_t code);
 QString answerKey(const QString& text);
 std::string answerKey(std::string_view utf8);
 
+// Small letters by Unicode's rules, Greek final sigma included: a capital sigma that ends a word becomes ς.
+std::string lowerCaseText(std::string_view utf8);
+
 // NFC of a UTF-8 text; a text already in NFC comes back unchanged.
 std::string normalizedUtf8(std::string_view utf8);
 

@@ -1,0 +1,262 @@
+#include "format/list_reader.h"
+#include "lesson/word_list.h"
+#include "text/encoding_detect.h"
+#include "text/text_cut.h"
+#include "text/unicode_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+LoadedList readBytes(std::string_view bytes) {
+    auto copy = std::make_unique<char[]>(bytes.size() + 1);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    return readWordList(std::move(copy), bytes.size());
+}
+
+struct DetectCase {
+    const char* name;
+    std::string bytes;
+    ListEncoding encoding;
+};
+
+class EncodingDetection : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(EncodingDetection, DecidesByContent) {
+    EXPECT_EQ(detectListEncoding(GetParam().bytes), GetParam().encoding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodingDetection,
+    testing::Values(DetectCase{"Empty", "", ListEncoding::Windows1251},
+                    DetectCase{"AsciiOnly", "cat\tdog\r\n", ListEncoding::Windows1251},
+                    DetectCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", ListEncoding::Utf8},
+                    DetectCase{"ByteOrderMarkBeforeCodePageBytes", "\xEF\xBB\xBF\xea\xee\xf2", ListEncoding::Utf8},
+                    DetectCase{"ValidMultiByte", "кот\tcat", ListEncoding::Utf8},
+                    DetectCase{"CodePageCyrillic", "\xea\xee\xf2\tcat", ListEncoding::Windows1251},
+                    DetectCase{"ValidThenInvalid", "кот\tcat\n\xff", ListEncoding::Windows1251},
+                    DetectCase{"OverlongSlash", "\xC0\xAF\tx", ListEncoding::Windows1251},
+                    DetectCase{"EncodedSurrogate", "\xED\xA0\x80\tx", ListEncoding::Windows1251},
+                    DetectCase{"TruncatedAtTheEnd", "x\t\xD0", ListEncoding::Windows1251},
+                    DetectCase{"FourByteLetter", "\xF0\x90\x90\x80\tx", ListEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CharCase {
+    const char* name;
+    char32_t code;
+    bool word;
+};
+
+class UnicodeWordChars : public testing::TestWithParam<CharCase> {};
+
+TEST_P(UnicodeWordChars, FollowTheCategoriesAndTheChosenPunctuation) {
+    EXPECT_EQ(isUnicodeWordChar(GetParam().code), GetParam().word);
+    EXPECT_EQ(charTraits(GetParam().code).word, GetParam().word) << "the table agrees with the rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnicodeWordChars,
+    testing::Values(CharCase{"LatinLetter", U'q', true}, CharCase{"AsciiDigit", U'7', true},
+                    CharCase{"AsciiSpace", U' ', true}, CharCase{"AsciiApostrophe", U'\'', true},
+                    CharCase{"AsciiHash", U'#', false}, CharCase{"AsciiColon", U':', false},
+                    CharCase{"Tab", U'\t', false}, CharCase{"Control", U'\x7F', false},
+                    CharCase{"C1Control", U'\u0085', false}, CharCase{"UkrainianYi", U'\u0457', true},
+                    CharCase{"GreekFinalSigma", U'\u03C2', true}, CharCase{"ArabicLetter", U'\u0643', true},
+                    CharCase{"HebrewLetter", U'\u05D0', true}, CharCase{"CjkIdeograph", U'\u4E2D', true},
+                    CharCase{"CombiningAcute", U'\u0301', true}, CharCase{"DevanagariVowelSign", U'\u093F', true},
+                    CharCase{"ModifierLetter", U'\u02BC', true}, CharCase{"ArabicIndicDigit", U'\u0663', true},
+                    CharCase{"VulgarFractionIsNoDigit", U'\u00BD', false},
+                    CharCase{"RightSingleQuote", U'\u2019', true}, CharCase{"LeftDoubleQuote", U'\u201C', true},
+                    CharCase{"Guillemet", U'\u00AB', true}, CharCase{"LowDoubleQuote", U'\u201E', true},
+                    CharCase{"Hyphen", U'\u2010', true}, CharCase{"EmDash", U'\u2014', true},
+                    CharCase{"NoBreakSpace", U'\u00A0', true}, CharCase{"Euro", U'\u20AC', false},
+                    CharCase{"Ellipsis", U'\u2026', false}, CharCase{"Emoji", U'\U0001F600', false},
+                    CharCase{"PrivateUse", U'\uE000', false}, CharCase{"Unassigned", U'\u0378', false},
+                    CharCase{"Surrogate", U'\xD800', false}, CharCase{"ZeroWidthJoiner", U'\u200D', false},
+                    CharCase{"SupplementaryLetter", U'\U00010400', true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Utf8FaultCase {
+    const char* name;
+    std::string bytes;
+    std::int64_t line;
+    std::int64_t position;
+    const char* message;
+};
+
+class Utf8ListFaults : public testing::TestWithParam<Utf8FaultCase> {};
+
+// Positions count characters, as an editor's column shows them.
+TEST_P(Utf8ListFaults, ReportCharacterPositions) {
+    const Utf8FaultCase& c = GetParam();
+    const LoadedList loaded = readBytes(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<ListFault>(loaded));
+    const ListFault& fault = std::get<ListFault>(loaded);
+    EXPECT_EQ(fault.line, c.line);
+    EXPECT_EQ(fault.fault.position, c.position);
+    EXPECT_EQ(fault.fault.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8ListFaults,
+    testing::Values(
+        Utf8FaultCase{"BadCharAfterGreek", "σκύλος#\tdog", 1, 7, "Недопустимый символ"},
+        Utf8FaultCase{"EmptyColumnAfterCyrillic", "кот\t\tcat", 1, 5, "Слово не может быть пустым"},
+        Utf8FaultCase{"SymbolStartsAColumn", "кот\t€", 1, 5, "Слово не может быть пустым"},
+        Utf8FaultCase{"MissingTranslation", "ñandú", 1, 6, "Должен быть написан перевод слова"},
+        // Only a file with the byte order mark is UTF-8 while holding bytes that are no UTF-8.
+        Utf8FaultCase{"InvalidByteMidWord", "\xEF\xBB\xBF" "caf\xC3\tx\nkot\tкот", 1, 4, "Недопустимый символ"},
+        Utf8FaultCase{"InvalidByteStartsAColumn", "\xEF\xBB\xBF" "é\t\xFF", 1, 3, "Недопустимый символ"},
+        Utf8FaultCase{"ByteOrderMarkIsNoPosition", "\xEF\xBB\xBFкот#\tcat", 1, 4, "Недопустимый символ"},
+        Utf8FaultCase{"SupplementaryLetterIsOneCharacter", "\xF0\x90\x90\x80#\tx", 1, 2, "Недопустимый символ"},
+        Utf8FaultCase{"CombiningMarkCounts", "e\xCC\x81#\tx", 1, 3, "Недопустимый символ"},
+        Utf8FaultCase{"LineNumbersCountComments", ";ä\nä\tb\nö", 3, 2, "Должен быть написан перевод слова"},
+        Utf8FaultCase{"CrLfAndLoneCr", "ä\tb\r\nö\r#\tc", 2, 2, "Недопустимый символ"},
+        Utf8FaultCase{"EmptyLine", "ä\tb\n\nö\tc", 2, 1, "Должен быть написан перевод слова"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Entry {
+    std::string phrase, translation, note1, note2;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> fileOrder(const WordList& list) {
+    std::vector<Entry> entries;
+    for (std::int32_t i = list.count() - 1; i >= 0; --i) {
+        const WordEntry& e = list.entry(i);
+        entries.push_back({std::string(e.phrase()), std::string(e.translation()), std::string(e.note1()),
+                           std::string(e.note2())});
+    }
+    return entries;
+}
+
+struct Utf8LoadCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Entry> entries;
+};
+
+class Utf8ListLoads : public testing::TestWithParam<Utf8LoadCase> {};
+
+TEST_P(Utf8ListLoads, EntriesAreUtf8InNfc) {
+    const LoadedList loaded = readBytes(GetParam().bytes);
+    ASSERT_TRUE(std::holds_alternative<WordList>(loaded)) << std::get<ListFault>(loaded).report();
+    const WordList& list = std::get<WordList>(loaded);
+    EXPECT_EQ(list.encoding(), ListEncoding::Utf8);
+    EXPECT_EQ(fileOrder(list), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8ListLoads,
+    testing::Values(
+        Utf8LoadCase{"ScriptsSideBySide",
+                     "σκύλος\tсобака\tκ\nї\tyi\n",
+                     {{"σκύλος", "собака", "κ", ""}, {"ї", "yi", "", ""}}},
+        Utf8LoadCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF" "ä\tb", {{"ä", "b", "", ""}}},
+        Utf8LoadCase{"DecomposedAccentComposed", "cafe\xCC\x81\tcoffee", {{"caf\xC3\xA9", "coffee", "", ""}}},
+        Utf8LoadCase{"DecomposedInEveryColumn",
+                     "e\xCC\x81\to\xCC\x88\ta\xCC\x8A\tu\xCC\x83",
+                     {{"é", "ö", "å", "ũ"}}},
+        Utf8LoadCase{"SingletonReplaced", "\xE2\x84\xAB\tangstrom", {{"Å", "angstrom", "", ""}}},
+        Utf8LoadCase{"TypographicPunctuation",
+                     "l’eau\t«вода» — рус.\xC2\xA0яз.",
+                     {{"l’eau", "«вода» — рус.\xC2\xA0яз.", "", ""}}},
+        Utf8LoadCase{"CommentsKeepAnything", ";☺ #:%\nä\tb", {{"ä", "b", "", ""}}},
+        Utf8LoadCase{"Code26EndsTheFile", "ä\tb\n\x1a\xFF\xFF", {{"ä", "b", "", ""}}},
+        Utf8LoadCase{"LoneCrDropped", "ä\r\tb\rc\r", {{"ä", "bc", "", ""}}},
+        Utf8LoadCase{"HebrewAndArabic", "שלום\tпривет\nسلام\tмир", {{"שלום", "привет", "", ""}, {"سلام", "мир", "", ""}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8ListLoads, CodePageListsBecomeUtf8) {
+    const LoadedList loaded = readBytes("\xea\xee\xf2\tcat\tnote\n\xa8\xeb\xea\xe0\tfir");
+    ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
+    const WordList& list = std::get<WordList>(loaded);
+    EXPECT_EQ(list.encoding(), ListEncoding::Windows1251);
+    EXPECT_EQ(fileOrder(list), (std::vector<Entry>{{"кот", "cat", "note", ""}, {"Ёлка", "fir", "", ""}}));
+}
+
+TEST(Utf8ListLoads, ManyConvertedEntriesOutliveTheReader) {
+    std::string bytes;
+    for (int i = 0; i < 100'000; ++i) {
+        bytes += "e\xCC\x81" + std::to_string(i) + "\tж" + std::to_string(i) + "\n";
+    }
+    const LoadedList loaded = readBytes(bytes);
+    ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
+    const WordList& list = std::get<WordList>(loaded);
+    ASSERT_EQ(list.count(), 100'000);
+    EXPECT_EQ(list.entry(0).phrase(), "é99999");
+    EXPECT_EQ(list.entry(99'999).phrase(), "é0");
+    EXPECT_EQ(list.entry(50'000).translation(), "ж49999");
+}
+
+struct KeyCase {
+    const char* name;
+    const char* typed;
+    const char* translation;
+    bool same;
+};
+
+class AnswerKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(AnswerKeys, CompareAfterNfcAndCaseFolding) {
+    EXPECT_EQ(answerKey(std::string_view(GetParam().typed)) == answerKey(std::string_view(GetParam().translation)),
+              GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerKeys,
+    testing::Values(KeyCase{"GreekFinalSigma", "ΣΚΎΛΟΣ", "σκύλος", true},
+                    KeyCase{"CapitalAcute", "É", "é", true},
+                    KeyCase{"PrecomposedForDecomposed", "caf\u00e9", "cafe\u0301", true},
+                    KeyCase{"YoStaysYo", "Ёлка", "ёлка", true}, KeyCase{"YoIsNoYe", "елка", "ёлка", false},
+                    KeyCase{"AccentCounts", "cafe", "café", false},
+                    KeyCase{"SharpSIsNoDoubleS", "strasse", "straße", false},
+                    KeyCase{"CapitalSharpS", "STRAẞE", "straße", true},
+                    KeyCase{"DottedCapitalIIsNotPlainI", "İstanbul", "istanbul", false},
+                    KeyCase{"DotlessIIsNotPlainI", "ıstanbul", "istanbul", false},
+                    KeyCase{"PlainCapitalIFoldsToI", "ISTANBUL", "istanbul", true},
+                    KeyCase{"UkrainianCapitalYi", "Їжак", "їжак", true},
+                    KeyCase{"SpacesCount", "ä ", "ä", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CutCase {
+    const char* name;
+    const char* text;
+    std::size_t most;
+    const char* shown;
+    bool cut;
+};
+
+class TextCutting : public testing::TestWithParam<CutCase> {};
+
+TEST_P(TextCutting, CutsBetweenCharactersOnly) {
+    const CutText result = cutText(GetParam().text, GetParam().most);
+    EXPECT_EQ(result.text, QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(result.cut, GetParam().cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCutting,
+    testing::Values(CutCase{"Fits", "σκύλος", 6, "σκύλος", false},
+                    CutCase{"CutAfterLetters", "σκύλος", 3, "σκύ", true},
+                    CutCase{"MarkStaysWithItsLetter", "cafe\u0301s", 4, "caf", true},
+                    CutCase{"WholeClusterFits", "cafe\u0301s", 5, "cafe\u0301", true},
+                    CutCase{"SurrogatePairNotSplit", "a\U00010400b", 2, "a", true},
+                    CutCase{"Empty", "", 3, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextCutting, HugeTextCostsOnlyItsHead) {
+    const std::string huge(50'000'000, 'x');
+    const CutText result = cutText(huge, 10);
+    EXPECT_EQ(result.text, QString(10, QLatin1Char('x')));
+    EXPECT_TRUE(result.cut);
+}
+
+} // namespace
+} // namespace kelo
