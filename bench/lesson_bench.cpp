@@ -29,9 +29,9 @@ public:
 // A generated list of the given size, loaded and selected, with a drill over it.
 class BenchLesson {
 public:
-    BenchLesson(std::int32_t entries, bool exam) : drill(list, progress, options, view, random) {
-        options.showLastWord = true;
-        options.examAfter = exam ? -1 : 3;
+    BenchLesson(std::int32_t entries, bool exam) : drill(list, progress, rules, view, random) {
+        // A list is examined once more lessons than this are recorded; a new record has none.
+        const std::int32_t examAfter = exam ? -1 : 3;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         writeList(path, entries);
         kelo::LoadedList loaded = kelo::loadWordList(path);
@@ -42,7 +42,7 @@ public:
         if (list.count() != entries) {
             throw std::runtime_error("the generated list lost entries");
         }
-        progress.selectProgress(path, options);
+        progress.selectProgress(path, examAfter);
     }
 
     // Runs one lesson to its end, every `wrongEvery`-th answer wrong (0: none); gives the answers.
@@ -78,7 +78,7 @@ private:
     }
 
     QTemporaryDir dir;
-    kelo::Options options;
+    kelo::LessonRules rules{.learnCount = 5, .showLastEntry = true};
     kelo::ProgressStore progress;
     kelo::WordList list;
     NullView view;

@@ -3,7 +3,6 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "progress/progress_store.h"
-#include "support/text_1251.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -332,7 +331,12 @@ void MainWindowTest::confirmedAnswerGoesToDrill() {
     }
 
     QVERIFY(trainer.dialogs().messages.isEmpty());
-    QCOMPARE(asked->hits, 1);
+    std::int32_t askedSlot = 0;
+    for (std::int32_t slot = 1; slot <= kelo::kSlotCount; ++slot) {
+        askedSlot = trainer.lesson().activeSlot(slot) == asked ? slot : askedSlot;
+    }
+    QVERIFY(askedSlot != 0);
+    QCOMPARE(trainer.lesson().hits(askedSlot), 1);
     QCOMPARE(trainer.lesson().shown(), 2);
     QCOMPARE(trainer.lesson().mistakes(), 0);
     QCOMPARE(trainer.answer()->text(), QString());
@@ -589,8 +593,8 @@ void MainWindowTest::suggestionList() {
     window.removeSuggestion("b");
     window.removeSuggestion("missing");
     QCOMPARE(trainer.answer()->suggestions(), QStringList({"a", "B", "cat"}));
-    window.addSuggestion(kelo::utf8To1251("Ёж"));
-    window.removeSuggestion(kelo::utf8To1251("ёЖ"));
+    window.addSuggestion("Ёж");
+    window.removeSuggestion("ёЖ");
     QCOMPARE(trainer.answer()->suggestions(), QStringList({"a", "B", "cat"}));
 }
 
