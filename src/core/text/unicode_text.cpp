@@ -76,10 +76,12 @@ std::string normalizedUtf8(std::string_view utf8) {
         return std::string(utf8);
     }
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (text.isNormalized(QString::NormalizationForm_C)) {
+    // QString::isNormalized is newer than Debian 12's Qt 6.4.
+    const QString normal = text.normalized(QString::NormalizationForm_C);
+    if (normal == text) {
         return std::string(utf8);
     }
-    return text.normalized(QString::NormalizationForm_C).toStdString();
+    return normal.toStdString();
 }
 
 } // namespace kelo
