@@ -20,11 +20,11 @@ double ratingValue(Rating rating) {
     return static_cast<double>(static_cast<int>(rating));
 }
 
-// The slow road of roundTo8Places, for values whose product with 1e8 lies too near a half to trust.
+// The slow road of roundTo8Places for x of 0 or more whose product with 1e8 lies too near a half to trust.
 double roundTo8PlacesExactly(double x) {
     // An exact half at the 9th decimal place needs x to be a multiple of 1/512; then x·1e8 is exact too.
     const double times512 = x * 512;
-    if (times512 == std::floor(times512) && std::fabs(times512) < 0x1p40) {
+    if (times512 == std::floor(times512) && times512 < 0x1p40) {
         const double scaled = times512 * 195312.5;
         const double below = std::floor(scaled);
         return (scaled - below >= 0.5 ? below + 1 : below) / 1e8;
@@ -38,14 +38,18 @@ double roundTo8PlacesExactly(double x) {
 } // namespace
 
 double roundTo8Places(double x) {
+    // JavaScript rounds the magnitude and puts the sign back, so a tie goes away from zero.
+    if (x < 0) {
+        return -roundTo8Places(-x);
+    }
     const double scaled = x * 1e8;
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 0x1p52) {
+    if (!std::isfinite(scaled) || scaled >= 0x1p52) {
         return roundTo8PlacesExactly(x);
     }
     const double below = std::floor(scaled);
     const double fraction = scaled - below;
     // The product carries at most half a unit of rounding; away from a half it cannot change the result.
-    const double unit = std::nextafter(std::fabs(scaled), INFINITY) - std::fabs(scaled);
+    const double unit = std::nextafter(scaled, INFINITY) - scaled;
     if (std::fabs(fraction - 0.5) <= 4 * unit + 0x1p-40) {
         return roundTo8PlacesExactly(x);
     }

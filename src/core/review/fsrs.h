@@ -72,7 +72,7 @@ private:
     double m_intervalModifier;
 };
 
-// JavaScript's +x.toFixed(8): the double nearest to x rounded to 8 decimal places, a tie going up.
+// JavaScript's +x.toFixed(8): the double nearest to x rounded to 8 decimal places, a tie going away from 0.
 double roundTo8Places(double x);
 // JavaScript's Math.round: the nearest integer, a tie going up.
 double roundHalfUp(double x);
