@@ -165,6 +165,26 @@ TEST_F(ReviewStoreTest, DueEntriesComeMostOverdueFirstUpToTheLimit) {
     EXPECT_EQ(store.dueCount(kToday - 30), 0);
 }
 
+// The due count and the forecast read a tally per day that triggers keep; it must match the entries.
+TEST_F(ReviewStoreTest, DueTallyMatchesTheEntriesThroughManyReviews) {
+    ReviewStore store(folder(), quick());
+    std::mt19937 random(5);
+    for (Day day = kToday; day < kToday + 60; ++day) {
+        for (int i = 0; i < 40; ++i) {
+            store.recordAnswer(entry("p" + std::to_string(random() % 150)), random() % 4 != 0, at(day));
+        }
+    }
+    SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+    for (Day day = kToday; day < kToday + 200; day += 7) {
+        SqliteStatement count = raw.prepare("SELECT count(*) FROM entry WHERE due_day <= ?1");
+        count.bind(1, day);
+        ASSERT_TRUE(count.step());
+        EXPECT_EQ(store.dueCount(day), count.int64(0)) << "day " << day - kToday;
+    }
+    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM due_tally WHERE count <= 0"), 0);
+    EXPECT_EQ(raw.queryInt64("SELECT min(due_day) FROM entry"), *store.forecast(kToday).nextReviewDay);
+}
+
 TEST_F(ReviewStoreTest, ForecastCountsEachOfTheNextThirtyDays) {
     ReviewStore store(folder(), quick());
     EXPECT_FALSE(store.forecast(kToday).nextReviewDay) << "nothing to review in an empty store";

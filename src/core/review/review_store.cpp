@@ -50,6 +50,26 @@ void createVersion1(SqliteDatabase& database) {
             wall_time_ms INTEGER NOT NULL
         );
         CREATE INDEX review_log_by_entry ON review_log (entry_id, day);
+        -- Entries per due day, kept by triggers in the same transaction as the entries themselves, so that
+        -- the due count and the forecast add up a few hundred days instead of counting a million entries.
+        CREATE TABLE due_tally (
+            day INTEGER PRIMARY KEY,
+            count INTEGER NOT NULL
+        );
+        CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+        END;
     )sql");
     database.execute("PRAGMA application_id = " + std::to_string(kApplicationId));
 }
@@ -195,11 +215,11 @@ struct ReviewStore::Connection {
         insertLog = make("INSERT INTO review_log (entry_id, day, rating, elapsed_days, scheduled_days, stability, "
                          "difficulty, wall_time_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         reviewedOnDay = make("SELECT count(*) FROM review_log WHERE entry_id = ?1 AND day = ?2");
-        dueCount = make("SELECT count(*) FROM entry WHERE due_day <= ?1");
+        dueCount = make("SELECT coalesce(sum(count), 0) FROM due_tally WHERE day <= ?1");
         dueEntries = make(std::string("SELECT ") + kCardColumns +
                           " FROM entry WHERE due_day <= ?1 ORDER BY due_day, id LIMIT ?2");
-        dueByDay = make("SELECT due_day, count(*) FROM entry WHERE due_day < ?1 GROUP BY due_day");
-        firstDue = make("SELECT min(due_day) FROM entry");
+        dueByDay = make("SELECT day, count FROM due_tally WHERE day < ?1");
+        firstDue = make("SELECT min(day) FROM due_tally");
         entryCount = make("SELECT count(*) FROM entry");
         card = make(std::string("SELECT ") + kCardColumns + " FROM entry WHERE list_name = ?1 AND phrase = ?2");
     }
