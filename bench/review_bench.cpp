@@ -59,7 +59,8 @@ public:
                                  kelo::SqliteOpenMode::ReadWrite);
         kelo::SqliteTransaction transaction(raw);
         kelo::SqliteStatement insert = raw.prepare(
-            "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, due_day, "
+            "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
+            "due_day, "
             "last_review_day, reps, lapses) VALUES (?1, ?2, ?3, 'note', '', ?4, 5.0, ?5, ?6, 3, 0)");
         std::mt19937_64 random(42);
         std::uniform_int_distribution<Day> dueOffset(-200, 199);
@@ -157,7 +158,7 @@ void BM_AnswerWithReview(benchmark::State& state) {
     auto& run = runs[state.range(0)];
     if (!run) {
         run = std::make_unique<AnswerRun>(state.range(0) == 0 ? kelo::ReviewDurability::Full
-                                                               : kelo::ReviewDurability::Normal);
+                                                              : kelo::ReviewDurability::Normal);
     }
     for (auto _ : state) {
         run->answerOne();
@@ -194,11 +195,15 @@ void BM_SimulateYear(benchmark::State& state) {
             for (int i = 0; i < kNewPerDay && introduced < kEntries; ++i, ++introduced) {
                 const std::string n = std::to_string(introduced);
                 store.recordAnswer({.listName = "list" + std::to_string(introduced % 20) + ".txt",
-                                    .phrase = "word" + n, .translation = "перевод" + n, .note1 = "", .note2 = ""},
+                                    .phrase = "word" + n,
+                                    .translation = "перевод" + n,
+                                    .note1 = "",
+                                    .note2 = ""},
                                    right(random), {.day = day, .wallMs = 0});
                 ++answers;
             }
-            std::vector<kelo::ReviewEntry> due = entriesOf(store.dueEntries(day, kelo::kDefaultDailyReviewLimit));
+            std::vector<kelo::ReviewEntry> due =
+                entriesOf(store.dueEntries(day, kelo::kDefaultDailyReviewLimit));
             if (due.empty()) {
                 continue;
             }

@@ -42,7 +42,9 @@ public:
     std::vector<std::string> calls;
 
 private:
-    void record(std::string_view name, std::string_view text) { calls.push_back(std::string(name) + std::string(text)); }
+    void record(std::string_view name, std::string_view text) {
+        calls.push_back(std::string(name) + std::string(text));
+    }
 };
 
 class FixedClock : public ReviewClock {
@@ -56,9 +58,11 @@ class RecordingRecorder : public ReviewRecorder {
 public:
     bool recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) override {
         if (failing) {
-            throw ReviewStoreError(QStringLiteral("kelo_review.sqlite"), ReviewFault::Locked, QStringLiteral("занят"));
+            throw ReviewStoreError(QStringLiteral("kelo_review.sqlite"), ReviewFault::Locked,
+                                   QStringLiteral("занят"));
         }
-        answers.push_back(entry.phrase + (right ? " right" : " wrong") + " on " + std::to_string(time.day - kToday));
+        answers.push_back(entry.phrase + (right ? " right" : " wrong") + " on " +
+                          std::to_string(time.day - kToday));
         return true;
     }
     std::vector<std::string> answers;
@@ -66,7 +70,8 @@ public:
 };
 
 ReviewEntry entry(const std::string& phrase, const std::string& translation, const std::string& note1 = "") {
-    return {.listName = "list.txt", .phrase = phrase, .translation = translation, .note1 = note1, .note2 = ""};
+    return {
+        .listName = "list.txt", .phrase = phrase, .translation = translation, .note1 = note1, .note2 = ""};
 }
 
 class ReviewLessonTest : public ::testing::Test {
@@ -85,14 +90,16 @@ TEST_F(ReviewLessonTest, EachDueEntryIsAskedOnceInOrderAndTheEndBoxCounts) {
     m_lesson.checkAnswer("собака");
 
     EXPECT_FALSE(m_lesson.lessonActive());
-    EXPECT_EQ(m_view.calls.back(), "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 100%");
+    EXPECT_EQ(m_view.calls.back(),
+              "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 100%");
     EXPECT_EQ(m_view.calls[m_view.calls.size() - 2], "EndLesson");
     EXPECT_EQ(m_recorder.answers, (std::vector<std::string>{"cat right on 0", "dog right on 0"}));
     EXPECT_EQ(m_view.starting("RemoveSuggestion").size(), 2u);
 }
 
 TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuestions) {
-    m_lesson.start({entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
+    m_lesson.start(
+        {entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
     m_lesson.checkAnswer("wrong");
     EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note");
     for (const char* answer : {"2", "3", "4"}) {
@@ -108,7 +115,8 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
 
     EXPECT_EQ(m_lesson.mistakes(), 2);
     // Four of five right at the first try.
-    EXPECT_EQ(m_view.calls.back(), "ShowMessage: Повторение закончено.\nПовторено слов: 5. С первого раза: 80%");
+    EXPECT_EQ(m_view.calls.back(),
+              "ShowMessage: Повторение закончено.\nПовторено слов: 5. С первого раза: 80%");
     EXPECT_EQ(m_recorder.answers.size(), 7u) << "every answer goes to the store, which keeps the first";
 }
 
@@ -169,7 +177,8 @@ TEST(ReviewLessonStoreTest, RepeatedWrongAnswerIsNotASecondReview) {
     EXPECT_EQ(cat.lapses, 1) << "the right answer later in the lesson did not replace the lapse";
     EXPECT_EQ(cat.lastReview, kToday);
     EXPECT_EQ(store.dueCount(kToday), 0);
-    EXPECT_EQ(view.calls.back(), "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 50%");
+    EXPECT_EQ(view.calls.back(),
+              "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 50%");
 }
 
 TEST(ReviewScoreTest, FirstTryShareIsRoundedDown) {

@@ -30,7 +30,8 @@ using test::writeFile;
 constexpr Day kToday = 2460000;
 
 ReviewEntry entry(const std::string& phrase, const std::string& list = "words.txt") {
-    return {.listName = list, .phrase = phrase, .translation = "перевод " + phrase, .note1 = "n1", .note2 = ""};
+    return {
+        .listName = list, .phrase = phrase, .translation = "перевод " + phrase, .note1 = "n1", .note2 = ""};
 }
 
 ReviewTime at(Day day, std::int64_t wallMs = 0) {
@@ -89,8 +90,9 @@ TEST_F(ReviewStoreTest, LaterReviewsFollowTheModelAndTheLog) {
     EXPECT_EQ(card.lapses, 1);
 
     SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
-    SqliteStatement log = raw.prepare("SELECT day, rating, elapsed_days, scheduled_days, stability, wall_time_ms "
-                                      "FROM review_log ORDER BY id");
+    SqliteStatement log =
+        raw.prepare("SELECT day, rating, elapsed_days, scheduled_days, stability, wall_time_ms "
+                    "FROM review_log ORDER BY id");
     ASSERT_TRUE(log.step());
     EXPECT_EQ(log.int64(0), kToday);
     EXPECT_EQ(log.int64(1), 3);
@@ -219,7 +221,8 @@ TEST_F(ReviewStoreTest, NewFileGetsTheSchemaVersionAndWal) {
     SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
     EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), kReviewSchemaVersion);
     EXPECT_EQ(raw.queryText("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.queryText("SELECT name FROM sqlite_schema WHERE name = 'entry_by_due_day'"), "entry_by_due_day");
+    EXPECT_EQ(raw.queryText("SELECT name FROM sqlite_schema WHERE name = 'entry_by_due_day'"),
+              "entry_by_due_day");
 }
 
 TEST_F(ReviewStoreTest, EmptyFileIsANewStore) {
@@ -251,7 +254,8 @@ TEST_F(ReviewStoreTest, NewerVersionIsRefusedAndLeftAlone) {
         ADD_FAILURE() << "a newer file was opened";
     } catch (const ReviewStoreError& error) {
         EXPECT_EQ(error.fault(), ReviewFault::NewerVersion);
-        EXPECT_TRUE(error.text().contains(QStringLiteral("более новой версией"))) << error.text().toStdString();
+        EXPECT_TRUE(error.text().contains(QStringLiteral("более новой версией")))
+            << error.text().toStdString();
     }
     EXPECT_EQ(readFile(path()), before);
 }
@@ -303,24 +307,25 @@ TEST_P(ReviewStoreDamageTest, IsReportedAndNeverReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReviewStoreDamageTest,
-    ::testing::Values(DamageCase{"RandomBytes",
-                                 [](const QByteArray&) {
-                                     std::mt19937 random(7);
-                                     QByteArray bytes(16384, '\0');
-                                     for (char& byte : bytes) {
-                                         byte = static_cast<char>(random());
-                                     }
-                                     return bytes;
-                                 }},
-                      DamageCase{"TruncatedToHalf", [](const QByteArray& store) { return store.left(store.size() / 2); }},
-                      DamageCase{"TruncatedInTheHeader", [](const QByteArray& store) { return store.left(60); }},
-                      DamageCase{"TextFile", [](const QByteArray&) { return QByteArray("cat\tкошка\ndog\tсобака\n"); }},
-                      DamageCase{"PageZeroedInTheMiddle",
-                                 [](const QByteArray& store) {
-                                     QByteArray bytes = store;
-                                     bytes.replace(4096 * 3, 4096, QByteArray(4096, '\x55'));
-                                     return bytes;
-                                 }}),
+    ::testing::Values(
+        DamageCase{"RandomBytes",
+                   [](const QByteArray&) {
+                       std::mt19937 random(7);
+                       QByteArray bytes(16384, '\0');
+                       for (char& byte : bytes) {
+                           byte = static_cast<char>(random());
+                       }
+                       return bytes;
+                   }},
+        DamageCase{"TruncatedToHalf", [](const QByteArray& store) { return store.left(store.size() / 2); }},
+        DamageCase{"TruncatedInTheHeader", [](const QByteArray& store) { return store.left(60); }},
+        DamageCase{"TextFile", [](const QByteArray&) { return QByteArray("cat\tкошка\ndog\tсобака\n"); }},
+        DamageCase{"PageZeroedInTheMiddle",
+                   [](const QByteArray& store) {
+                       QByteArray bytes = store;
+                       bytes.replace(4096 * 3, 4096, QByteArray(4096, '\x55'));
+                       return bytes;
+                   }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ReviewStoreTest, FolderInThePlaceOfTheFileIsNotAFile) {
@@ -333,7 +338,8 @@ TEST_F(ReviewStoreTest, FolderInThePlaceOfTheFileIsNotAFile) {
     }
 }
 
-constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kReadOnlyFolder =
+    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
 constexpr QFile::Permissions kOpenFolder = kReadOnlyFolder | QFile::WriteOwner | QFile::WriteOther;
 
 TEST_F(ReviewStoreTest, FolderThatRefusesWritesIsReported) {
@@ -442,7 +448,8 @@ private:
             for (std::int64_t i = 0;; ++i) {
                 // New entries and later reviews of earlier ones; wallMs tells each review apart.
                 const std::int64_t id = round * 1'000'000 + i;
-                store.recordAnswer(entry("p" + std::to_string(i % 97)), i % 3 != 0, at(kToday + round * 1000 + i, id));
+                store.recordAnswer(entry("p" + std::to_string(i % 97)), i % 3 != 0,
+                                   at(kToday + round * 1000 + i, id));
                 if (::write(reports, &id, sizeof id) != static_cast<ssize_t>(sizeof id)) {
                     ::_exit(2);
                 }
@@ -473,7 +480,8 @@ TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
             logged.insert(log.int64(0));
         }
         for (std::int64_t id : reported) {
-            ASSERT_TRUE(logged.contains(id)) << "review " << id << " returned but is missing, round " << round;
+            ASSERT_TRUE(logged.contains(id))
+                << "review " << id << " returned but is missing, round " << round;
         }
         // At most the one review in flight when the kill came may be there unreported.
         EXPECT_LE(logged.size(), reported.size() + 1);

@@ -30,7 +30,8 @@ ForecastBars forecastBars(const std::vector<std::int64_t>& dueByDay, QSize plotS
         const auto left = static_cast<int>(day * plotSize.width() / days);
         const auto right = static_cast<int>((day + 1) * plotSize.width() / days);
         const int gap = right - left >= kGapFromSlotWidth ? 1 : 0;
-        const int barHeightPx = barHeight(dueByDay[static_cast<std::size_t>(day)], result.largestCount, height);
+        const int barHeightPx =
+            barHeight(dueByDay[static_cast<std::size_t>(day)], result.largestCount, height);
         result.bars.emplace_back(left, height - barHeightPx, right - left - gap, barHeightPx);
     }
     return result;

@@ -120,8 +120,8 @@ ScheduledReview Fsrs::firstReview(Rating rating) const {
 }
 
 ScheduledReview Fsrs::review(const MemoryState& memory, std::int64_t elapsedDays, Rating rating) const {
-    const double r = retrievability(static_cast<double>(std::max<std::int64_t>(elapsedDays, 0)),
-                                    memory.stability);
+    const double r =
+        retrievability(static_cast<double>(std::max<std::int64_t>(elapsedDays, 0)), memory.stability);
     FourStates states;
     states[index(Rating::Again)] = {.stability = lapseStability(memory, r),
                                     .difficulty = nextDifficulty(memory.difficulty, Rating::Again)};

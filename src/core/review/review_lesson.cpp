@@ -109,7 +109,8 @@ void ReviewLesson::finish() {
     m_view.endLesson();
     const auto reviewed = static_cast<std::int32_t>(m_entries.size());
     m_view.showMessage("Повторение закончено.\nПовторено слов: " + std::to_string(reviewed) +
-                       ". С первого раза: " + std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) + "%");
+                       ". С первого раза: " + std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) +
+                       "%");
 }
 
 bool ReviewLesson::isActiveTranslation(std::string_view text) const {

@@ -88,7 +88,8 @@ QString reasonText(ReviewFault fault, const QString& detail) {
                               "он оставлен как есть")
             .arg(detail);
     case ReviewFault::NewerVersion:
-        return QStringLiteral("файл повторений записан более новой версией Kelomira (%1); он оставлен как есть")
+        return QStringLiteral(
+                   "файл повторений записан более новой версией Kelomira (%1); он оставлен как есть")
             .arg(detail);
     case ReviewFault::Locked:
         return QStringLiteral("файл повторений занят другой запущенной копией Kelomira (%1)").arg(detail);
@@ -122,8 +123,9 @@ void makeFolder(const QString& folder) {
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error) {
-        throw ReviewStoreError(folder, ReviewFault::FolderNotWritable,
-                               reasonText(ReviewFault::FolderNotWritable, QString::fromLocal8Bit(error.message())));
+        throw ReviewStoreError(
+            folder, ReviewFault::FolderNotWritable,
+            reasonText(ReviewFault::FolderNotWritable, QString::fromLocal8Bit(error.message())));
     }
 }
 
@@ -136,7 +138,9 @@ void checkExistingFile(SqliteDatabase& database, const QString& path) {
     const std::int64_t version = database.queryInt64("PRAGMA user_version");
     if (version > kReviewSchemaVersion) {
         fail(path, ReviewFault::NewerVersion,
-             QStringLiteral("версия %1, эта программа знает версию %2").arg(version).arg(kReviewSchemaVersion));
+             QStringLiteral("версия %1, эта программа знает версию %2")
+                 .arg(version)
+                 .arg(kReviewSchemaVersion));
     }
     if (version == 0) {
         // An empty file is a new store; a database with tables but no version is somebody else's.
@@ -160,7 +164,9 @@ void upgradeSchema(SqliteDatabase& database, const QString& path) {
     const std::int64_t version = database.queryInt64("PRAGMA user_version");
     if (version > kReviewSchemaVersion) {
         fail(path, ReviewFault::NewerVersion,
-             QStringLiteral("версия %1, эта программа знает версию %2").arg(version).arg(kReviewSchemaVersion));
+             QStringLiteral("версия %1, эта программа знает версию %2")
+                 .arg(version)
+                 .arg(kReviewSchemaVersion));
     }
     for (std::int64_t step = version; step < kReviewSchemaVersion; ++step) {
         kSchemaSteps[static_cast<std::size_t>(step)](database);
@@ -181,8 +187,9 @@ private:
     SqliteStatement& m_statement;
 };
 
-constexpr char kCardColumns[] = "list_name, phrase, translation, note1, note2, stability, difficulty, due_day, "
-                                "last_review_day, reps, lapses";
+constexpr char kCardColumns[] =
+    "list_name, phrase, translation, note1, note2, stability, difficulty, due_day, "
+    "last_review_day, reps, lapses";
 
 ReviewCard cardFrom(const SqliteStatement& row) {
     return {.entry = {.listName = row.text(0),
@@ -206,14 +213,20 @@ struct ReviewStore::Connection {
     Connection(const std::string& path, SqliteOpenMode mode) : database(path, mode) {}
 
     void prepare() {
-        auto make = [this](const std::string& sql) { return std::make_unique<SqliteStatement>(database.prepare(sql)); };
-        findEntry = make("SELECT id, stability, difficulty, last_review_day FROM entry WHERE list_name = ?1 AND phrase = ?2");
-        insertEntry = make("INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
-                           "due_day, last_review_day, reps, lapses) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, 0)");
-        updateEntry = make("UPDATE entry SET translation = ?2, note1 = ?3, note2 = ?4, stability = ?5, difficulty = ?6, "
-                           "due_day = ?7, last_review_day = ?8, reps = reps + 1, lapses = lapses + ?9 WHERE id = ?1");
-        insertLog = make("INSERT INTO review_log (entry_id, day, rating, elapsed_days, scheduled_days, stability, "
-                         "difficulty, wall_time_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        auto make = [this](const std::string& sql) {
+            return std::make_unique<SqliteStatement>(database.prepare(sql));
+        };
+        findEntry = make("SELECT id, stability, difficulty, last_review_day FROM entry WHERE list_name = ?1 "
+                         "AND phrase = ?2");
+        insertEntry =
+            make("INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
+                 "due_day, last_review_day, reps, lapses) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, 0)");
+        updateEntry = make(
+            "UPDATE entry SET translation = ?2, note1 = ?3, note2 = ?4, stability = ?5, difficulty = ?6, "
+            "due_day = ?7, last_review_day = ?8, reps = reps + 1, lapses = lapses + ?9 WHERE id = ?1");
+        insertLog =
+            make("INSERT INTO review_log (entry_id, day, rating, elapsed_days, scheduled_days, stability, "
+                 "difficulty, wall_time_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         reviewedOnDay = make("SELECT count(*) FROM review_log WHERE entry_id = ?1 AND day = ?2");
         dueCount = make("SELECT coalesce(sum(count), 0) FROM due_tally WHERE day <= ?1");
         dueEntries = make(std::string("SELECT ") + kCardColumns +
@@ -221,7 +234,8 @@ struct ReviewStore::Connection {
         dueByDay = make("SELECT day, count FROM due_tally WHERE day < ?1");
         firstDue = make("SELECT min(day) FROM due_tally");
         entryCount = make("SELECT count(*) FROM entry");
-        card = make(std::string("SELECT ") + kCardColumns + " FROM entry WHERE list_name = ?1 AND phrase = ?2");
+        card =
+            make(std::string("SELECT ") + kCardColumns + " FROM entry WHERE list_name = ?1 AND phrase = ?2");
     }
 
     SqliteDatabase database;
@@ -311,7 +325,9 @@ bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, cons
         ResetAfter reset(*c.insertEntry);
         c.insertEntry->bind(1, entry.listName).bind(2, entry.phrase).bind(3, entry.translation);
         c.insertEntry->bind(4, entry.note1).bind(5, entry.note2).bind(6, review.memory.stability);
-        c.insertEntry->bind(7, review.memory.difficulty).bind(8, time.day + review.interval).bind(9, time.day);
+        c.insertEntry->bind(7, review.memory.difficulty)
+            .bind(8, time.day + review.interval)
+            .bind(9, time.day);
         c.insertEntry->step();
         id = c.database.lastInsertId();
     } else {

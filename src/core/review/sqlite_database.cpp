@@ -9,8 +9,8 @@ namespace kelo {
 SqliteError::SqliteError(int code, const std::string& text) : std::runtime_error(text), m_code(code) {}
 
 SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : m_database(database) {
-    const int code = sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &m_statement,
-                                        nullptr);
+    const int code =
+        sqlite3_prepare_v2(m_database, sql.data(), static_cast<int>(sql.size()), &m_statement, nullptr);
     if (code != SQLITE_OK) {
         fail(code);
     }
@@ -45,7 +45,8 @@ SqliteStatement& SqliteStatement::bind(int index, double value) {
 SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
     // An empty view may have no data pointer; SQLite would store NULL for it.
     const char* data = text.empty() ? "" : text.data();
-    if (const int code = sqlite3_bind_text64(m_statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (const int code =
+            sqlite3_bind_text64(m_statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         code != SQLITE_OK) {
         fail(code);
     }
@@ -82,8 +83,9 @@ double SqliteStatement::real(int column) const {
 
 std::string SqliteStatement::text(int column) const {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return bytes == nullptr ? std::string()
-                            : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+    return bytes == nullptr
+               ? std::string()
+               : std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
 }
 
 bool SqliteStatement::isNull(int column) const {
@@ -91,8 +93,8 @@ bool SqliteStatement::isNull(int column) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& path, SqliteOpenMode mode) {
-    const int flags = SQLITE_OPEN_READWRITE |
-                      (mode == SqliteOpenMode::ReadWriteCreate ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        SQLITE_OPEN_READWRITE | (mode == SqliteOpenMode::ReadWriteCreate ? SQLITE_OPEN_CREATE : 0);
     const int code = sqlite3_open_v2(path.c_str(), &m_database, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string text = m_database != nullptr ? sqlite3_errmsg(m_database) : sqlite3_errstr(code);
@@ -114,7 +116,8 @@ void SqliteDatabase::fail(int code) const {
 
 void SqliteDatabase::execute(std::string_view sql) {
     const std::string text(sql);
-    if (const int code = sqlite3_exec(m_database, text.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK) {
+    if (const int code = sqlite3_exec(m_database, text.c_str(), nullptr, nullptr, nullptr);
+        code != SQLITE_OK) {
         fail(code);
     }
 }

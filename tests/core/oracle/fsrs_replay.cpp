@@ -16,7 +16,8 @@ kelo::Rating ratingOf(int value) {
 }
 
 void print(std::size_t history, const kelo::ScheduledReview& step) {
-    std::printf("%zu %d %.17g %.17g\n", history, step.interval, step.memory.stability, step.memory.difficulty);
+    std::printf("%zu %d %.17g %.17g\n", history, step.interval, step.memory.stability,
+                step.memory.difficulty);
 }
 
 } // namespace
