@@ -6,11 +6,16 @@ packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev tzdata
   clang
   xvfb xauth xdotool x11-xkb-utils
   desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core fonts-liberation
 )
+# The FSRS oracle test runs ts-fsrs under Node; a node already on PATH (with its own npm) is kept.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,127 @@
+#include "review/review_lesson.h"
+
+#include "text/unicode_text.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace kelo {
+namespace {
+
+std::string entryLine(const ReviewEntry& entry) {
+    std::string line = entry.phrase + " - " + entry.translation;
+    for (const std::string* note : {&entry.note1, &entry.note2}) {
+        if (!note->empty()) {
+            line += ' ';
+            line += *note;
+        }
+    }
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string> reviewRefusal(std::size_t dueEntries) {
+    if (dueEntries == 0) {
+        return std::string("Сегодня повторять нечего.");
+    }
+    return std::nullopt;
+}
+
+std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime) {
+    return reviewed == 0 ? 0 : static_cast<std::int32_t>(std::int64_t{rightFirstTime} * 100 / reviewed);
+}
+
+std::string correctAnswerText(const ReviewEntry& entry) {
+    return "Правильный ответ: " + entryLine(entry);
+}
+
+ReviewLesson::ReviewLesson(ReviewRecorder& recorder, LessonView& view, ReviewClock& clock, bool showLastEntry)
+    : m_recorder(recorder), m_view(view), m_clock(clock), m_showLastEntry(showLastEntry) {}
+
+void ReviewLesson::start(std::vector<ReviewEntry> entries) {
+    assert(!reviewRefusal(entries.size()));
+    m_entries = std::move(entries);
+    m_asked.clear();
+    m_queue.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_asked.push_back({.answerKey = answerKey(m_entries[i].translation)});
+        m_queue.push_back(i);
+        m_view.addSuggestion(m_entries[i].translation);
+    }
+    m_rightFirstTime = 0;
+    m_mistakes = 0;
+    m_active = true;
+    m_view.clearNewWord();
+    m_view.showStatus(statusText());
+    askNext();
+}
+
+const ReviewEntry* ReviewLesson::currentEntry() const {
+    return m_active && !m_queue.empty() ? &m_entries[m_queue.front()] : nullptr;
+}
+
+void ReviewLesson::askNext() {
+    // Every entry still asked has had no right answer in this lesson.
+    m_view.showQuestion(m_entries[m_queue.front()].phrase + " (правильных ответов 0)");
+    m_view.resetInput();
+}
+
+void ReviewLesson::checkAnswer(std::string_view answer) {
+    if (!m_active) {
+        return;
+    }
+    const std::size_t current = m_queue.front();
+    const ReviewEntry& entry = m_entries[current];
+    const bool right = answerKey(answer) == m_asked[current].answerKey;
+    m_recorder.recordAnswer(entry, right, m_clock.now());
+
+    if (right) {
+        m_rightFirstTime += m_asked[current].missed ? 0 : 1;
+        m_queue.pop_front();
+        m_view.removeSuggestion(entry.translation);
+    } else {
+        m_view.showMessage(correctAnswerText(entry));
+        ++m_mistakes;
+        m_asked[current].missed = true;
+        requeueCurrent();
+    }
+    m_view.showStatus(statusText());
+    if (m_showLastEntry) {
+        m_view.showLastEntry(entryLine(entry));
+    }
+    if (m_queue.empty()) {
+        finish();
+    } else {
+        askNext();
+    }
+}
+
+void ReviewLesson::requeueCurrent() {
+    const std::size_t current = m_queue.front();
+    m_queue.pop_front();
+    const std::size_t at = std::min(kComeBackAfter, m_queue.size());
+    m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>(at), current);
+}
+
+void ReviewLesson::finish() {
+    m_active = false;
+    m_view.endLesson();
+    const auto reviewed = static_cast<std::int32_t>(m_entries.size());
+    m_view.showMessage("Повторение закончено.\nПовторено слов: " + std::to_string(reviewed) +
+                       ". С первого раза: " + std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) +
+                       "%");
+}
+
+bool ReviewLesson::isActiveTranslation(std::string_view text) const {
+    const std::string key = answerKey(text);
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [this, &key](std::size_t index) { return m_asked[index].answerKey == key; });
+}
+
+std::string ReviewLesson::statusText() const {
+    return "Совершено ошибок " + std::to_string(m_mistakes) + ". Осталось повторить слов " +
+           std::to_string(m_queue.size());
+}
+
+} // namespace kelo

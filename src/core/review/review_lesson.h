@@ -1,0 +1,76 @@
+#pragma once
+
+#include "lesson/lesson_view.h"
+#include "review/review_day.h"
+#include "review/review_store.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelo {
+
+// Why no review lesson can start, as the message box says it; nothing when one can.
+std::optional<std::string> reviewRefusal(std::size_t dueEntries);
+
+// The review lesson's score: the share of entries answered right at the first try, in whole percent,
+// rounded down.
+std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime);
+
+// A lesson over the entries due today. Each is asked once; a wrong answer shows the right one and brings
+// the entry back a few questions later, until it is answered right. Every answer goes to the recorder,
+// which keeps the first of the day as the entry's review. Texts are UTF-8.
+class ReviewLesson {
+public:
+    ReviewLesson(ReviewRecorder& recorder, LessonView& view, ReviewClock& clock, bool showLastEntry = false);
+
+    // Starts on the due entries, asked in the given order (most overdue first); reviewRefusal must let it.
+    void start(std::vector<ReviewEntry> entries);
+    // Judges the input box's text. A failed write throws ReviewStoreError before the lesson changes, so
+    // the question stands and may be answered again. Ignored while no lesson runs.
+    void checkAnswer(std::string_view answer);
+    // Whether the text spells the translation of an entry still in the lesson (the input turns bold).
+    bool isActiveTranslation(std::string_view text) const;
+    std::string statusText() const;
+
+    bool lessonActive() const { return m_active; }
+    const ReviewEntry* currentEntry() const;
+    std::int32_t entryCount() const { return static_cast<std::int32_t>(m_entries.size()); }
+    std::int32_t rightFirstTime() const { return m_rightFirstTime; }
+    std::int32_t mistakes() const { return m_mistakes; }
+    std::int32_t remaining() const { return static_cast<std::int32_t>(m_queue.size()); }
+
+private:
+    // Lesson state of one entry, beside the entry itself.
+    struct Asked {
+        std::string answerKey;
+        bool missed = false;
+    };
+
+    void askNext();
+    void requeueCurrent();
+    void finish();
+
+    ReviewRecorder& m_recorder;
+    LessonView& m_view;
+    ReviewClock& m_clock;
+    bool m_showLastEntry;
+
+    std::vector<ReviewEntry> m_entries;
+    std::vector<Asked> m_asked;
+    std::deque<std::size_t> m_queue; // indexes into m_entries; the front is being asked
+    std::int32_t m_rightFirstTime = 0;
+    std::int32_t m_mistakes = 0;
+    bool m_active = false;
+};
+
+// How many questions pass before an entry answered wrong comes back.
+inline constexpr std::size_t kComeBackAfter = 3;
+
+// «Правильный ответ: phrase - translation note1 note2», empty notes left out.
+std::string correctAnswerText(const ReviewEntry& entry);
+
+} // namespace kelo

@@ -1,0 +1,437 @@
+#include "review/review_store.h"
+
+#include "review/sqlite_database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace kelo {
+namespace {
+
+// Marks the file as Kelomira's (PRAGMA application_id), so that another program's database is refused.
+constexpr std::int64_t kApplicationId = 0x4B454C4F; // "KELO"
+
+// Each step brings a file of version i to version i + 1, inside the opening transaction. Version 0 is a
+// new, empty file; a later schema adds its step here and raises kReviewSchemaVersion.
+void createVersion1(SqliteDatabase& database) {
+    database.execute(R"sql(
+        CREATE TABLE entry (
+            id INTEGER PRIMARY KEY,
+            list_name TEXT NOT NULL,
+            phrase TEXT NOT NULL,
+            translation TEXT NOT NULL,
+            note1 TEXT NOT NULL,
+            note2 TEXT NOT NULL,
+            stability REAL NOT NULL,
+            difficulty REAL NOT NULL,
+            due_day INTEGER NOT NULL,
+            last_review_day INTEGER NOT NULL,
+            reps INTEGER NOT NULL,
+            lapses INTEGER NOT NULL,
+            UNIQUE (list_name, phrase)
+        );
+        -- Holds the row id as well, so the due entries come in (due_day, id) order from the index alone.
+        CREATE INDEX entry_by_due_day ON entry (due_day);
+        CREATE TABLE review_log (
+            id INTEGER PRIMARY KEY,
+            entry_id INTEGER NOT NULL REFERENCES entry (id),
+            day INTEGER NOT NULL,
+            rating INTEGER NOT NULL,
+            elapsed_days INTEGER NOT NULL,
+            scheduled_days INTEGER NOT NULL,
+            stability REAL NOT NULL,
+            difficulty REAL NOT NULL,
+            wall_time_ms INTEGER NOT NULL
+        );
+        CREATE INDEX review_log_by_entry ON review_log (entry_id, day);
+        -- Entries per due day, kept by triggers in the same transaction as the entries themselves, so that
+        -- the due count and the forecast add up a few hundred days instead of counting a million entries.
+        CREATE TABLE due_tally (
+            day INTEGER PRIMARY KEY,
+            count INTEGER NOT NULL
+        );
+        CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+        END;
+    )sql");
+    database.execute("PRAGMA application_id = " + std::to_string(kApplicationId));
+}
+
+using SchemaStep = void (*)(SqliteDatabase&);
+constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {createVersion1};
+
+QString reasonText(ReviewFault fault, const QString& detail) {
+    switch (fault) {
+    case ReviewFault::FolderNotWritable:
+        return QStringLiteral("файл повторений нельзя записать (%1)").arg(detail);
+    case ReviewFault::NotAFile:
+        return QStringLiteral("на месте файла повторений стоит не файл, а папка или устройство");
+    case ReviewFault::Damaged:
+        return QStringLiteral("файл повторений повреждён или это не файл повторений Kelomira (%1); "
+                              "он оставлен как есть")
+            .arg(detail);
+    case ReviewFault::NewerVersion:
+        return QStringLiteral(
+                   "файл повторений записан более новой версией Kelomira (%1); он оставлен как есть")
+            .arg(detail);
+    case ReviewFault::Locked:
+        return QStringLiteral("файл повторений занят другой запущенной копией Kelomira (%1)").arg(detail);
+    }
+    return detail;
+}
+
+ReviewFault faultOf(const SqliteError& error, ReviewFault otherwise) {
+    switch (error.primaryCode()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ReviewFault::Locked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return ReviewFault::Damaged;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+        return ReviewFault::FolderNotWritable;
+    default:
+        return otherwise;
+    }
+}
+
+[[noreturn]] void fail(const QString& path, ReviewFault fault, const QString& detail = {}) {
+    throw ReviewStoreError(path, fault, reasonText(fault, detail));
+}
+
+void makeFolder(const QString& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        throw ReviewStoreError(
+            folder, ReviewFault::FolderNotWritable,
+            reasonText(ReviewFault::FolderNotWritable, QString::fromLocal8Bit(error.message())));
+    }
+}
+
+// Reads what an existing file is before anything is written to it: only a file of a known version that
+// passes SQLite's check goes on.
+void checkExistingFile(SqliteDatabase& database, const QString& path) {
+    if (database.readOnly()) {
+        fail(path, ReviewFault::FolderNotWritable, QStringLiteral("только для чтения"));
+    }
+    const std::int64_t version = database.queryInt64("PRAGMA user_version");
+    if (version > kReviewSchemaVersion) {
+        fail(path, ReviewFault::NewerVersion,
+             QStringLiteral("версия %1, эта программа знает версию %2")
+                 .arg(version)
+                 .arg(kReviewSchemaVersion));
+    }
+    if (version == 0) {
+        // An empty file is a new store; a database with tables but no version is somebody else's.
+        if (database.queryInt64("SELECT count(*) FROM sqlite_schema") != 0) {
+            fail(path, ReviewFault::Damaged, QStringLiteral("база данных другой программы"));
+        }
+        return;
+    }
+    if (database.queryInt64("PRAGMA application_id") != kApplicationId) {
+        fail(path, ReviewFault::Damaged, QStringLiteral("база данных другой программы"));
+    }
+    const std::string check = database.queryText("PRAGMA quick_check");
+    if (check != "ok") {
+        fail(path, ReviewFault::Damaged, QString::fromStdString(check));
+    }
+}
+
+void upgradeSchema(SqliteDatabase& database, const QString& path) {
+    SqliteTransaction transaction(database);
+    // Read again inside the transaction: another trainer may have made the file meanwhile.
+    const std::int64_t version = database.queryInt64("PRAGMA user_version");
+    if (version > kReviewSchemaVersion) {
+        fail(path, ReviewFault::NewerVersion,
+             QStringLiteral("версия %1, эта программа знает версию %2")
+                 .arg(version)
+                 .arg(kReviewSchemaVersion));
+    }
+    for (std::int64_t step = version; step < kReviewSchemaVersion; ++step) {
+        kSchemaSteps[static_cast<std::size_t>(step)](database);
+    }
+    database.execute("PRAGMA user_version = " + std::to_string(kReviewSchemaVersion));
+    transaction.commit();
+}
+
+// Statements that read rows leave their read snapshot only when reset.
+class ResetAfter {
+public:
+    explicit ResetAfter(SqliteStatement& statement) : m_statement(statement) { m_statement.reset(); }
+    ~ResetAfter() { m_statement.reset(); }
+    ResetAfter(const ResetAfter&) = delete;
+    ResetAfter& operator=(const ResetAfter&) = delete;
+
+private:
+    SqliteStatement& m_statement;
+};
+
+constexpr char kCardColumns[] =
+    "list_name, phrase, translation, note1, note2, stability, difficulty, due_day, "
+    "last_review_day, reps, lapses";
+
+ReviewCard cardFrom(const SqliteStatement& row) {
+    return {.entry = {.listName = row.text(0),
+                      .phrase = row.text(1),
+                      .translation = row.text(2),
+                      .note1 = row.text(3),
+                      .note2 = row.text(4)},
+            .memory = {.stability = row.real(5), .difficulty = row.real(6)},
+            .due = row.int64(7),
+            .lastReview = row.int64(8),
+            .reps = static_cast<std::int32_t>(row.int64(9)),
+            .lapses = static_cast<std::int32_t>(row.int64(10))};
+}
+
+} // namespace
+
+ReviewStoreError::ReviewStoreError(const QString& path, ReviewFault fault, const QString& reason)
+    : IoError(path, reason), m_fault(fault) {}
+
+struct ReviewStore::Connection {
+    Connection(const std::string& path, SqliteOpenMode mode) : database(path, mode) {}
+
+    void prepare() {
+        auto make = [this](const std::string& sql) {
+            return std::make_unique<SqliteStatement>(database.prepare(sql));
+        };
+        findEntry = make("SELECT id, stability, difficulty, last_review_day FROM entry WHERE list_name = ?1 "
+                         "AND phrase = ?2");
+        insertEntry =
+            make("INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
+                 "due_day, last_review_day, reps, lapses) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, 0)");
+        updateEntry = make(
+            "UPDATE entry SET translation = ?2, note1 = ?3, note2 = ?4, stability = ?5, difficulty = ?6, "
+            "due_day = ?7, last_review_day = ?8, reps = reps + 1, lapses = lapses + ?9 WHERE id = ?1");
+        insertLog =
+            make("INSERT INTO review_log (entry_id, day, rating, elapsed_days, scheduled_days, stability, "
+                 "difficulty, wall_time_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        reviewedOnDay = make("SELECT count(*) FROM review_log WHERE entry_id = ?1 AND day = ?2");
+        dueCount = make("SELECT coalesce(sum(count), 0) FROM due_tally WHERE day <= ?1");
+        dueEntries = make(std::string("SELECT ") + kCardColumns +
+                          " FROM entry WHERE due_day <= ?1 ORDER BY due_day, id LIMIT ?2");
+        dueByDay = make("SELECT day, count FROM due_tally WHERE day < ?1");
+        firstDue = make("SELECT min(day) FROM due_tally");
+        entryCount = make("SELECT count(*) FROM entry");
+        card =
+            make(std::string("SELECT ") + kCardColumns + " FROM entry WHERE list_name = ?1 AND phrase = ?2");
+    }
+
+    SqliteDatabase database;
+    std::unique_ptr<SqliteStatement> findEntry, insertEntry, updateEntry, insertLog, reviewedOnDay, dueCount,
+        dueEntries, dueByDay, firstDue, entryCount, card;
+};
+
+QString ReviewStore::pathIn(const QString& folder) {
+    return QFileInfo(folder + QLatin1Char('/') + QLatin1String(kReviewFileName)).filePath();
+}
+
+ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& settings)
+    : m_path(pathIn(folder)), m_fsrs(settings.parameters) {
+    makeFolder(folder);
+    const QFileInfo info(m_path);
+    const bool exists = info.exists();
+    if (exists && !info.isFile()) {
+        fail(m_path, ReviewFault::NotAFile);
+    }
+    try {
+        // An existing file is opened without the right to create, so nothing can take its place.
+        m_connection = std::make_unique<Connection>(QFile::encodeName(m_path).toStdString(),
+                                                    exists ? SqliteOpenMode::ReadWrite
+                                                           : SqliteOpenMode::ReadWriteCreate);
+        SqliteDatabase& database = m_connection->database;
+        database.setBusyTimeout(settings.busyTimeoutMs);
+        if (exists) {
+            checkExistingFile(database, m_path);
+        }
+        if (database.queryText("PRAGMA journal_mode = WAL") != "wal") {
+            fail(m_path, ReviewFault::FolderNotWritable, QStringLiteral("журнал WAL не включается"));
+        }
+        database.execute(settings.durability == ReviewDurability::Full ? "PRAGMA synchronous = FULL"
+                                                                       : "PRAGMA synchronous = NORMAL");
+        upgradeSchema(database, m_path);
+        m_connection->prepare();
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+ReviewStore::~ReviewStore() = default;
+
+void ReviewStore::rethrow(const std::exception& error, ReviewFault otherwise) const {
+    const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
+    const ReviewFault fault = sqlite != nullptr ? faultOf(*sqlite, otherwise) : otherwise;
+    fail(m_path, fault, QString::fromUtf8(error.what()));
+}
+
+bool ReviewStore::recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) {
+    try {
+        SqliteTransaction transaction(m_connection->database);
+        const bool counted = recordInTransaction(entry, right, time);
+        // An answer that is not the day's review writes nothing, and the transaction is dropped.
+        if (counted) {
+            transaction.commit();
+        }
+        return counted;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::FolderNotWritable);
+    }
+}
+
+// The day rule. After the last review day an answer is a review, with the days between. On that day it is
+// not. On a day before it (the clock was set back) it is, once a day, with no days elapsed, and the schedule
+// still counts from the last review day, so that nothing moves into the past.
+bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, const ReviewTime& time) {
+    Connection& c = *m_connection;
+    const Rating rating = right ? Rating::Good : Rating::Again;
+    std::optional<std::int64_t> id;
+    MemoryState memory;
+    Day lastReview = 0;
+    {
+        ResetAfter reset(*c.findEntry);
+        c.findEntry->bind(1, entry.listName).bind(2, entry.phrase);
+        if (c.findEntry->step()) {
+            id = c.findEntry->int64(0);
+            memory = {.stability = c.findEntry->real(1), .difficulty = c.findEntry->real(2)};
+            lastReview = c.findEntry->int64(3);
+        }
+    }
+    ScheduledReview review;
+    std::int64_t elapsed = 0;
+    Day anchor = time.day;
+    if (!id) {
+        review = m_fsrs.firstReview(rating);
+        ResetAfter reset(*c.insertEntry);
+        c.insertEntry->bind(1, entry.listName).bind(2, entry.phrase).bind(3, entry.translation);
+        c.insertEntry->bind(4, entry.note1).bind(5, entry.note2).bind(6, review.memory.stability);
+        c.insertEntry->bind(7, review.memory.difficulty)
+            .bind(8, time.day + review.interval)
+            .bind(9, time.day);
+        c.insertEntry->step();
+        id = c.database.lastInsertId();
+    } else {
+        if (time.day == lastReview) {
+            return false;
+        }
+        if (time.day < lastReview) {
+            ResetAfter reset(*c.reviewedOnDay);
+            c.reviewedOnDay->bind(1, *id).bind(2, time.day);
+            if (c.reviewedOnDay->step() && c.reviewedOnDay->int64(0) != 0) {
+                return false;
+            }
+            anchor = lastReview;
+        } else {
+            elapsed = time.day - lastReview;
+        }
+        review = m_fsrs.review(memory, elapsed, rating);
+        ResetAfter reset(*c.updateEntry);
+        c.updateEntry->bind(1, *id).bind(2, entry.translation).bind(3, entry.note1).bind(4, entry.note2);
+        c.updateEntry->bind(5, review.memory.stability).bind(6, review.memory.difficulty);
+        c.updateEntry->bind(7, anchor + review.interval).bind(8, anchor);
+        c.updateEntry->bind(9, std::int64_t{rating == Rating::Again ? 1 : 0});
+        c.updateEntry->step();
+    }
+    ResetAfter reset(*c.insertLog);
+    c.insertLog->bind(1, *id).bind(2, time.day).bind(3, std::int64_t{static_cast<int>(rating)});
+    c.insertLog->bind(4, elapsed).bind(5, std::int64_t{review.interval}).bind(6, review.memory.stability);
+    c.insertLog->bind(7, review.memory.difficulty).bind(8, time.wallMs);
+    c.insertLog->step();
+    return true;
+}
+
+std::int64_t ReviewStore::dueCount(Day today) const {
+    try {
+        ResetAfter reset(*m_connection->dueCount);
+        m_connection->dueCount->bind(1, today);
+        return m_connection->dueCount->step() ? m_connection->dueCount->int64(0) : 0;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+std::vector<ReviewCard> ReviewStore::dueEntries(Day today, std::int32_t limit) const {
+    try {
+        SqliteStatement& query = *m_connection->dueEntries;
+        ResetAfter reset(query);
+        query.bind(1, today).bind(2, std::int64_t{limit});
+        std::vector<ReviewCard> cards;
+        while (query.step()) {
+            cards.push_back(cardFrom(query));
+        }
+        return cards;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+ReviewForecast ReviewStore::forecast(Day today, std::int32_t days) const {
+    try {
+        ReviewForecast forecast;
+        forecast.dueByDay.assign(static_cast<std::size_t>(std::max(days, 1)), 0);
+        {
+            SqliteStatement& query = *m_connection->dueByDay;
+            ResetAfter reset(query);
+            query.bind(1, today + static_cast<Day>(forecast.dueByDay.size()));
+            while (query.step()) {
+                const Day offset = std::max<Day>(query.int64(0) - today, 0);
+                forecast.dueByDay[static_cast<std::size_t>(offset)] += query.int64(1);
+            }
+        }
+        {
+            ResetAfter reset(*m_connection->firstDue);
+            if (m_connection->firstDue->step() && !m_connection->firstDue->isNull(0)) {
+                forecast.nextReviewDay = std::max<Day>(m_connection->firstDue->int64(0), today);
+            }
+        }
+        forecast.entryCount = entryCount();
+        return forecast;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+std::int64_t ReviewStore::entryCount() const {
+    try {
+        ResetAfter reset(*m_connection->entryCount);
+        return m_connection->entryCount->step() ? m_connection->entryCount->int64(0) : 0;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase) const {
+    try {
+        SqliteStatement& query = *m_connection->card;
+        ResetAfter reset(query);
+        query.bind(1, listName).bind(2, phrase);
+        if (query.step()) {
+            return cardFrom(query);
+        }
+        return std::nullopt;
+    } catch (const SqliteError& error) {
+        rethrow(error, ReviewFault::Damaged);
+    }
+}
+
+} // namespace kelo

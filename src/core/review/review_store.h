@@ -1,0 +1,125 @@
+#pragma once
+
+#include "review/fsrs.h"
+#include "review/review_day.h"
+#include "support/io_error.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelo {
+
+// The review database's file name, in the folder of the progress file.
+inline constexpr char kReviewFileName[] = "kelo_review.sqlite";
+// The schema this program writes (PRAGMA user_version); a file of a later version is refused.
+inline constexpr std::int64_t kReviewSchemaVersion = 1;
+inline constexpr std::int32_t kDefaultDailyReviewLimit = 200;
+inline constexpr std::int32_t kForecastDays = 30;
+
+// One entry as the review knows it: the list's file name without its folder and the entry's columns, all
+// UTF-8. The list name and the phrase identify it, so editing a list keeps the memory of what stays.
+struct ReviewEntry {
+    std::string listName;
+    std::string phrase;
+    std::string translation;
+    std::string note1;
+    std::string note2;
+};
+
+// An entry with its memory and schedule.
+struct ReviewCard {
+    ReviewEntry entry;
+    MemoryState memory;
+    Day due = 0;
+    Day lastReview = 0;
+    std::int32_t reps = 0;
+    std::int32_t lapses = 0;
+};
+
+struct ReviewForecast {
+    // dueByDay[0] counts what is due today or overdue, dueByDay[i] what falls due i days later.
+    std::vector<std::int64_t> dueByDay;
+    // Today when anything is due, otherwise the first day something falls due; nothing for an empty store.
+    std::optional<Day> nextReviewDay;
+    std::int64_t entryCount = 0;
+};
+
+// Why the review store could not be opened or written, in Russian, as the error box says it.
+enum class ReviewFault {
+    FolderNotWritable, // the folder or the file refuses writes: lessons go on without review
+    NotAFile,          // a folder, pipe or device stands at the file's place
+    Damaged,           // not a review database, or a damaged one: left exactly as it is
+    NewerVersion,      // written by a newer Kelomira: left exactly as it is
+    Locked,            // another running trainer held the file for longer than the busy timeout
+};
+
+class ReviewStoreError : public IoError {
+public:
+    ReviewStoreError(const QString& path, ReviewFault fault, const QString& reason);
+    ReviewFault fault() const { return m_fault; }
+
+private:
+    ReviewFault m_fault;
+};
+
+// What a lesson needs of the store: record a judged answer. Tests may record elsewhere.
+class ReviewRecorder {
+public:
+    virtual ~ReviewRecorder() = default;
+    // The first judged answer of an entry on a day is its review of that day (right: Good, wrong: Again)
+    // and gives true; later answers that day change nothing and give false. When this returns, the
+    // review is in the file. Throws ReviewStoreError.
+    virtual bool recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) = 0;
+};
+
+// Whether each commit waits for the disk (Full) or only for the operating system (Normal). Both survive the
+// program being killed at any moment; Full also survives a power cut.
+enum class ReviewDurability { Full, Normal };
+
+struct ReviewStoreSettings {
+    ReviewDurability durability = ReviewDurability::Full;
+    std::int32_t busyTimeoutMs = 5000;
+    FsrsParameters parameters;
+};
+
+// The memory of every entry ever judged, and a log of every review, in one SQLite file.
+class ReviewStore : public ReviewRecorder {
+public:
+    // Opens the store in `folder`, making the folder and a new file when they are missing. An existing
+    // file is never replaced or truncated. Throws ReviewStoreError.
+    explicit ReviewStore(const QString& folder, const ReviewStoreSettings& settings = {});
+    ~ReviewStore() override;
+    ReviewStore(const ReviewStore&) = delete;
+    ReviewStore& operator=(const ReviewStore&) = delete;
+
+    static QString pathIn(const QString& folder);
+    const QString& path() const { return m_path; }
+
+    bool recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) override;
+
+    std::int64_t dueCount(Day today) const;
+    // The entries due today, most overdue first (earliest due day, then the order they were first
+    // reviewed in), at most `limit` of them.
+    std::vector<ReviewCard> dueEntries(Day today, std::int32_t limit = kDefaultDailyReviewLimit) const;
+    ReviewForecast forecast(Day today, std::int32_t days = kForecastDays) const;
+    std::int64_t entryCount() const;
+    std::optional<ReviewCard> card(std::string_view listName, std::string_view phrase) const;
+
+private:
+    struct Connection;
+
+    bool recordInTransaction(const ReviewEntry& entry, bool right, const ReviewTime& time);
+    [[noreturn]] void rethrow(const std::exception& error, ReviewFault otherwise) const;
+
+    QString m_path;
+    Fsrs m_fsrs;
+    std::unique_ptr<Connection> m_connection;
+};
+
+} // namespace kelo
