@@ -24,22 +24,21 @@ kelo::LoadedList trainerReads(std::string_view bytes) {
     return kelo::readWordList(std::move(copy), bytes.size());
 }
 
-// The lines of the input as the reader splits them; a UTF-8 input lends each line its byte order mark,
-// so that a line alone is read in the same encoding.
+// The lines of the input as the reader splits them. In a UTF-8 input each line gets a byte order mark, so
+// that the line alone is read as UTF-8 too, even when it is ASCII or begins with U+FEFF of its own.
 std::vector<std::string> linesOf(std::string_view bytes, kelo::ListEncoding encoding) {
-    const bool marked = bytes.starts_with(kelo::kUtf8ByteOrderMark);
-    if (marked) {
+    if (bytes.starts_with(kelo::kUtf8ByteOrderMark)) {
         bytes.remove_prefix(kelo::kUtf8ByteOrderMark.size());
     }
     bytes = bytes.substr(0, std::min(bytes.size(), bytes.find('\x1a')));
-    const std::string prefix = encoding == kelo::ListEncoding::Utf8 && marked
-                                   ? std::string(kelo::kUtf8ByteOrderMark)
-                                   : std::string();
+    const std::string prefix =
+        encoding == kelo::ListEncoding::Utf8 ? std::string(kelo::kUtf8ByteOrderMark) : std::string();
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = std::min(bytes.size(), bytes.find('\n', start));
-        lines.push_back(prefix + std::string(bytes.substr(start, end - start)));
+        // The line end stays, so that an empty line is still a line.
+        lines.push_back(prefix + std::string(bytes.substr(start, end - start)) + '\n');
         start = end + 1;
     }
     return lines;
