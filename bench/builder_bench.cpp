@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,32 +19,43 @@ QTemporaryDir& folder() {
     return dir;
 }
 
+QString writeGeneratedList(kelo::ListEncoding encoding) {
+    const bool utf8 = encoding == kelo::ListEncoding::Utf8;
+    const QString file = folder().filePath(utf8 ? QStringLiteral("utf8.txt") : QStringLiteral("cp1251.txt"));
+    auto local = [utf8](const char* text) { return utf8 ? std::string(text) : kelo::utf8To1251(text); };
+    const std::string translation = local("перевод слова ");
+    const std::string comment = local("; часть ");
+    const std::string note = utf8 ? "σημείωση" : "note";
+    std::string text;
+    for (int i = 0; i < kEntries; ++i) {
+        const std::string n = std::to_string(i);
+        if (i % 1000 == 0) {
+            text += comment + n + "\r\n";
+        }
+        text += "phrase " + n + "\t" + translation + n + "\t" + note + "\r\n";
+    }
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        throw std::runtime_error("cannot write the generated list");
+    }
+    return file;
+}
+
 // A hundred thousand entries of Latin phrases, Cyrillic translations and a note, with a comment line
-// every thousand entries, as the builder writes them.
-const QString& generatedList() {
-    static const QString path = [] {
-        const QString file = folder().filePath(QStringLiteral("builder.txt"));
-        const std::string translation = kelo::utf8To1251("перевод слова ");
-        std::string text;
-        for (int i = 0; i < kEntries; ++i) {
-            const std::string n = std::to_string(i);
-            if (i % 1000 == 0) {
-                text += kelo::utf8To1251("; часть ") + n + "\r\n";
-            }
-            text += "phrase " + n + "\t" + translation + n + "\tnote\r\n";
-        }
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-            throw std::runtime_error("cannot write the generated list");
-        }
-        return file;
-    }();
-    return path;
+// every thousand entries, as the builder writes them: in Windows-1251, or in UTF-8 with Greek notes.
+const QString& generatedList(kelo::ListEncoding encoding) {
+    static const QString codePage = writeGeneratedList(kelo::ListEncoding::Windows1251);
+    static const QString utf8 = writeGeneratedList(kelo::ListEncoding::Utf8);
+    return encoding == kelo::ListEncoding::Utf8 ? utf8 : codePage;
+}
+
+kelo::ListEncoding encodingArgument(const benchmark::State& state) {
+    return state.range(0) == 0 ? kelo::ListEncoding::Windows1251 : kelo::ListEncoding::Utf8;
 }
 
 void BM_BuilderOpen(benchmark::State& state) {
-    const QString& path = generatedList();
+    const QString& path = generatedList(encodingArgument(state));
     for (auto _ : state) {
         const kelo::OpenedList opened = kelo::openList(path);
         if (opened.document.entryCount() != kEntries || !opened.faultyLines.empty()) {
@@ -53,20 +65,23 @@ void BM_BuilderOpen(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
-BENCHMARK(BM_BuilderOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderOpen)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Checks the table, writes it and replaces the file in one step, as «Создать базу» does.
+// Decides the encoding, checks the table, writes it and replaces the file in one step, as «Создать базу»
+// does.
 void BM_BuilderSave(benchmark::State& state) {
-    const kelo::OpenedList opened = kelo::openList(generatedList());
+    const QString& source = generatedList(encodingArgument(state));
+    const kelo::OpenedList opened = kelo::openList(source);
     const QString target = folder().filePath(QStringLiteral("saved.txt"));
     for (auto _ : state) {
-        kelo::saveList(target, opened.document);
+        const kelo::SaveFormat format = kelo::decideSaveFormat(opened.document, std::nullopt, 1);
+        kelo::saveList(target, opened.document, format.encoding);
     }
-    if (QFile(target).size() != QFile(generatedList()).size()) {
+    if (QFile(target).size() != QFile(source).size()) {
         state.SkipWithError("the saved list differs in size from the opened one");
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
-BENCHMARK(BM_BuilderSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuilderSave)->ArgName("utf8")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,8 +40,11 @@ QString Dialogs::openFileName(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
 
-QString Dialogs::saveFileName(QWidget* parent, const QString& filter, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Создать базу"), suggested, filter);
+Dialogs::SaveTarget Dialogs::saveFileName(QWidget* parent, const QString& filters, const QString& suggested) {
+    SaveTarget target;
+    target.path = QFileDialog::getSaveFileName(parent, QStringLiteral("Создать базу"), suggested, filters,
+                                               &target.filter);
+    return target;
 }
 
 Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& text) {

@@ -23,8 +23,13 @@ public:
     // The chosen file's full path, or an empty string when the user cancels. The filter is in the form
     // "Description (*.ext)".
     virtual QString openFileName(QWidget* parent, const QString& filter);
-    // The name to save under, or an empty string when the user cancels; `suggested` is shown first.
-    virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& suggested);
+    // The name to save under, or an empty path when the user cancels, with the filter the user left
+    // chosen. `filters` are separated by ";;", the first chosen at the start; `suggested` is shown first.
+    struct SaveTarget {
+        QString path;
+        QString filter;
+    };
+    virtual SaveTarget saveFileName(QWidget* parent, const QString& filters, const QString& suggested);
 
     enum class Answer { Yes, No, Cancel };
     // A question with the buttons «Да», «Нет» and «Отмена», «Да» the default; closing the box answers

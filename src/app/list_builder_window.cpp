@@ -5,7 +5,6 @@
 
 #include "builder/list_file.h"
 #include "support/io_error.h"
-#include "support/text_1251.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace kelo::app {
@@ -56,6 +56,29 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
+}
+
+QString encodingName(ListEncoding encoding) {
+    return encoding == ListEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1251");
+}
+
+QString encodingFilter(ListEncoding encoding) {
+    return QStringLiteral("Текстовые файлы %1 (*.txt)").arg(encodingName(encoding));
+}
+
+// The encoding a save dialog's filter names; none for the plain filter, which keeps the one in use.
+std::optional<ListEncoding> chosenEncoding(const QString& filter) {
+    for (const ListEncoding encoding : {ListEncoding::Utf8, ListEncoding::Windows1251}) {
+        if (filter == encodingFilter(encoding)) {
+            return encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+QString charText(char32_t code) {
+    return code < 32 ? QStringLiteral("с кодом %1").arg(static_cast<unsigned>(code))
+                     : QStringLiteral("«") + QString::fromUcs4(&code, 1) + QStringLiteral("»");
 }
 
 // Paints the characters of a cell that the list cannot hold on a red ground; edits go through a line
@@ -134,6 +157,12 @@ QString textFileFilter() {
     return QStringLiteral("Текстовые файлы (*.txt)");
 }
 
+QString saveFileFilters() {
+    return QStringList{textFileFilter(), encodingFilter(ListEncoding::Utf8),
+                       encodingFilter(ListEncoding::Windows1251)}
+        .join(QStringLiteral(";;"));
+}
+
 ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs) {
     setWindowTitle(QStringLiteral("Создатель баз для Ovi"));
@@ -193,7 +222,7 @@ void ListBuilderWindow::createTable() {
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
-    m_note->setAccessibleName(QStringLiteral("Замечание"));
+    m_note->setAccessibleDescription(QStringLiteral("Замечание"));
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("table"));
@@ -201,16 +230,7 @@ void ListBuilderWindow::createTable() {
     m_table->setModel(m_model);
     m_table->setItemDelegate(new MarkedCellDelegate(
         [this](QLineEdit* edit, RowKind kind) {
-            connect(edit, &QLineEdit::textEdited, edit, [this, edit, kind] {
-                const TypedText checked = keepCellChars(edit->text(), kind);
-                if (checked.refused) {
-                    const int cursor = static_cast<int>(
-                        keepCellChars(edit->text().left(edit->cursorPosition()), kind).kept.size());
-                    edit->setText(checked.kept);
-                    edit->setCursorPosition(cursor);
-                    showNote(refusalNote(*checked.refused, checked.refusedUnheld));
-                }
-            });
+            connect(edit, &QLineEdit::textEdited, edit, [this, edit, kind] { keepAllowedChars(edit, kind); });
         },
         *m_model, m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -274,17 +294,22 @@ void ListBuilderWindow::connectSignals() {
 
 // Leaves out what an entry may not hold as the user types or pastes, and says why.
 void ListBuilderWindow::guardTyping(QLineEdit* edit) {
-    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& text) {
-        const TypedText checked = keepCellChars(text, RowKind::Entry);
-        if (!checked.refused) {
-            return;
-        }
-        const int cursor =
-            static_cast<int>(keepCellChars(text.left(edit->cursorPosition()), RowKind::Entry).kept.size());
-        edit->setText(checked.kept);
-        edit->setCursorPosition(cursor);
-        showNote(refusalNote(*checked.refused, checked.refusedUnheld));
-    });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { keepAllowedChars(edit, RowKind::Entry); });
+}
+
+// The rules are those of the list's format, so the same character may pass in a UTF-8 list and be
+// refused in a Windows-1251 one.
+void ListBuilderWindow::keepAllowedChars(QLineEdit* edit, RowKind kind) {
+    const ListEncoding rules = m_model->document().charRules();
+    const TypedText checked = keepCellChars(edit->text(), kind, rules);
+    if (!checked.refused) {
+        return;
+    }
+    const int cursor =
+        static_cast<int>(keepCellChars(edit->text().left(edit->cursorPosition()), kind, rules).kept.size());
+    edit->setText(checked.kept);
+    edit->setCursorPosition(cursor);
+    showNote(refusalNote(*checked.refused, checked.refusedOutsideCodePage));
 }
 
 // A box keeps Ctrl+Z for its own typing while it has any; after that the keys undo the table's changes.
@@ -300,8 +325,10 @@ bool ListBuilderWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// A fixed accessible name would hide the note from screen readers, so the name follows the text.
 void ListBuilderWindow::showNote(const QString& text) {
     m_note->setText(text);
+    m_note->setAccessibleName(text);
 }
 
 void ListBuilderWindow::markRepeatedPhrase() {
@@ -335,7 +362,7 @@ void ListBuilderWindow::addEntry() {
     row.cell(Column::Phrase) = cellFromUnicode(m_phrase->text());
     row.cell(Column::Translation) = cellFromUnicode(m_translation->text());
     for (const Column column : {Column::Phrase, Column::Translation}) {
-        if (const std::optional<CellFault> fault = cellFault(row, column)) {
+        if (const std::optional<CellFault> fault = cellFault(row, column, m_model->document().charRules())) {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
             showNote(missing && column == Column::Translation
                          ? QStringLiteral("Без перевода слово не добавить")
@@ -364,7 +391,7 @@ void ListBuilderWindow::removeSelectedRows() {
 }
 
 bool ListBuilderWindow::hasUnsavedChanges() const {
-    return m_convertedUnsaved || !m_undoStack->isClean();
+    return !m_undoStack->isClean();
 }
 
 void ListBuilderWindow::selectRow(std::size_t row, int column) {
@@ -398,28 +425,57 @@ bool ListBuilderWindow::refuseFaultyTable() {
     return true;
 }
 
+// Names the first characters that keep the table out of Windows-1251 and selects the first of them.
+void ListBuilderWindow::refuseOutsideCodePage(const std::vector<CharPlace>& places) {
+    QStringList lines{
+        QStringLiteral("В кодировке Windows-1251 список не записать: в ней нет этих символов:")};
+    for (std::size_t i = 0; i < std::min(places.size(), kListedFaults); ++i) {
+        const CharPlace& place = places[i];
+        const QString column = m_model->document().row(place.row).kind == RowKind::Comment
+                                   ? QStringLiteral("комментарий")
+                                   : QStringLiteral("«%1»").arg(columnCaption(place.column));
+        lines << QStringLiteral("строка %1, %2: символ %3 (позиция %4)")
+                     .arg(place.row + 1)
+                     .arg(column, charText(place.character))
+                     .arg(place.position);
+    }
+    if (places.size() > kListedFaults) {
+        lines << QStringLiteral("и другие");
+    }
+    lines << QStringLiteral("Сохраните список в UTF-8 или замените эти символы.");
+    selectRow(places.front().row, static_cast<int>(places.front().column));
+    m_dialogs.message(this, lines.join(QLatin1Char('\n')));
+}
+
 bool ListBuilderWindow::createList() {
     if (refuseFaultyTable()) {
         return false;
     }
-    QString path = m_dialogs.saveFileName(this, textFileFilter(), m_filePath);
-    if (path.isEmpty()) {
+    const Dialogs::SaveTarget target = m_dialogs.saveFileName(this, saveFileFilters(), m_filePath);
+    if (target.path.isEmpty()) {
         return false;
     }
+    const SaveFormat format =
+        decideSaveFormat(m_model->document(), chosenEncoding(target.filter), kListedFaults + 1);
+    if (!format.fits()) {
+        refuseOutsideCodePage(format.outside);
+        return false;
+    }
+    QString path = target.path;
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".txt");
     }
     try {
-        saveList(path, m_model->document());
+        saveList(path, m_model->document(), format.encoding);
     } catch (const IoError& error) {
         m_dialogs.error(this, error.text());
         return false;
     }
+    m_model->setEncoding(format.encoding);
     m_undoStack->setClean();
-    m_convertedUnsaved = false;
     m_filePath = path;
-    showNote(QStringLiteral("Сохранено в %1, слов: %2")
-                 .arg(fileNameOf(path))
+    showNote(QStringLiteral("Сохранено в %1 (%2), слов: %3")
+                 .arg(fileNameOf(path), encodingName(format.encoding))
                  .arg(m_model->document().entryCount()));
     return true;
 }
@@ -444,15 +500,7 @@ bool ListBuilderWindow::openFile(const QString& path) {
     }
     m_model->resetDocument(std::move(opened.document));
     m_filePath = path;
-    m_convertedUnsaved = opened.encoding == ListEncoding::Utf8;
     showNote(QString());
-    if (m_convertedUnsaved) {
-        const bool faulty = !m_model->document().faults(1).empty();
-        showNote(
-            QStringLiteral("Файл записан в UTF-8 и переведён в Windows-1251. ") +
-            (faulty ? QStringLiteral("Исправьте отмеченные места и сохраните список кнопкой «Создать базу».")
-                    : QStringLiteral("Сохраните список кнопкой «Создать базу».")));
-    }
     reportFaultyLines(opened);
     m_phrase->setFocus();
     return true;
@@ -466,7 +514,7 @@ void ListBuilderWindow::reportFaultyLines(const OpenedList& opened) {
     QStringList lines;
     for (std::size_t i = 0; i < std::min(opened.faultyLines.size(), kListedFaults); ++i) {
         const LineReport& report = opened.faultyLines[i];
-        lines << toUnicode(lineFaultReport(report.lineNumber, report.fault));
+        lines << QString::fromStdString(lineFaultReport(report.lineNumber, report.fault));
     }
     if (opened.faultyLines.size() > kListedFaults) {
         lines << QStringLiteral("Строк с ошибками всего: %1").arg(opened.faultyLines.size());
@@ -495,7 +543,6 @@ bool ListBuilderWindow::mayDiscardChanges() {
 void ListBuilderWindow::startAfresh() {
     m_model->resetDocument({});
     m_filePath.clear();
-    m_convertedUnsaved = false;
     m_phrase->setText(QString());
     m_translation->setText(QString());
     showNote(QString());

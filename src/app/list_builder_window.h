@@ -11,9 +11,14 @@ class QPushButton;
 class QTableView;
 class QUndoStack;
 
+#include "builder/list_document.h"
+
+#include <vector>
+
 namespace kelo {
+struct CharPlace;
 struct OpenedList;
-}
+} // namespace kelo
 
 namespace kelo::app {
 
@@ -21,7 +26,7 @@ class ListTableModel;
 
 // The list builder: a word and its translation typed into the designed boxes become the last row of the
 // table under them, and «Создать базу» writes the table as a list that the trainer opens. It also opens
-// lists, Windows-1251 or UTF-8, for repair and conversion.
+// lists, Windows-1251 or UTF-8, for repair, and saves each in its own format unless told otherwise.
 class ListBuilderWindow : public QDialog {
     Q_OBJECT
 public:
@@ -55,11 +60,13 @@ private:
     void createActions();
     void connectSignals();
     void guardTyping(QLineEdit* edit);
+    void keepAllowedChars(QLineEdit* edit, RowKind kind);
     void showNote(const QString& text);
     void markRepeatedPhrase();
     void updateAfterRowChanges();
     void reportFaultyLines(const OpenedList& opened);
     bool refuseFaultyTable();
+    void refuseOutsideCodePage(const std::vector<CharPlace>& places);
     void selectRow(std::size_t row, int column);
     // The unsaved-changes question; true when the window may go on and drop its table.
     bool mayDiscardChanges();
@@ -69,8 +76,6 @@ private:
     QUndoStack* m_undoStack = nullptr;
     ListTableModel* m_model = nullptr;
     QString m_filePath;
-    // A list converted from UTF-8 differs from its file even before the first edit.
-    bool m_convertedUnsaved = false;
 
     QLabel* m_phraseCaption = nullptr;
     QLabel* m_translationCaption = nullptr;
@@ -89,7 +94,9 @@ private:
     QAction* m_deleteAction = nullptr;
 };
 
-// The filter of the builder's file dialogs.
+// The filter of the builder's open dialog, and the first of its save dialog: the format in use.
 QString textFileFilter();
+// The save dialog's filters: the format in use, then UTF-8 and Windows-1251 by name.
+QString saveFileFilters();
 
 } // namespace kelo::app

@@ -1,7 +1,5 @@
 #include "list_table_model.h"
 
-#include "support/text_1251.h"
-
 #include <QColor>
 #include <QFont>
 #include <QUndoCommand>
@@ -22,22 +20,21 @@ QString quoted(char32_t code) {
 }
 
 // The UTF-16 index of each marked character: characters from beyond the basic plane take two units.
-QList<int> utf16Marks(const ListRow& row, Column column) {
-    const Cell& cell = row.cell(column);
-    const std::vector<std::size_t> marked = markedChars(row, column);
+QList<int> utf16Marks(const ListRow& row, Column column, ListEncoding rules) {
+    const std::vector<std::size_t> marked = markedChars(row, column, rules);
+    if (marked.empty()) {
+        return {};
+    }
+    const std::u32string text = QString::fromStdString(row.cell(column).text).toStdU32String();
     QList<int> result;
-    std::size_t nextUnheld = 0;
-    int shift = 0;
+    int unit = 0;
     auto mark = marked.begin();
-    for (std::size_t i = 0; i < cell.text.size() && mark != marked.end(); ++i) {
+    for (std::size_t i = 0; i < text.size() && mark != marked.end(); ++i) {
         if (*mark == i) {
-            result.append(static_cast<int>(i) + shift);
+            result.append(unit);
             ++mark;
         }
-        if (cell.text[i] == kUnmappableByte && nextUnheld < cell.unheld.size() &&
-            cell.unheld[nextUnheld++] > 0xFFFF) {
-            ++shift;
-        }
+        unit += text[i] > 0xFFFF ? 2 : 1;
     }
     return result;
 }
@@ -120,6 +117,17 @@ void ListTableModel::resetDocument(ListDocument document) {
     emit rowsChanged();
 }
 
+void ListTableModel::setEncoding(ListEncoding encoding) {
+    if (m_document.encoding() == encoding) {
+        return;
+    }
+    m_document.setEncoding(encoding);
+    // The new rules may mark other characters.
+    if (m_document.rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+    }
+}
+
 int ListTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_document.rowCount());
 }
@@ -141,7 +149,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
         return cellToUnicode(row.cell(column));
     case Qt::ToolTipRole:
-        if (const std::optional<CellFault> fault = cellFault(row, column)) {
+        if (const std::optional<CellFault> fault = cellFault(row, column, m_document.charRules())) {
             return describeFault(row, column, *fault);
         }
         if (column == Column::Phrase && m_document.isRepeatedPhrase(rowIndex)) {
@@ -149,7 +157,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
         }
         return comment ? QStringLiteral("Комментарий: трейнер пропускает эту строку") : QVariant();
     case Qt::BackgroundRole:
-        if (cellFault(row, column)) {
+        if (cellFault(row, column, m_document.charRules())) {
             return kFaultColour;
         }
         if (column == Column::Phrase && m_document.isRepeatedPhrase(rowIndex)) {
@@ -166,7 +174,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case kMarkedCharsRole:
-        return QVariant::fromValue(utf16Marks(row, column));
+        return QVariant::fromValue(utf16Marks(row, column, m_document.charRules()));
     default:
         return {};
     }
@@ -202,9 +210,9 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (typed == cellToUnicode(row.cell(column))) {
         return true;
     }
-    const TypedText checked = keepCellChars(typed, row.kind);
+    const TypedText checked = keepCellChars(typed, row.kind, m_document.charRules());
     if (checked.refused) {
-        emit refused(refusalNote(*checked.refused, checked.refusedUnheld));
+        emit refused(refusalNote(*checked.refused, checked.refusedOutsideCodePage));
     }
     Cell after = cellFromUnicode(checked.kept);
     if (after == row.cell(column)) {
@@ -266,12 +274,13 @@ void ListTableModel::phrasesChanged() {
     }
 }
 
-QString refusalNote(char32_t refused, bool unheld) {
+QString refusalNote(char32_t refused, bool outsideCodePage) {
     if (refused == U'\t') {
         return QStringLiteral("Табуляция разделяет столбцы и не может быть в слове");
     }
-    return unheld ? QStringLiteral("Символ %1 нельзя записать в кодировке Windows-1251").arg(quoted(refused))
-                  : QStringLiteral("Символ %1 не может быть в слове").arg(quoted(refused));
+    return outsideCodePage
+               ? QStringLiteral("Символ %1 нельзя записать в кодировке Windows-1251").arg(quoted(refused))
+               : QStringLiteral("Символ %1 не может быть в слове").arg(quoted(refused));
 }
 
 QString describeFault(const ListRow& row, Column column, const CellFault& fault) {
@@ -292,7 +301,7 @@ QString describeFault(const ListRow& row, Column column, const CellFault& fault)
         return QStringLiteral("пусто, а второе примечание заполнено");
     case CellFaultKind::CommentMark:
         return QStringLiteral("слово не может начинаться с «;»: строка стала бы комментарием");
-    case CellFaultKind::UnheldChar:
+    case CellFaultKind::OutsideCodePage:
         return QStringLiteral("символ %1 нельзя записать в кодировке Windows-1251").arg(character()) +
                position;
     case CellFaultKind::BadChar:

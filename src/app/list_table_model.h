@@ -22,6 +22,8 @@ public:
     const ListDocument& document() const { return m_document; }
     // Replaces the whole table; the undo history starts afresh.
     void resetDocument(ListDocument document);
+    // The table was saved in this encoding: its rules hold from now on. Not an edit, so not undone.
+    void setEncoding(ListEncoding encoding);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,7 +56,7 @@ private:
 };
 
 // The note for a character that a cell refused.
-QString refusalNote(char32_t refused, bool unheld);
+QString refusalNote(char32_t refused, bool outsideCodePage);
 // How a fault of a cell reads to the user, e.g. «недопустимый символ «#» (позиция 2)».
 QString describeFault(const ListRow& row, Column column, const CellFault& fault);
 // The column's caption in the table header.

@@ -27,6 +27,11 @@ QByteArray cp1251(const QString& text) {
     return QByteArray::fromStdString(kelo::fromUnicode(text));
 }
 
+const QString kSaveFilters = QStringLiteral(
+    "Текстовые файлы (*.txt);;Текстовые файлы UTF-8 (*.txt);;Текстовые файлы Windows-1251 (*.txt)");
+const QString kWindows1251Filter = QStringLiteral("Текстовые файлы Windows-1251 (*.txt)");
+const QString kUtf8Filter = QStringLiteral("Текстовые файлы UTF-8 (*.txt)");
+
 QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -62,6 +67,7 @@ public:
     QLineEdit* translation() { return control<QLineEdit>("translation"); }
     QTableView* table() { return control<QTableView>("table"); }
     QString note() { return control<QLabel>("note")->text(); }
+    QString noteName() { return control<QLabel>("note")->accessibleName(); }
     QString count() { return control<QLabel>("wordCount")->text(); }
     QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
 
@@ -128,7 +134,10 @@ private slots:
     void deleteRemovesSelectedRows();
     void openKeepsCommentsAndReportsFaultyLines();
     void openFromDialogUsesTheTextFilter();
-    void utf8ListIsConvertedAndMarked();
+    void utf8ListOpensAsItIsAndStaysUtf8();
+    void greekTableIsSavedAsUtf8WithoutABox();
+    void windows1251ChosenForGreekNamesThePlacesAndWritesNothing();
+    void chosenEncodingIsKeptForTheNextSave();
     void failedSaveSaysWhyAndKeepsTheTable();
     void saveAddsTheTxtEnding();
     void unsavedChangesQuestion_data();
@@ -201,39 +210,65 @@ void ListBuilderWindowTest::keyboardRoadAddsAndSaves() {
     const QString file = builder.path("animals.txt");
     builder.dialogs.nextSaveNames << file;
     builder.press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(builder.dialogs.saveFilters, QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
+    QCOMPARE(builder.dialogs.saveFilters, QStringList{kSaveFilters});
     QCOMPARE(readBytes(file), cp1251(QStringLiteral("cat\tкошка\r\nBig dog\tбольшая собака\r\n")));
     QVERIFY(!builder.window.hasUnsavedChanges());
     QVERIFY(builder.dialogs.errors.isEmpty());
     QVERIFY(builder.dialogs.messages.isEmpty());
 }
 
+// The rails follow the format in use: a new table and a UTF-8 list take Unicode's word characters, a
+// Windows-1251 list only the code page's. The note is read out by screen readers under its own text.
 void ListBuilderWindowTest::guardRailsAsYouType_data() {
+    QTest::addColumn<QByteArray>("list"); // opened first; none for a new table
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QString>("note");
+    const QByteArray codePageList = cp1251(QStringLiteral("кот\tcat\r\n"));
+    const QByteArray utf8List = QStringLiteral("кот\tcat\r\n").toUtf8();
     QTest::newRow("word characters pass")
-        << QStringLiteral("Ёжик, ёж!") << QStringLiteral("Ёжик, ёж!") << QString();
-    QTest::newRow("no word character is refused") << QStringLiteral("a#b") << QStringLiteral("ab")
-                                                  << QStringLiteral("Символ «#» не может быть в слове");
-    QTest::newRow("outside the code page is refused")
-        << QStringLiteral("café") << QStringLiteral("caf")
+        << QByteArray() << QStringLiteral("Ёжик, ёж!") << QStringLiteral("Ёжик, ёж!") << QString();
+    QTest::newRow("no word character is refused")
+        << QByteArray() << QStringLiteral("a#b") << QStringLiteral("ab")
+        << QStringLiteral("Символ «#» не может быть в слове");
+    QTest::newRow("a new table takes Greek and dashes")
+        << QByteArray() << QStringLiteral("λόγος — слово") << QStringLiteral("λόγος — слово") << QString();
+    QTest::newRow("a UTF-8 list takes accents")
+        << utf8List << QStringLiteral("café") << QStringLiteral("café") << QString();
+    QTest::newRow("a Windows-1251 list refuses what the code page lacks")
+        << codePageList << QStringLiteral("café") << QStringLiteral("caf")
         << QStringLiteral("Символ «é» нельзя записать в кодировке Windows-1251");
+    QTest::newRow("a Windows-1251 list refuses its code page's dashes")
+        << codePageList << QStringLiteral("a—b") << QStringLiteral("ab")
+        << QStringLiteral("Символ «—» не может быть в слове");
 }
 
 void ListBuilderWindowTest::guardRailsAsYouType() {
+    QFETCH(QByteArray, list);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QFETCH(QString, note);
     Builder builder;
+    if (!list.isEmpty()) {
+        writeBytes(builder.path("list.txt"), list);
+        QVERIFY(builder.window.openFile(builder.path("list.txt")));
+    }
+    builder.phrase()->setFocus();
     builder.type(typed);
     QCOMPARE(builder.phrase()->text(), kept);
     QCOMPARE(builder.note(), note);
+    QCOMPARE(builder.noteName(), note);
     // A paste goes through the same rails.
     QApplication::clipboard()->setText(typed);
     builder.translation()->setFocus();
     builder.press(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(builder.translation()->text(), kept);
+    // So does an edit in the table.
+    if (!list.isEmpty()) {
+        builder.editCell(0, 2, typed);
+        QCOMPARE(builder.cell(0, 2), kept);
+        QCOMPARE(builder.noteName(), note);
+    }
 }
 
 void ListBuilderWindowTest::entryIsRefused_data() {
@@ -422,30 +457,78 @@ void ListBuilderWindowTest::openFromDialogUsesTheTextFilter() {
     QCOMPARE(builder.column(1), QStringList{"b"});
 }
 
-void ListBuilderWindowTest::utf8ListIsConvertedAndMarked() {
+void ListBuilderWindowTest::utf8ListOpensAsItIsAndStaysUtf8() {
     Builder builder;
     const QString file = builder.path("utf8.txt");
-    writeBytes(file, QStringLiteral("\uFEFF; кафе\ncafé\tкафе\tразг.\ntea\tчай\n").toUtf8());
+    writeBytes(file, QStringLiteral("\uFEFF; кафе ✓\ncafé\tкафе\tразг.\nword\tλόγος#\n").toUtf8());
     QVERIFY(builder.window.openFile(file));
-    QVERIFY(builder.dialogs.messages.isEmpty());
-    QVERIFY(builder.note().contains(QStringLiteral("UTF-8")));
-    QVERIFY(builder.window.hasUnsavedChanges());
-    QCOMPARE(builder.column(0), (QStringList{QStringLiteral("; кафе"), QStringLiteral("café"), "tea"}));
+    QCOMPARE(builder.dialogs.messages,
+             QStringList{QStringLiteral("Ошибка в 3 строке 11 позиции: Недопустимый символ")});
+    QVERIFY(!builder.window.hasUnsavedChanges());
+    QCOMPARE(builder.column(0), (QStringList{QStringLiteral("; кафе ✓"), QStringLiteral("café"), "word"}));
     QCOMPARE(builder.cell(1, 2), QStringLiteral("разг."));
-    QCOMPARE(builder.role(1, 0, ListTableModel::kMarkedCharsRole).value<QList<int>>(), QList<int>{3});
-    QVERIFY(builder.role(2, 0, ListTableModel::kMarkedCharsRole).value<QList<int>>().isEmpty());
+    QVERIFY(builder.role(1, 0, ListTableModel::kMarkedCharsRole).value<QList<int>>().isEmpty());
+    QCOMPARE(builder.role(2, 1, ListTableModel::kMarkedCharsRole).value<QList<int>>(), QList<int>{5});
 
-    QVERIFY(!builder.window.createList());
-    QVERIFY(builder.dialogs.saveFilters.isEmpty());
-    QCOMPARE(
-        builder.dialogs.messages.last(),
-        QStringLiteral("Список нельзя сохранить, пока не исправлены отмеченные места:\n"
-                       "строка 2, «Слово»: символ «é» нельзя записать в кодировке Windows-1251 (позиция 4)"));
-    builder.editCell(1, 0, QStringLiteral("cafe"));
+    builder.editCell(2, 1, QStringLiteral("λόγος"));
     builder.dialogs.nextSaveNames << file;
     QVERIFY(builder.window.createList());
-    QCOMPARE(readBytes(file), cp1251(QStringLiteral("; кафе\r\ncafe\tкафе\tразг.\r\ntea\tчай\r\n")));
+    QCOMPARE(builder.dialogs.messages.size(), 1);
+    QCOMPARE(readBytes(file), QStringLiteral("; кафе ✓\r\ncafé\tкафе\tразг.\r\nword\tλόγος\r\n").toUtf8());
     QVERIFY(!builder.window.hasUnsavedChanges());
+}
+
+void ListBuilderWindowTest::greekTableIsSavedAsUtf8WithoutABox() {
+    Builder builder;
+    builder.addByKeyboard(QStringLiteral("кот"), QStringLiteral("cat"));
+    builder.addByKeyboard(QStringLiteral("λόγος"), QStringLiteral("слово"));
+    const QString file = builder.path("greek.txt");
+    builder.dialogs.nextSaveNames << file;
+    QVERIFY(builder.window.createList());
+    QVERIFY(builder.dialogs.messages.isEmpty());
+    QVERIFY(builder.dialogs.errors.isEmpty());
+    QCOMPARE(readBytes(file), QStringLiteral("кот\tcat\r\nλόγος\tслово\r\n").toUtf8());
+    QCOMPARE(builder.note(), QStringLiteral("Сохранено в greek.txt (UTF-8), слов: 2"));
+    QCOMPARE(builder.noteName(), builder.note());
+}
+
+void ListBuilderWindowTest::windows1251ChosenForGreekNamesThePlacesAndWritesNothing() {
+    Builder builder;
+    builder.addByKeyboard(QStringLiteral("кот"), QStringLiteral("cat"));
+    builder.addByKeyboard(QStringLiteral("word"), QStringLiteral("λόγος"));
+    const QString file = builder.path("greek.txt");
+    builder.dialogs.nextSaveNames << file;
+    builder.dialogs.nextSaveFilters << kWindows1251Filter;
+    QVERIFY(!builder.window.createList());
+    QCOMPARE(
+        builder.dialogs.messages,
+        QStringList{QStringLiteral("В кодировке Windows-1251 список не записать: в ней нет этих символов:\n"
+                                   "строка 2, «Перевод»: символ «λ» (позиция 1)\n"
+                                   "строка 2, «Перевод»: символ «ό» (позиция 2)\n"
+                                   "строка 2, «Перевод»: символ «γ» (позиция 3)\n"
+                                   "строка 2, «Перевод»: символ «ο» (позиция 4)\n"
+                                   "строка 2, «Перевод»: символ «ς» (позиция 5)\n"
+                                   "Сохраните список в UTF-8 или замените эти символы.")});
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(builder.window.hasUnsavedChanges());
+    QCOMPARE(builder.table()->currentIndex(), builder.window.model().index(1, 1));
+}
+
+// Once written in an encoding, the list keeps it, though it would fit the code page, and the rails follow
+// it.
+void ListBuilderWindowTest::chosenEncodingIsKeptForTheNextSave() {
+    Builder builder;
+    builder.addByKeyboard(QStringLiteral("кот"), QStringLiteral("cat"));
+    const QString file = builder.path("cats.txt");
+    builder.dialogs.nextSaveNames << file << file;
+    builder.dialogs.nextSaveFilters << kUtf8Filter;
+    QVERIFY(builder.window.createList());
+    QCOMPARE(readBytes(file), QStringLiteral("кот\tcat\r\n").toUtf8());
+    builder.addByKeyboard(QStringLiteral("пёс"), QStringLiteral("dog"));
+    QVERIFY(builder.window.createList());
+    QCOMPARE(readBytes(file), QStringLiteral("кот\tcat\r\nпёс\tdog\r\n").toUtf8());
+    builder.type(QStringLiteral("café"));
+    QCOMPARE(builder.phrase()->text(), QStringLiteral("café"));
 }
 
 void ListBuilderWindowTest::failedSaveSaysWhyAndKeepsTheTable() {

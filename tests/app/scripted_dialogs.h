@@ -23,6 +23,8 @@ public:
     QList<Answer> nextAnswersWithCancel;
     // Given to the save dialogs in order; once none is left, the dialog is cancelled.
     QStringList nextSaveNames;
+    // The filters the save dialogs leave chosen, in order; once none is left, the first of the dialog's.
+    QStringList nextSaveFilters;
     QStringList saveFilters;
     QStringList suggestedSaveNames;
     // Runs while a message box would be open, with its text.
@@ -48,10 +50,12 @@ public:
         }
         return nextFileNames.isEmpty() ? QString() : nextFileNames.takeFirst();
     }
-    QString saveFileName(QWidget*, const QString& filter, const QString& suggested) override {
-        saveFilters << filter;
+    SaveTarget saveFileName(QWidget*, const QString& filters, const QString& suggested) override {
+        saveFilters << filters;
         suggestedSaveNames << suggested;
-        return nextSaveNames.isEmpty() ? QString() : nextSaveNames.takeFirst();
+        const QString filter = nextSaveFilters.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0)
+                                                         : nextSaveFilters.takeFirst();
+        return {nextSaveNames.isEmpty() ? QString() : nextSaveNames.takeFirst(), filter};
     }
     Answer questionWithCancel(QWidget*, const QString& text) override {
         questions << text;

@@ -2,6 +2,8 @@
 
 #include "format/word_chars.h"
 #include "support/text_1251.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
 
 #include <QList>
 
@@ -11,40 +13,58 @@
 namespace kelo {
 namespace {
 
-// A stand-in byte is an unheld character only while `unheld` has a character for it: a Windows-1251 file
-// may hold that byte itself.
-bool isUnheldAt(const Cell& cell, std::size_t index) {
-    if (cell.text[index] != kUnmappableByte) {
-        return false;
+// Calls `visit(code, index)` for each character of a cell, index counted in characters. A byte that
+// starts no UTF-8 sequence counts as U+FFFD, so a cell built from arbitrary bytes is still judged.
+template <typename Visit> void forEachChar(std::string_view text, Visit&& visit) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (std::size_t index = 0; at < end; ++index) {
+        char32_t code = 0;
+        const std::size_t length = decodeUtf8Char(at, end, code);
+        if (!visit(length == 0 ? kReplacementChar : code, index)) {
+            return;
+        }
+        at += length == 0 ? 1 : length;
     }
-    const auto before = std::count(cell.text.begin(), cell.text.begin() + static_cast<std::ptrdiff_t>(index),
-                                   kUnmappableByte);
-    return static_cast<std::size_t>(before) < cell.unheld.size();
+}
+
+// The code page's one unassigned byte reads as U+FFFD and is written back as that byte, so a comment of a
+// Windows-1251 list keeps it.
+bool heldBy1251(char32_t code, char& byte) {
+    if (code == kReplacementChar) {
+        byte = kUnmappableByte;
+        return true;
+    }
+    return encodeChar1251(code, byte);
 }
 
 // A comment line is skipped whole, so only what would end or break the line is refused in it.
-bool isCommentByte(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code >= 32 || c == '\t';
+bool isCommentChar(char32_t code) {
+    return code >= 32 || code == U'\t';
 }
 
-CellFault charFault(const Cell& cell, std::size_t index) {
-    return {isUnheldAt(cell, index) ? CellFaultKind::UnheldChar : CellFaultKind::BadChar, index + 1};
+std::optional<CellFault> firstBadChar(const Cell& cell, RowKind kind, ListEncoding rules) {
+    std::optional<CellFault> found;
+    forEachChar(cell.text, [&](char32_t code, std::size_t index) {
+        if (isCellChar(code, kind, rules)) {
+            return true;
+        }
+        char byte = 0;
+        const bool outside = rules == ListEncoding::Windows1251 && !heldBy1251(code, byte);
+        found = CellFault{outside ? CellFaultKind::OutsideCodePage : CellFaultKind::BadChar, index + 1};
+        return false;
+    });
+    return found;
 }
 
-std::optional<CellFault> commentFault(const Cell& cell) {
+std::optional<CellFault> commentFault(const Cell& cell, ListEncoding rules) {
     if (cell.text.empty() || cell.text.front() != kCommentMark) {
         return CellFault{CellFaultKind::NotAComment, 0};
     }
-    for (std::size_t i = 0; i < cell.text.size(); ++i) {
-        if (!isCommentByte(cell.text[i]) || isUnheldAt(cell, i)) {
-            return charFault(cell, i);
-        }
-    }
-    return std::nullopt;
+    return firstBadChar(cell, RowKind::Comment, rules);
 }
 
-std::optional<CellFault> entryFault(const ListRow& row, Column column) {
+std::optional<CellFault> entryFault(const ListRow& row, Column column, ListEncoding rules) {
     const Cell& cell = row.cell(column);
     const bool required = column == Column::Phrase || column == Column::Translation;
     if (cell.text.empty()) {
@@ -59,10 +79,7 @@ std::optional<CellFault> entryFault(const ListRow& row, Column column) {
     if (column == Column::Phrase && cell.text.front() == kCommentMark) {
         return CellFault{CellFaultKind::CommentMark, 1};
     }
-    if (const std::size_t bad = firstNonWordChar(cell.text); bad != std::string_view::npos) {
-        return charFault(cell, bad);
-    }
-    return std::nullopt;
+    return firstBadChar(cell, RowKind::Entry, rules);
 }
 
 } // namespace
@@ -84,70 +101,55 @@ ListRow commentRow(std::string text) {
 }
 
 Cell cellFromUnicode(const QString& text) {
-    Cell cell;
-    cell.text.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t code : text.toUcs4()) {
-        char byte = kUnmappableByte;
-        if (!encodeChar1251(code, byte)) {
-            cell.unheld.push_back(code);
-        }
-        cell.text.push_back(byte);
-    }
-    return cell;
+    return Cell{text.normalized(QString::NormalizationForm_C).toStdString()};
 }
 
 QString cellToUnicode(const Cell& cell) {
-    if (cell.unheld.empty()) {
-        return toUnicode(cell.text);
-    }
-    QString result;
-    std::size_t nextUnheld = 0;
-    for (const char c : cell.text) {
-        if (c == kUnmappableByte && nextUnheld < cell.unheld.size()) {
-            const char32_t code = cell.unheld[nextUnheld++];
-            result.append(QString::fromUcs4(&code, 1));
-        } else {
-            result.append(toUnicode(std::string_view(&c, 1)));
-        }
-    }
-    return result;
+    return QString::fromStdString(cell.text);
 }
 
-TypedText keepCellChars(const QString& typed, RowKind kind) {
+bool isCellChar(char32_t code, RowKind kind, ListEncoding rules) {
+    if (rules == ListEncoding::Utf8) {
+        return kind == RowKind::Comment ? isCommentChar(code) : isUnicodeWordChar(code);
+    }
+    char byte = 0;
+    if (!heldBy1251(code, byte)) {
+        return false;
+    }
+    return kind == RowKind::Comment ? isCommentChar(static_cast<unsigned char>(byte)) : isWordByte(byte);
+}
+
+TypedText keepCellChars(const QString& typed, RowKind kind, ListEncoding rules) {
     TypedText result;
     for (const char32_t code : typed.toUcs4()) {
-        char byte = 0;
-        const bool held = encodeChar1251(code, byte);
-        const bool allowed = held && (kind == RowKind::Comment ? isCommentByte(byte) : isWordByte(byte));
-        if (allowed) {
+        if (isCellChar(code, kind, rules)) {
             result.kept.append(QString::fromUcs4(&code, 1));
         } else if (!result.refused) {
+            char byte = 0;
             result.refused = code;
-            result.refusedUnheld = !held;
+            result.refusedOutsideCodePage = rules == ListEncoding::Windows1251 && !encodeChar1251(code, byte);
         }
     }
     return result;
 }
 
-std::optional<CellFault> cellFault(const ListRow& row, Column column) {
+std::optional<CellFault> cellFault(const ListRow& row, Column column, ListEncoding rules) {
     if (row.kind == RowKind::Comment) {
-        return column == Column::Phrase ? commentFault(row.cell(column)) : std::nullopt;
+        return column == Column::Phrase ? commentFault(row.cell(column), rules) : std::nullopt;
     }
-    return entryFault(row, column);
+    return entryFault(row, column, rules);
 }
 
-std::vector<std::size_t> markedChars(const ListRow& row, Column column) {
-    const Cell& cell = row.cell(column);
+std::vector<std::size_t> markedChars(const ListRow& row, Column column, ListEncoding rules) {
     std::vector<std::size_t> marked;
-    for (std::size_t i = 0; i < cell.text.size(); ++i) {
-        const bool bad = row.kind == RowKind::Comment
-                             ? !isCommentByte(cell.text[i]) || isUnheldAt(cell, i)
-                             : !isWordByte(cell.text[i]) ||
-                                   (i == 0 && column == Column::Phrase && cell.text[i] == kCommentMark);
-        if (bad) {
-            marked.push_back(i);
+    const bool phrase = row.kind == RowKind::Entry && column == Column::Phrase;
+    forEachChar(row.cell(column).text, [&](char32_t code, std::size_t index) {
+        const bool startsComment = phrase && index == 0 && code == static_cast<char32_t>(kCommentMark);
+        if (startsComment || !isCellChar(code, row.kind, rules)) {
+            marked.push_back(index);
         }
-    }
+        return true;
+    });
     return marked;
 }
 
@@ -211,12 +213,12 @@ bool ListDocument::isRepeatedPhrase(std::size_t row) const {
     return target.kind == RowKind::Entry && phraseCount(target.cell(Column::Phrase).text) > 1;
 }
 
-std::vector<FaultPlace> ListDocument::faults(std::size_t limit) const {
+std::vector<FaultPlace> ListDocument::faults(std::size_t limit, ListEncoding rules) const {
     std::vector<FaultPlace> found;
     for (std::size_t r = 0; r < m_rows.size() && found.size() < limit; ++r) {
         for (int c = 0; c < kColumnCount && found.size() < limit; ++c) {
             const auto column = static_cast<Column>(c);
-            if (const std::optional<CellFault> fault = cellFault(m_rows[r], column)) {
+            if (const std::optional<CellFault> fault = cellFault(m_rows[r], column, rules)) {
                 found.push_back({r, column, *fault});
             }
         }

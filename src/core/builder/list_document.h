@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/encoding_detect.h"
+
 #include <QString>
 
 #include <array>
@@ -12,12 +14,10 @@
 
 namespace kelo {
 
-// One cell of the list builder's table. Its text is Windows-1251; a character that the code page cannot
-// hold (met in a UTF-8 file) stands there as kUnmappableByte, and `unheld` keeps the real characters of
-// those stand-ins in order, so that the user still sees what has to be replaced.
+// One cell of the list builder's table, as UTF-8 text. Text typed in a window is kept in NFC, as the
+// trainer reads it.
 struct Cell {
     std::string text;
-    std::u32string unheld;
 
     bool operator==(const Cell&) const = default;
 };
@@ -45,33 +45,37 @@ ListRow commentRow(std::string text);
 Cell cellFromUnicode(const QString& text);
 QString cellToUnicode(const Cell& cell);
 
-// Typed text split into what a cell of this kind of row may hold and the first character refused: one
-// that the code page cannot hold, or in an entry one that is no word character.
+// Typed text split into what a cell of this kind of row may hold under a format's rules, and the first
+// character refused.
 struct TypedText {
     QString kept;
     std::optional<char32_t> refused;
-    bool refusedUnheld = false;
+    // The refused character is one that Windows-1251 has no code for.
+    bool refusedOutsideCodePage = false;
 };
-TypedText keepCellChars(const QString& typed, RowKind kind);
+TypedText keepCellChars(const QString& typed, RowKind kind, ListEncoding rules);
+
+// Whether a character may stand in a cell of this kind of row of a list in this encoding.
+bool isCellChar(char32_t code, RowKind kind, ListEncoding rules);
 
 // What keeps a cell from being written into a list that the trainer opens.
 enum class CellFaultKind {
-    MissingWord, // a phrase or translation that is empty
-    NoteGap,     // the first note empty while the second is not
-    CommentMark, // a phrase that begins with ";" would make the line a comment
-    UnheldChar,  // a character that Windows-1251 cannot hold
-    BadChar,     // a character that is no word character
-    NotAComment, // a comment row whose text does not begin with ";"
+    MissingWord,     // a phrase or translation that is empty
+    NoteGap,         // the first note empty while the second is not
+    CommentMark,     // a phrase that begins with ";" would make the line a comment
+    OutsideCodePage, // a character that Windows-1251 has no code for, in a Windows-1251 list
+    BadChar,         // a character that is no word character
+    NotAComment,     // a comment row whose text does not begin with ";"
 };
 
 struct CellFault {
     CellFaultKind kind;
-    std::size_t position; // of the offending character, counted from 1; 0 for the cell as a whole
+    std::size_t position; // of the offending character in code points, counted from 1; 0 for the cell
 };
 
-std::optional<CellFault> cellFault(const ListRow& row, Column column);
-// Indexes (from 0) of every character of the cell that a list cannot hold there.
-std::vector<std::size_t> markedChars(const ListRow& row, Column column);
+std::optional<CellFault> cellFault(const ListRow& row, Column column, ListEncoding rules);
+// Indexes (from 0, in code points) of every character of the cell that a list cannot hold there.
+std::vector<std::size_t> markedChars(const ListRow& row, Column column, ListEncoding rules);
 
 struct FaultPlace {
     std::size_t row; // from 0
@@ -79,12 +83,20 @@ struct FaultPlace {
     CellFault fault;
 };
 
-// The table of the list builder: rows in file order, comment lines among them.
+// The table of the list builder: rows in file order, comment lines among them, and the format of the file
+// it came from.
 class ListDocument {
 public:
     std::size_t rowCount() const { return m_rows.size(); }
     const ListRow& row(std::size_t index) const { return m_rows[index]; }
     std::size_t entryCount() const { return m_entryCount; }
+
+    // The encoding of the file the table was opened from or last saved to; none for a new table.
+    std::optional<ListEncoding> encoding() const { return m_encoding; }
+    void setEncoding(std::optional<ListEncoding> encoding) { m_encoding = encoding; }
+    // The rules cells are checked and typed by. A new table takes Unicode's, since its format is chosen
+    // only when it is saved.
+    ListEncoding charRules() const { return m_encoding.value_or(ListEncoding::Utf8); }
 
     void appendRow(ListRow row);
     void insertRows(std::size_t at, std::vector<ListRow> rows);
@@ -99,8 +111,9 @@ public:
     std::size_t phraseCount(std::string_view phrase) const;
     bool isRepeatedPhrase(std::size_t row) const;
 
-    // The first `limit` cells, in reading order, that keep the table from being saved.
-    std::vector<FaultPlace> faults(std::size_t limit) const;
+    // The first `limit` cells, in reading order, that keep the table from being saved under `rules`.
+    std::vector<FaultPlace> faults(std::size_t limit, ListEncoding rules) const;
+    std::vector<FaultPlace> faults(std::size_t limit) const { return faults(limit, charRules()); }
 
 private:
     void tally(const ListRow& row, int delta);
@@ -108,6 +121,7 @@ private:
     std::vector<ListRow> m_rows;
     std::size_t m_entryCount = 0;
     std::unordered_map<std::string, std::size_t> m_phraseCounts;
+    std::optional<ListEncoding> m_encoding;
 };
 
 } // namespace kelo

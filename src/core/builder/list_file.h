@@ -7,48 +7,64 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelo {
 
-// A faulty line of a Windows-1251 list with the trainer's own message and position for it.
+// A faulty line of a list with the trainer's own message and position for it.
 struct LineReport {
     std::int64_t lineNumber;
     LineFault fault;
     std::size_t row; // the table row the line became
 };
 
+// The table remembers the encoding of the file in its document.
 struct OpenedList {
     ListDocument document;
-    ListEncoding encoding = ListEncoding::Windows1251;
     std::vector<LineReport> faultyLines;
 };
 
-// True for text that is valid UTF-8 and holds at least one character outside ASCII, a byte order mark
-// included. Such a file is almost never a Windows-1251 list: Cyrillic in that code page seldom forms
-// valid UTF-8 sequences.
-bool looksLikeUtf8(std::string_view bytes);
-// looksLikeUtf8 for a file's text; false when the file cannot be read.
-bool isUtf8File(const QString& path);
-
-// A Windows-1251 list, comment lines and order kept. Every line becomes a row, a faulty one too, so that
-// it can be repaired; faulty lines are reported as the trainer reports them.
-OpenedList read1251List(std::string_view bytes);
-// A UTF-8 list, with or without a byte order mark, converted to the code page. Malformed bytes become
-// U+FFFD; characters the code page cannot hold stay in their cells, marked.
-ListDocument readUtf8List(std::string_view bytes);
-// Chooses the reader by looksLikeUtf8.
+// A list in either encoding, read by the trainer's own reader: comment lines and order are kept, and
+// every line becomes a row, a faulty one too, so that it can be repaired; faulty lines are reported as
+// the trainer reports them.
 OpenedList readList(std::string_view bytes);
 // Throws IoError when the file cannot be read.
 OpenedList openList(const QString& path);
 
-// The list as the trainer reads it: Windows-1251, CR LF line ends, TABs between columns. The document
-// must have no faults.
-std::string writeList(const ListDocument& document);
+// A character of the table that Windows-1251 cannot hold where it stands.
+struct CharPlace {
+    std::size_t row; // from 0
+    Column column;
+    std::size_t position; // in code points, from 1
+    char32_t character;
+};
+
+// The first `limit` characters that keep the table from being written as a Windows-1251 list.
+std::vector<CharPlace> placesOutside1251(const ListDocument& document, std::size_t limit);
+
+// The encoding a save writes when the user names none: the one of the file the table came from, and for
+// a new table Windows-1251 while every cell fits the code page, since every version of the trainer reads
+// it, and UTF-8 otherwise. Code page bytes that would read back as UTF-8 go out as UTF-8 instead.
+ListEncoding encodingInUse(const ListDocument& document);
+
+// The encoding a save writes, or the places that keep the chosen one from holding the table.
+struct SaveFormat {
+    ListEncoding encoding;
+    std::vector<CharPlace> outside;
+    bool fits() const { return outside.empty(); }
+};
+// `chosen` is the encoding the user picked in the save dialog; none keeps the one in use.
+SaveFormat decideSaveFormat(const ListDocument& document, std::optional<ListEncoding> chosen,
+                            std::size_t limit);
+
+// The list as the trainer reads it: CR LF line ends, TABs between columns, no byte order mark. The
+// document must have no faults and, for Windows-1251, no place outside the code page.
+std::string writeList(const ListDocument& document, ListEncoding encoding);
 // Replaces the file in one step. Throws IoError when it cannot be written, and std::invalid_argument for
-// a document with faults, which must be shown to the user before.
-void saveList(const QString& path, const ListDocument& document);
+// a document that the encoding cannot hold as a list, which must be shown to the user before.
+void saveList(const QString& path, const ListDocument& document, ListEncoding encoding);
 
 } // namespace kelo
