@@ -3,6 +3,7 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "list_builder_window.h"
+#include "forecast_window.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
 #include "lesson/clock_text.h"
@@ -33,6 +34,10 @@ constexpr int kClockPanelWidth = 100;
 constexpr int kFontPixels = 13;
 constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
+
+QString programTitle() {
+    return QStringLiteral("Учим слова...");
+}
 
 constexpr QRect kQuestionRect(8, 8, 425, 17);
 constexpr QPoint kAnswerCaptionPlace(8, 33);
@@ -121,8 +126,8 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 } // namespace
 
 MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath)
-    : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath)) {
-    setWindowTitle(QStringLiteral("Учим слова..."));
+    : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath), m_reviewClock) {
+    setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Closing the main window ends the program, whatever other windows are still open.
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -154,6 +159,13 @@ ListBuilderWindow& MainWindow::listBuilderWindow() {
         m_listBuilder = std::make_unique<ListBuilderWindow>(m_dialogs);
     }
     return *m_listBuilder;
+}
+
+ForecastWindow& MainWindow::forecastWindow() {
+    if (m_forecast == nullptr) {
+        m_forecast = new ForecastWindow(this);
+    }
+    return *m_forecast;
 }
 
 ChartWindow& MainWindow::chartWindow() {
@@ -235,6 +247,10 @@ void MainWindow::createMenus() {
     bar->setObjectName(QStringLiteral("menuBar"));
     m_fileMenu = addMenu(bar, "fileMenu", QStringLiteral("&Файл"));
     m_openAction = addItem(m_fileMenu, "openAction", QStringLiteral("&Открыть"), Qt::CTRL | Qt::Key_O);
+    m_reviewAction = addItem(m_fileMenu, "reviewAction", QStringLiteral("&Повторение"), Qt::CTRL | Qt::Key_R);
+    m_reviewAction->setEnabled(false);
+    m_forecastAction = addItem(m_fileMenu, "forecastAction", QStringLiteral("Про&гноз повторений"),
+                               Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     m_listBuilderAction =
         addItem(m_fileMenu, "listBuilderAction", QStringLiteral("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
     m_exitAction = addItem(m_fileMenu, "exitAction", QStringLiteral("&Выход"), Qt::CTRL | Qt::Key_Q);
@@ -247,6 +263,8 @@ void MainWindow::createMenus() {
 
 void MainWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
+    connect(m_reviewAction, &QAction::triggered, this, &MainWindow::startReview);
+    connect(m_forecastAction, &QAction::triggered, this, &MainWindow::showForecast);
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
@@ -292,6 +310,44 @@ void MainWindow::openList() {
     const QString path = m_dialogs.openFileName(this, openFilter());
     const OpenOutcome outcome = m_session.openList(path);
     showOpenOutcome(outcome);
+    showReviewState();
+}
+
+void MainWindow::openReviewStore() {
+    m_reviewStoreAsked = true;
+    if (const std::optional<QString> error = m_session.openReviewStore()) {
+        m_dialogs.error(this, *error);
+    }
+    showReviewState();
+}
+
+void MainWindow::startReview() {
+    const ReviewOutcome outcome = m_session.startReview();
+    if (outcome.started) {
+        startLessonControls();
+    } else {
+        reportReviewFailure();
+        showMessage(outcome.message);
+    }
+    showReviewState();
+}
+
+void MainWindow::showForecast() {
+    forecastWindow().showForecast(m_session.reviewForecast(), m_session.now().day);
+}
+
+// The due count stands in the title, which the taskbar shows, like a count of unread mail.
+void MainWindow::showReviewState() {
+    const std::int64_t due = m_session.dueCount();
+    setWindowTitle(due > 0 ? programTitle() + QStringLiteral(" — к повторению: ") + QString::number(due) : programTitle());
+    m_reviewAction->setEnabled(due > 0);
+}
+
+// A review that could not be written leaves lessons running without review; the user is told once.
+void MainWindow::reportReviewFailure() {
+    if (const std::optional<QString> failure = m_session.takeReviewFailure()) {
+        m_dialogs.error(this, *failure);
+    }
 }
 
 void MainWindow::showListBuilder() {
@@ -317,6 +373,7 @@ void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {
 
 // The lesson has started and shown its first question; the controls follow it.
 void MainWindow::startLessonControls() {
+    m_chartAction->setVisible(m_session.currentRecord() != nullptr);
     m_pauseButton->setEnabled(true);
     m_pauseButton->setText(pauseCaption());
     m_answer->setEnabled(true);
@@ -324,7 +381,6 @@ void MainWindow::startLessonControls() {
     m_answer->setFocus();
     m_clock->start();
     m_okButton->setEnabled(true);
-    m_chartAction->setVisible(true);
     setFrameHeight(kHeightAfterOpen);
 }
 
@@ -370,7 +426,13 @@ void MainWindow::tickClock() {
 }
 
 void MainWindow::confirmAnswer() {
+    answer();
+}
+
+void MainWindow::answer() {
     m_session.answer(m_answer->text().toStdString());
+    reportReviewFailure();
+    showReviewState();
 }
 
 void MainWindow::togglePause() {
@@ -421,7 +483,7 @@ bool MainWindow::answerKeyDown(const QKeyEvent& event) {
 
 void MainWindow::confirmMarkedAnswer() {
     if (m_answer->marked()) {
-        m_session.answer(m_answer->text().toStdString());
+        answer();
     } else {
         m_dialogs.message(this, QStringLiteral("Ошибка в написании слова!!!"));
     }
@@ -442,6 +504,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (!m_firstListAsked && isVisible()) {
         m_firstListAsked = true;
         QTimer::singleShot(0, this, &MainWindow::openFirstList);
+        // Runs inside the open dialog's own loop, so the dialog comes up as soon as before.
+        QTimer::singleShot(0, this, &MainWindow::openReviewStore);
     }
 }
 

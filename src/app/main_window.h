@@ -23,6 +23,7 @@ class SuggestionEdit;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
+class ForecastWindow;
 
 // The trainer's main window. It holds the session, hands each user command to it and shows what comes
 // back; the lesson shows everything else through the LessonView operations.
@@ -36,12 +37,18 @@ public:
     Session& session() { return m_session; }
     AboutWindow& aboutWindow();
     ChartWindow& chartWindow();
+    ForecastWindow& forecastWindow();
     // Not a child of this window: on the list-builder road it is the program's only window.
     ListBuilderWindow& listBuilderWindow();
 
     // Event handlers, public so that tests can drive them as the toolkit would.
     void openFirstList();
+    // Opens the review store once the window is painted, so that start-up does not wait for it.
+    void openReviewStore();
+    bool reviewStoreAsked() const { return m_reviewStoreAsked; }
     void openList();
+    void startReview();
+    void showForecast();
     void exitProgram();
     void showAbout();
     void showChart();
@@ -81,9 +88,12 @@ private:
     // Returns true when the key is used up here and must not reach the input box.
     bool answerKeyDown(const QKeyEvent& event);
     void confirmMarkedAnswer();
+    void answer();
     void loadProgress();
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();
+    void showReviewState();
+    void reportReviewFailure();
     void setFrameHeight(int height);
     QString suggestionText(std::string_view text) const;
     // Saves the progress file; on a failure reports it and asks whether to leave without saving. True
@@ -91,13 +101,16 @@ private:
     bool saveProgressOrLeave();
 
     Dialogs& m_dialogs;
+    SystemReviewClock m_reviewClock;
     Session m_session;
     // Children of this window; Qt deletes them with it.
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
+    ForecastWindow* m_forecast = nullptr;
     std::unique_ptr<ListBuilderWindow> m_listBuilder;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;
+    bool m_reviewStoreAsked = false;
     // The user chose to leave after a failed save; the close that follows saves nothing more.
     bool m_leavingUnsaved = false;
 
@@ -115,6 +128,8 @@ private:
     QTimer* m_clock = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_openAction = nullptr;
+    QAction* m_reviewAction = nullptr;
+    QAction* m_forecastAction = nullptr;
     QAction* m_exitAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_aboutAction = nullptr;

@@ -756,6 +756,10 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     blockerFile.close();
     Trainer trainer({}, blocker + QStringLiteral("/kelo.set"));
     QVERIFY(trainer.start(wordListPath("one_word.txt")));
+    // The review store cannot be made there either; that is told once at start, and the lesson runs.
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().errors[0].contains(QStringLiteral("файл повторений")));
+    trainer.dialogs().errors.clear();
 
     auto close = [&] {
         if (byExit) {

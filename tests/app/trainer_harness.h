@@ -62,7 +62,8 @@ public:
         }
         window().show();
         return QTest::qWaitForWindowExposed(&window()) &&
-               QTest::qWaitFor([this] { return !m_dialogs->openFilters.isEmpty(); });
+               QTest::qWaitFor([this] { return !m_dialogs->openFilters.isEmpty(); }) &&
+               QTest::qWaitFor([this] { return window().reviewStoreAsked(); });
     }
     // The open command from the menu, answered with the file (or cancelled).
     void open(const QString& file = {}) {

@@ -91,7 +91,7 @@ TEST_F(ReviewLessonTest, EachDueEntryIsAskedOnceInOrderAndTheEndBoxCounts) {
 
     EXPECT_FALSE(m_lesson.lessonActive());
     EXPECT_EQ(m_view.calls.back(),
-              "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 100%");
+              "ShowMessage: Повторение закончено.\r\nПовторено слов: 2. С первого раза: 100%");
     EXPECT_EQ(m_view.calls[m_view.calls.size() - 2], "EndLesson");
     EXPECT_EQ(m_recorder.answers, (std::vector<std::string>{"cat right on 0", "dog right on 0"}));
     EXPECT_EQ(m_view.starting("RemoveSuggestion").size(), 2u);
@@ -101,7 +101,7 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
     m_lesson.start(
         {entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
     m_lesson.checkAnswer("wrong");
-    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note");
+    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note ");
     for (const char* answer : {"2", "3", "4"}) {
         m_lesson.checkAnswer(answer);
     }
@@ -116,7 +116,7 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
     EXPECT_EQ(m_lesson.mistakes(), 2);
     // Four of five right at the first try.
     EXPECT_EQ(m_view.calls.back(),
-              "ShowMessage: Повторение закончено.\nПовторено слов: 5. С первого раза: 80%");
+              "ShowMessage: Повторение закончено.\r\nПовторено слов: 5. С первого раза: 80%");
     EXPECT_EQ(m_recorder.answers.size(), 7u) << "every answer goes to the store, which keeps the first";
 }
 
@@ -168,7 +168,7 @@ TEST(ReviewLessonStoreTest, RepeatedWrongAnswerIsNotASecondReview) {
     ReviewLesson lesson(store, view, clock, true);
     lesson.start(std::move(due));
     lesson.checkAnswer("мышь");
-    EXPECT_EQ(view.starting("ShowLastEntry").back(), "ShowLastEntry: cat - кошка");
+    EXPECT_EQ(view.starting("ShowLastEntry").back(), "ShowLastEntry: cat - кошка  ");
     lesson.checkAnswer("собака");
     lesson.checkAnswer("кошка");
 
@@ -178,7 +178,7 @@ TEST(ReviewLessonStoreTest, RepeatedWrongAnswerIsNotASecondReview) {
     EXPECT_EQ(cat.lastReview, kToday);
     EXPECT_EQ(store.dueCount(kToday), 0);
     EXPECT_EQ(view.calls.back(),
-              "ShowMessage: Повторение закончено.\nПовторено слов: 2. С первого раза: 50%");
+              "ShowMessage: Повторение закончено.\r\nПовторено слов: 2. С первого раза: 50%");
 }
 
 TEST(ReviewScoreTest, FirstTryShareIsRoundedDown) {

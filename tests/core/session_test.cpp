@@ -32,6 +32,13 @@ public:
     QStringList messages;
 };
 
+// A clock the test sets; days are Julian day numbers, as the review store counts them.
+class SetClock : public ReviewClock {
+public:
+    ReviewTime now() override { return {.day = day, .wallMs = day * 86'400'000}; }
+    Day day = dayOf(QDate(2026, 3, 2));
+};
+
 QString fixture(const char* name) {
     return QStringLiteral(KELO_TEST_DATA "/wordlists/") + QLatin1String(name);
 }
@@ -48,7 +55,7 @@ struct OpenCase {
 
 class SessionOpen : public testing::TestWithParam<OpenCase> {
 protected:
-    SessionOpen() : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set"))) {}
+    SessionOpen() : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock) {}
 
     QString pathOf(const char* list) const {
         if (std::string_view(list) == "?") {
@@ -60,6 +67,7 @@ protected:
     QTemporaryDir m_dir;
     CountingView m_view;
     SeededRandom m_random;
+    SetClock m_clock;
     Session m_session;
 };
 
@@ -158,10 +166,69 @@ TEST_F(SessionOpen, FinishedLessonRecordsItsScore) {
     EXPECT_EQ(m_session.currentRecord()->scores[0], 100);
     ASSERT_EQ(m_session.saveProgress(), std::nullopt);
 
-    Session next(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")));
+    Session next(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock);
     ASSERT_EQ(next.loadProgress(), std::nullopt);
     ASSERT_EQ(next.progress().count(), 1u);
     EXPECT_EQ(next.progress().record(0).scores[0], 100);
+}
+
+// Learn a list on one day, review it on the day the model names: the whole road through the session.
+TEST_F(SessionOpen, ListLessonFeedsTheReviewThatComesDueLater) {
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    Options options;
+    options.learnCount = 1;
+    m_session.useOptions(options);
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    while (m_session.lesson().lessonActive()) {
+        m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    }
+    EXPECT_EQ(m_session.dueCount(), 0);
+    EXPECT_FALSE(m_session.startReview().started);
+
+    // A new entry answered right is due three days later.
+    m_clock.day += 3;
+    EXPECT_EQ(m_session.dueCount(), 3);
+    const ReviewOutcome outcome = m_session.startReview();
+    ASSERT_TRUE(outcome.started) << outcome.message;
+    EXPECT_TRUE(m_session.reviewing());
+    EXPECT_TRUE(m_session.lessonRunning());
+    const auto messagesBefore = m_view.messages.size();
+    m_session.answer("#");
+    EXPECT_EQ(m_view.messages.size(), messagesBefore + 1);
+    EXPECT_TRUE(m_view.messages.back().startsWith(QStringLiteral("Правильный ответ: ")));
+    while (m_session.reviewing()) {
+        m_session.answer(m_session.review().currentEntry()->translation);
+    }
+    EXPECT_EQ(m_view.messages.back(),
+              QStringLiteral("Повторение закончено.\r\nПовторено слов: 3. С первого раза: 66%"));
+    EXPECT_EQ(m_session.dueCount(), 0);
+    EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
+}
+
+TEST_F(SessionOpen, OpeningAListEndsTheReview) {
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    m_clock.day += 30;
+    ASSERT_TRUE(m_session.startReview().started);
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    EXPECT_FALSE(m_session.reviewing());
+    EXPECT_TRUE(m_session.lesson().lessonActive());
+}
+
+// A store that cannot be opened is reported once; lessons run as before, without review.
+TEST_F(SessionOpen, LessonsRunWithoutAStore) {
+    test::writeFile(m_dir.filePath(QString::fromLatin1(kReviewFileName)), "not a database at all, just text");
+    const std::optional<QString> error = m_session.openReviewStore();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(m_session.reviewAvailable());
+    ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    EXPECT_EQ(m_session.dueCount(), 0);
+    EXPECT_FALSE(m_session.startReview().started);
+    EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
+    EXPECT_EQ(test::readFile(m_dir.filePath(QString::fromLatin1(kReviewFileName))),
+              QByteArray("not a database at all, just text"));
 }
 
 } // namespace

@@ -180,6 +180,9 @@ void Drill::checkAnswer(std::string_view answer) {
         played.shownTranslation = lowerCaseText(played.entry->translation());
     }
     const bool right = answerKey(answer) == played.answerKey;
+    if (m_listener != nullptr) {
+        m_listener->judged(*played.entry, right);
+    }
     bool learned = false;
     if (right || m_progress.examMode()) {
         if (!right) {

@@ -41,6 +41,13 @@ struct LessonTally {
 // right answers.
 std::int32_t lessonScore(const LessonTally& tally);
 
+// Hears every judged answer of a lesson, before the lesson shows anything of it.
+class AnswerListener {
+public:
+    virtual ~AnswerListener() = default;
+    virtual void judged(const WordEntry& entry, bool right) = 0;
+};
+
 // One lesson on the loaded word list. It shows everything through the view.
 class Drill {
 public:
@@ -49,6 +56,8 @@ public:
 
     // Starts a lesson on the freshly loaded list (after selectProgress); lessonRefusal must have let it.
     void startLesson();
+    // Every judged answer goes to the listener from now on (nullptr: to none).
+    void listenToAnswers(AnswerListener* listener) { m_listener = listener; }
     // Ends the lesson before its list is released, so that nothing refers to a released entry.
     void release();
 
@@ -101,6 +110,7 @@ private:
     const LessonRules& m_rules;
     LessonView& m_view;
     RandomSource& m_random;
+    AnswerListener* m_listener = nullptr;
 
     InPlay* m_current = nullptr;
     const WordEntry* m_asked = nullptr;

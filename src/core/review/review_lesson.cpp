@@ -8,15 +8,9 @@
 namespace kelo {
 namespace {
 
+// As a lesson shows an entry that has been answered: the translation in small letters, the notes after it.
 std::string entryLine(const ReviewEntry& entry) {
-    std::string line = entry.phrase + " - " + entry.translation;
-    for (const std::string* note : {&entry.note1, &entry.note2}) {
-        if (!note->empty()) {
-            line += ' ';
-            line += *note;
-        }
-    }
-    return line;
+    return entry.phrase + " - " + lowerCaseText(entry.translation) + " " + entry.note1 + " " + entry.note2;
 }
 
 } // namespace
@@ -108,7 +102,7 @@ void ReviewLesson::finish() {
     m_active = false;
     m_view.endLesson();
     const auto reviewed = static_cast<std::int32_t>(m_entries.size());
-    m_view.showMessage("Повторение закончено.\nПовторено слов: " + std::to_string(reviewed) +
+    m_view.showMessage("Повторение закончено.\r\nПовторено слов: " + std::to_string(reviewed) +
                        ". С первого раза: " + std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) +
                        "%");
 }

@@ -29,6 +29,9 @@ public:
 
     // Starts on the due entries, asked in the given order (most overdue first); reviewRefusal must let it.
     void start(std::vector<ReviewEntry> entries);
+    // Ends a running lesson without its end box, as opening a list ends any lesson.
+    void stop() { m_active = false; }
+    void showLastEntries(bool show) { m_showLastEntry = show; }
     // Judges the input box's text. A failed write throws ReviewStoreError before the lesson changes, so
     // the question stands and may be answered again. Ignored while no lesson runs.
     void checkAnswer(std::string_view answer);
@@ -70,7 +73,7 @@ private:
 // How many questions pass before an entry answered wrong comes back.
 inline constexpr std::size_t kComeBackAfter = 3;
 
-// «Правильный ответ: phrase - translation note1 note2», empty notes left out.
+// «Правильный ответ: phrase - translation note1 note2», as a lesson's correct-answer box reads.
 std::string correctAnswerText(const ReviewEntry& entry);
 
 } // namespace kelo

@@ -3,7 +3,10 @@
 #include "lesson/clock_text.h"
 #include "support/io_error.h"
 
+#include <QFileInfo>
+
 #include <utility>
+#include <vector>
 #include <variant>
 
 namespace kelo {
@@ -18,13 +21,16 @@ OpenOutcome outcomeOf(OpenResult result, std::string message = {}) {
 
 } // namespace
 
-Session::Session(LessonView& view, RandomSource& random, QString progressPath)
-    : m_view(view), m_progressPath(std::move(progressPath)),
-      m_drill(m_list, m_progress, m_rules, view, random) {}
+Session::Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock)
+    : m_view(view), m_progressPath(std::move(progressPath)), m_drill(m_list, m_progress, m_rules, view, random),
+      m_clock(clock), m_review(m_recorder, view, clock) {
+    m_drill.listenToAnswers(this);
+}
 
 void Session::useOptions(const Options& options) {
     m_options = options;
     m_rules = {.learnCount = options.learnCount, .showLastEntry = options.showLastWord};
+    m_review.showLastEntries(options.showLastWord);
 }
 
 // The drill lets go of the entries before the list that holds them goes.
@@ -53,6 +59,7 @@ std::optional<QString> Session::saveProgress() const {
 }
 
 OpenOutcome Session::openList(const QString& path) {
+    m_review.stop();
     releaseList();
     if (path.isEmpty()) {
         return outcomeOf(OpenResult::Cancelled);
@@ -79,6 +86,7 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         return outcomeOf(OpenResult::Refused, std::move(*refusal));
     }
     m_progress.selectProgress(path, m_options.examAfter);
+    m_listName = QFileInfo(path).fileName().toStdString();
     m_elapsedSeconds = 0;
     m_paused = false;
     // A lesson starts on an empty preview; in exam nothing else would clear the last list's.
@@ -88,7 +96,102 @@ OpenOutcome Session::loadAndStart(const QString& path) {
 }
 
 bool Session::spellsActiveTranslation(std::string_view text) const {
+    if (reviewing()) {
+        return m_review.isActiveTranslation(text);
+    }
     return m_drill.currentWord() != nullptr && m_drill.isActiveTranslation(text);
+}
+
+std::optional<QString> Session::openReviewStore() {
+    try {
+        m_reviews = std::make_unique<ReviewStore>(QFileInfo(m_progressPath).absolutePath());
+    } catch (const IoError& error) {
+        return error.text();
+    }
+    return std::nullopt;
+}
+
+std::int64_t Session::dueCount() const {
+    try {
+        return m_reviews == nullptr ? 0 : m_reviews->dueCount(m_clock.now().day);
+    } catch (const IoError&) {
+        // A count that cannot be read shows as nothing due; the next write reports the store's fault.
+        return 0;
+    }
+}
+
+ReviewForecast Session::reviewForecast() const {
+    try {
+        return m_reviews == nullptr ? ReviewForecast{} : m_reviews->forecast(m_clock.now().day);
+    } catch (const IoError&) {
+        return {};
+    }
+}
+
+ReviewOutcome Session::startReview() {
+    if (m_reviews == nullptr) {
+        return {.started = false, .message = "Повторение недоступно: не удалось открыть файл повторений."};
+    }
+    std::vector<ReviewCard> due;
+    try {
+        due = m_reviews->dueEntries(m_clock.now().day);
+    } catch (const IoError& error) {
+        dropReviews(error);
+        return {.started = false, .message = m_reviewFailure->toStdString()};
+    }
+    if (std::optional<std::string> refusal = reviewRefusal(due.size())) {
+        return {.started = false, .message = std::move(*refusal)};
+    }
+    releaseList();
+    std::vector<ReviewEntry> entries;
+    entries.reserve(due.size());
+    for (ReviewCard& card : due) {
+        entries.push_back(std::move(card.entry));
+    }
+    m_elapsedSeconds = 0;
+    m_paused = false;
+    m_view.clearNewWord();
+    m_review.start(std::move(entries));
+    return {.started = true, .message = {}};
+}
+
+std::optional<QString> Session::takeReviewFailure() {
+    return std::exchange(m_reviewFailure, std::nullopt);
+}
+
+void Session::answer(std::string_view answer) {
+    try {
+        if (reviewing()) {
+            m_review.checkAnswer(answer);
+        } else {
+            m_drill.checkAnswer(answer);
+        }
+    } catch (const IoError& error) {
+        // Only a review write throws here, before the review lesson moved on: the question stands.
+        dropReviews(error);
+    }
+}
+
+// A list lesson's judged answers feed the memory of its entries.
+void Session::judged(const WordEntry& entry, bool right) {
+    if (m_reviews == nullptr) {
+        return;
+    }
+    const ReviewEntry reviewed{.listName = m_listName,
+                               .phrase = std::string(entry.phrase()),
+                               .translation = std::string(entry.translation()),
+                               .note1 = std::string(entry.note1()),
+                               .note2 = std::string(entry.note2())};
+    try {
+        m_reviews->recordAnswer(reviewed, right, m_clock.now());
+    } catch (const IoError& error) {
+        dropReviews(error);
+    }
+}
+
+void Session::dropReviews(const IoError& error) {
+    m_reviews.reset();
+    m_reviewFailure = error.text();
 }
 
 std::string Session::tickClock() {

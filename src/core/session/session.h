@@ -5,11 +5,15 @@
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
 #include "progress/progress_store.h"
+#include "review/review_day.h"
+#include "review/review_lesson.h"
+#include "review/review_store.h"
 #include "session/options.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +39,18 @@ struct OpenOutcome {
     QString errorText;
 };
 
+// What starting a review lesson came to: started, or the message box text that says why not.
+struct ReviewOutcome {
+    bool started = false;
+    std::string message;
+};
+
 // One run of the trainer as a window drives it: the options, the progress records, the open list and the
-// lesson on it, and the lesson clock. Everything the lesson shows goes through the view.
-class Session {
+// lesson on it, the review store and the review lesson, and the lesson clock. Everything a lesson shows
+// goes through the view.
+class Session : private AnswerListener {
 public:
-    Session(LessonView& view, RandomSource& random, QString progressPath);
+    Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -57,8 +68,26 @@ public:
     // that is faulty or refused leaves the progress records as they were.
     OpenOutcome openList(const QString& path);
 
+    // Opens the review store in the progress file's folder. Returns the report of a failure; lessons then
+    // run without review.
+    std::optional<QString> openReviewStore();
+    bool reviewAvailable() const { return m_reviews != nullptr; }
+    // Entries due today; 0 without a store.
+    std::int64_t dueCount() const;
+    ReviewForecast reviewForecast() const;
+    ReviewTime now() const { return m_clock.now(); }
+    // Ends the lesson that runs and starts one over the entries due today (at most the daily limit).
+    ReviewOutcome startReview();
+    bool reviewing() const { return m_review.lessonActive(); }
+    const ReviewLesson& review() const { return m_review; }
+    // The report of a review write that failed since the last call; the store is closed then, and
+    // lessons go on without review.
+    std::optional<QString> takeReviewFailure();
+
     // The answer is the input's text.
-    void answer(std::string_view answer) { m_drill.checkAnswer(answer); }
+    void answer(std::string_view answer);
+    // A list lesson or a review lesson runs.
+    bool lessonRunning() const { return m_drill.lessonActive() || m_review.lessonActive(); }
     // Whether the input spells the translation of an entry in play.
     bool spellsActiveTranslation(std::string_view text) const;
 
@@ -68,7 +97,7 @@ public:
     bool togglePause();
     bool paused() const { return m_paused; }
 
-    std::string statusText() const { return m_drill.statusText(); }
+    std::string statusText() const { return reviewing() ? m_review.statusText() : m_drill.statusText(); }
     const Drill& lesson() const { return m_drill; }
     const ProgressStore& progress() const { return m_progress; }
     const ProgressRecord* currentRecord() const { return m_progress.currentProgress(); }
@@ -76,6 +105,8 @@ public:
 private:
     OpenOutcome loadAndStart(const QString& path);
     void releaseList();
+    void judged(const WordEntry& entry, bool right) override;
+    void dropReviews(const IoError& error);
 
     LessonView& m_view;
     const QString m_progressPath;
@@ -84,6 +115,25 @@ private:
     WordList m_list;
     ProgressStore m_progress;
     Drill m_drill;
+    ReviewClock& m_clock;
+    // Nothing until opened, and again after a write failed: lessons then go on without review.
+    std::unique_ptr<ReviewStore> m_reviews;
+    // The open list's file name, as the review store knows its entries.
+    std::string m_listName;
+    // The review lesson writes through this, so that it goes on, unrecorded, once the store is gone.
+    class StoreRecorder : public ReviewRecorder {
+    public:
+        explicit StoreRecorder(const std::unique_ptr<ReviewStore>& store) : m_store(store) {}
+        bool recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) override {
+            return m_store != nullptr && m_store->recordAnswer(entry, right, time);
+        }
+
+    private:
+        const std::unique_ptr<ReviewStore>& m_store;
+    };
+    StoreRecorder m_recorder{m_reviews};
+    ReviewLesson m_review;
+    std::optional<QString> m_reviewFailure;
     std::int32_t m_elapsedSeconds = 0;
     bool m_paused = false;
 };

@@ -1,0 +1,151 @@
+#include "trainer_harness.h"
+
+#include "forecast_window.h"
+#include "review/forecast_geometry.h"
+#include "review/review_day.h"
+#include "review/review_store.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+kelo::Day today() {
+    return kelo::SystemReviewClock().now().day;
+}
+
+// Entries of three_words.txt, each first answered right `daysAgo` days before today.
+void rememberEntries(const QString& progressPath, const std::vector<std::pair<const char*, const char*>>& entries,
+                     kelo::Day daysAgo) {
+    kelo::ReviewStore store(QFileInfo(progressPath).absolutePath());
+    for (const auto& [phrase, translation] : entries) {
+        store.recordAnswer({.listName = "three_words.txt",
+                            .phrase = phrase,
+                            .translation = QString::fromUtf8(translation).toStdString(),
+                            .note1 = {},
+                            .note2 = {}},
+                           true, {.day = today() - daysAgo, .wallMs = 0});
+    }
+}
+
+} // namespace
+
+class ReviewWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void reviewLessonRunsToItsEndBox();
+    void listAnswerTakesAnEntryOffTheDueCount();
+    void nothingDueLeavesTheSeedTitle();
+    void forecastBarsFollowTheCounts();
+    void forecastNamesTheNextReview_data();
+    void forecastNamesTheNextReview();
+};
+
+void ReviewWindowTest::reviewLessonRunsToItsEndBox() {
+    Trainer trainer;
+    rememberEntries(trainer.progressPath(), {{"cat", "кошка"}, {"house", "домик"}}, 10);
+    QVERIFY(trainer.start());
+    QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова... — к повторению: 2"));
+    auto* review = trainer.window().findChild<QAction*>(QStringLiteral("reviewAction"));
+    QVERIFY(review->isEnabled());
+    QCOMPARE(review->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+
+    review->trigger();
+    QVERIFY(trainer.session().reviewing());
+    QVERIFY(trainer.text("question").endsWith(QStringLiteral(" (правильных ответов 0)")));
+    QVERIFY(trainer.answer()->isEnabled());
+
+    trainer.type(QStringLiteral("неверно"));
+    trainer.clickOk();
+    QCOMPARE(trainer.dialogs().messages.size(), 1);
+    QVERIFY(trainer.dialogs().messages.back().startsWith(QStringLiteral("Правильный ответ: ")));
+
+    for (int answers = 0; trainer.session().reviewing() && answers < 10; ++answers) {
+        trainer.type(QString::fromStdString(trainer.session().review().currentEntry()->translation));
+        QVERIFY(trainer.answer()->marked());
+        trainer.press(Qt::Key_Return);
+    }
+    QVERIFY(!trainer.session().reviewing());
+    QCOMPARE(trainer.dialogs().messages.back(),
+             QStringLiteral("Повторение закончено.\r\nПовторено слов: 2. С первого раза: 50%"));
+    QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова..."));
+    QVERIFY(!review->isEnabled());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+}
+
+// A list lesson's answer is the day's review of that entry, so the title's count falls at once.
+void ReviewWindowTest::listAnswerTakesAnEntryOffTheDueCount() {
+    Trainer trainer;
+    rememberEntries(trainer.progressPath(), {{"cat", "кошка"}, {"house", "домик"}, {"Dog", "Собака"}}, 10);
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова... — к повторению: 3"));
+    trainer.answerRight();
+    QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова... — к повторению: 2"));
+}
+
+void ReviewWindowTest::nothingDueLeavesTheSeedTitle() {
+    Trainer trainer;
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    trainer.answerRight();
+    QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова..."));
+    QVERIFY(!trainer.window().findChild<QAction*>(QStringLiteral("reviewAction"))->isEnabled());
+    QCOMPARE(trainer.session().reviewForecast().entryCount, 1);
+}
+
+// Every bar is filled where the geometry puts it and nothing is drawn between them.
+void ReviewWindowTest::forecastBarsFollowTheCounts() {
+    kelo::app::ForecastWindow window;
+    kelo::ReviewForecast forecast;
+    forecast.dueByDay.assign(kelo::kForecastDays, 0);
+    forecast.dueByDay[0] = 4;
+    forecast.dueByDay[3] = 2;
+    forecast.dueByDay[29] = 1;
+    forecast.nextReviewDay = today();
+    window.setForecast(forecast, today());
+    kelo::app::ForecastPlot& plot = window.plot();
+    const QImage image = plot.grab().toImage();
+    const kelo::ForecastBars bars = kelo::forecastBars(forecast.dueByDay, plot.size());
+    const QColor bar = kelo::app::ForecastPlot::barColor();
+    for (std::size_t day = 0; day < bars.bars.size(); ++day) {
+        const QRect& rect = bars.bars[day];
+        if (forecast.dueByDay[day] == 0) {
+            QVERIFY(rect.isEmpty());
+            continue;
+        }
+        QCOMPARE(image.pixelColor(rect.center()), bar);
+        QCOMPARE(image.pixelColor(rect.topLeft()), bar);
+        if (rect.top() > 0) {
+            QCOMPARE(image.pixelColor(rect.topLeft() - QPoint(0, 1)), QColor(Qt::white));
+        }
+    }
+    QCOMPARE(bars.bars[0].top(), 0);
+    QVERIFY(std::abs(bars.bars[0].height() - 2 * bars.bars[3].height()) <= 1);
+    QCOMPARE(image.pixelColor(bars.bars[1].center()), QColor(Qt::white));
+}
+
+void ReviewWindowTest::forecastNamesTheNextReview_data() {
+    QTest::addColumn<bool>("any");
+    QTest::addColumn<int>("inDays");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing remembered") << false << 0 << QStringLiteral("Повторять пока нечего");
+    QTest::newRow("due today") << true << 0 << QStringLiteral("Следующее повторение: сегодня");
+    QTest::newRow("later") << true << 3
+                           << QStringLiteral("Следующее повторение: ") +
+                                  kelo::dateOf(today() + 3).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void ReviewWindowTest::forecastNamesTheNextReview() {
+    QFETCH(bool, any);
+    QFETCH(int, inDays);
+    QFETCH(QString, text);
+    kelo::ReviewForecast forecast;
+    if (any) {
+        forecast.nextReviewDay = today() + inDays;
+    }
+    QCOMPARE(kelo::app::nextReviewText(forecast, today()), text);
+}
+
+QTEST_MAIN(ReviewWindowTest)
+#include "review_window_test.moc"
