@@ -45,7 +45,8 @@ ForecastWindow::ForecastWindow(QWidget* parent) : QDialog(parent) {
     m_plot = new ForecastPlot(this);
     m_nextReview = new QLabel(this);
     m_nextReview->setObjectName(QStringLiteral("nextReview"));
-    auto* caption = new QLabel(QStringLiteral("Повторения на %1 дней вперёд, сегодня слева").arg(kForecastDays), this);
+    auto* caption =
+        new QLabel(QStringLiteral("Повторения на %1 дней вперёд, сегодня слева").arg(kForecastDays), this);
     caption->setObjectName(QStringLiteral("forecastCaption"));
     layout->addWidget(caption);
     layout->addWidget(m_plot);
@@ -73,7 +74,8 @@ QString nextReviewText(const ReviewForecast& forecast, Day today) {
     if (*forecast.nextReviewDay <= today) {
         return QStringLiteral("Следующее повторение: сегодня");
     }
-    return QStringLiteral("Следующее повторение: ") + dateOf(*forecast.nextReviewDay).toString(QStringLiteral("dd.MM.yyyy"));
+    return QStringLiteral("Следующее повторение: ") +
+           dateOf(*forecast.nextReviewDay).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 } // namespace kelo::app

@@ -339,7 +339,8 @@ void MainWindow::showForecast() {
 // The due count stands in the title, which the taskbar shows, like a count of unread mail.
 void MainWindow::showReviewState() {
     const std::int64_t due = m_session.dueCount();
-    setWindowTitle(due > 0 ? programTitle() + QStringLiteral(" — к повторению: ") + QString::number(due) : programTitle());
+    setWindowTitle(due > 0 ? programTitle() + QStringLiteral(" — к повторению: ") + QString::number(due)
+                           : programTitle());
     m_reviewAction->setEnabled(due > 0);
 }
 

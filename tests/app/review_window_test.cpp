@@ -17,8 +17,8 @@ kelo::Day today() {
 }
 
 // Entries of three_words.txt, each first answered right `daysAgo` days before today.
-void rememberEntries(const QString& progressPath, const std::vector<std::pair<const char*, const char*>>& entries,
-                     kelo::Day daysAgo) {
+void rememberEntries(const QString& progressPath,
+                     const std::vector<std::pair<const char*, const char*>>& entries, kelo::Day daysAgo) {
     kelo::ReviewStore store(QFileInfo(progressPath).absolutePath());
     for (const auto& [phrase, translation] : entries) {
         store.recordAnswer({.listName = "three_words.txt",

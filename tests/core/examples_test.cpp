@@ -46,8 +46,7 @@ TEST_P(ShippedListTest, LoadsWithoutAFault) {
     for (std::int32_t i = 0; i < list.count(); ++i) {
         const kelo::WordEntry& entry = list.entry(i);
         EXPECT_FALSE(entry.translation().empty());
-        EXPECT_TRUE(phrases.insert(entry.phrase()).second)
-            << "doubled phrase: " << entry.phrase();
+        EXPECT_TRUE(phrases.insert(entry.phrase()).second) << "doubled phrase: " << entry.phrase();
     }
 }
 

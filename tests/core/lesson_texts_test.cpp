@@ -1,7 +1,6 @@
 #include "lesson/clock_text.h"
 #include "lesson/suggestion_list.h"
 
-
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -25,7 +25,9 @@ public:
     void showLastEntry(std::string_view) override {}
     void resetInput() override {}
     void endLesson() override {}
-    void showMessage(std::string_view text) override { messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))); }
+    void showMessage(std::string_view text) override {
+        messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
 
     int questions = 0;
     int previewsCleared = 0;
@@ -55,7 +57,8 @@ struct OpenCase {
 
 class SessionOpen : public testing::TestWithParam<OpenCase> {
 protected:
-    SessionOpen() : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock) {}
+    SessionOpen()
+        : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock) {}
 
     QString pathOf(const char* list) const {
         if (std::string_view(list) == "?") {

@@ -67,7 +67,7 @@ protected:
 
 struct LoadCase {
     const char* name;
-    const char* bytes; // Windows-1251 content written with escapes
+    const char* bytes;              // Windows-1251 content written with escapes
     std::vector<Entry> newestFirst; // UTF-8, as the list holds its entries
 };
 

@@ -35,7 +35,9 @@ bool isCommentLine(std::string_view line) {
 
 std::string_view beforeEndOfFileMark(std::string_view bytes) {
     const void* eof = std::memchr(bytes.data(), kEndOfFileMark, bytes.size());
-    return eof == nullptr ? bytes : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+    return eof == nullptr
+               ? bytes
+               : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
 }
 
 std::size_t convertedSize1251(std::string_view column) {
@@ -65,7 +67,8 @@ std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
 }
 
 // What follows code 26 is no part of the list, so it has no say in the encoding either.
-ListReader::ListReader(std::string_view bytes) : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)) {
+ListReader::ListReader(std::string_view bytes)
+    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)) {
     if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
         m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }

@@ -1,6 +1,5 @@
 #include "lesson/clock_text.h"
 
-
 namespace kelo {
 namespace {
 

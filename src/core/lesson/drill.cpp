@@ -107,7 +107,8 @@ void Drill::resetLesson() {
 }
 
 std::optional<std::size_t> Drill::freeSlot() const {
-    const auto free = std::find_if(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry == nullptr; });
+    const auto free =
+        std::find_if(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry == nullptr; });
     const auto slot = static_cast<std::size_t>(free - m_slots.begin());
     if (free == m_slots.end() || slot >= static_cast<std::size_t>(m_list.count())) {
         return std::nullopt;
@@ -139,7 +140,8 @@ void Drill::bringIn(std::size_t slot) {
     m_pending.pop_back();
 
     InPlay& played = m_slots[slot];
-    played = InPlay{.entry = &entry, .hits = 0, .answerKey = answerKey(entry.translation()), .shownTranslation = {}};
+    played = InPlay{
+        .entry = &entry, .hits = 0, .answerKey = answerKey(entry.translation()), .shownTranslation = {}};
     m_current = &played;
     m_asked = &entry;
     m_view.addSuggestion(entry.translation());
@@ -238,8 +240,9 @@ void Drill::finishLesson() {
 
 bool Drill::isActiveTranslation(std::string_view text) const {
     const std::string key = answerKey(text);
-    return std::any_of(m_slots.begin(), m_slots.end(),
-                       [&key](const InPlay& played) { return played.entry != nullptr && played.answerKey == key; });
+    return std::any_of(m_slots.begin(), m_slots.end(), [&key](const InPlay& played) {
+        return played.entry != nullptr && played.answerKey == key;
+    });
 }
 
 std::string Drill::statusText() const {

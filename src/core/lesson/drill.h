@@ -72,7 +72,9 @@ public:
     // The entry asked last; it stays so while the answer to it is judged.
     const WordEntry* currentWord() const { return m_asked; }
     // Slot numbers run from 1 to 8; a free slot gives nullptr.
-    const WordEntry* activeSlot(std::int32_t slot) const { return m_slots[static_cast<std::size_t>(slot - 1)].entry; }
+    const WordEntry* activeSlot(std::int32_t slot) const {
+        return m_slots[static_cast<std::size_t>(slot - 1)].entry;
+    }
     // Right answers (in exam: showings) of the entry in a slot so far in this lesson.
     std::int32_t hits(std::int32_t slot) const { return m_slots[static_cast<std::size_t>(slot - 1)].hits; }
     std::int32_t shown() const { return m_shown; }

@@ -16,8 +16,8 @@ void SuggestionList::add(const QString& text) {
 
 void SuggestionList::remove(const QString& text) {
     const QString key = answerKey(text);
-    const auto found =
-        std::find_if(m_items.begin(), m_items.end(), [&key](const QString& item) { return answerKey(item) == key; });
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&key](const QString& item) { return answerKey(item) == key; });
     if (found != m_items.end()) {
         m_items.erase(found);
     }

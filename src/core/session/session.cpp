@@ -22,8 +22,8 @@ OpenOutcome outcomeOf(OpenResult result, std::string message = {}) {
 } // namespace
 
 Session::Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock)
-    : m_view(view), m_progressPath(std::move(progressPath)), m_drill(m_list, m_progress, m_rules, view, random),
-      m_clock(clock), m_review(m_recorder, view, clock) {
+    : m_view(view), m_progressPath(std::move(progressPath)),
+      m_drill(m_list, m_progress, m_rules, view, random), m_clock(clock), m_review(m_recorder, view, clock) {
     m_drill.listenToAnswers(this);
 }
 

@@ -10,8 +10,8 @@ ListEncoding detectListEncoding(std::string_view bytes) {
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
         return ListEncoding::Utf8;
     }
-    const auto firstHigh =
-        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const auto firstHigh = std::find_if(bytes.begin(), bytes.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (firstHigh == bytes.end()) {
         return ListEncoding::Windows1251;
     }
