@@ -85,14 +85,17 @@ struct CompletionCase {
 
 class SuggestionCompletion : public testing::TestWithParam<CompletionCase> {};
 
-TEST_P(SuggestionCompletion, FirstItemBeginningWithTheTypedText) {
-    const SuggestionList list = listOf({"собака", "Солнце", "сок", "дом"});
-    const std::optional<QString> got = list.completion(QString::fromUtf8(GetParam().typed));
-    if (GetParam().completion == nullptr) {
+void expectCompletion(const SuggestionList& list, const CompletionCase& c) {
+    const std::optional<QString> got = list.completion(QString::fromUtf8(c.typed));
+    if (c.completion == nullptr) {
         EXPECT_EQ(got, std::nullopt);
     } else {
-        EXPECT_EQ(got, QString::fromUtf8(GetParam().completion));
+        EXPECT_EQ(got, QString::fromUtf8(c.completion));
     }
+}
+
+TEST_P(SuggestionCompletion, FirstItemBeginningWithTheTypedText) {
+    expectCompletion(listOf({"собака", "Солнце", "сок", "дом"}), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SuggestionCompletion,
@@ -108,13 +111,7 @@ class SuggestionFolding : public testing::TestWithParam<CompletionCase> {};
 
 // Completion compares as answers do: NFC and Unicode case folding.
 TEST_P(SuggestionFolding, CompletesAsAnswersCompare) {
-    const SuggestionList list = listOf({"Straße", "σκύλος", "cafe\u0301 noir"});
-    const std::optional<QString> got = list.completion(QString::fromUtf8(GetParam().typed));
-    if (GetParam().completion == nullptr) {
-        EXPECT_EQ(got, std::nullopt);
-    } else {
-        EXPECT_EQ(got, QString::fromUtf8(GetParam().completion));
-    }
+    expectCompletion(listOf({"Straße", "σκύλος", "cafe\u0301 noir"}), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SuggestionFolding,
