@@ -93,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Using a damaged record stays inside it.
     if (records > 0) {
-        kelo::Options options;
+        constexpr std::int32_t kExamAfter = 3;
         const kelo::ProgressRecord& head = store.record(0);
         store.selectProgress(
             QString::fromLatin1(head.listName().data(), static_cast<qsizetype>(head.listName().size())),
-            options);
+            kExamAfter);
         store.appendScore(100);
         require(store.currentProgress()->scoreCount() <= kelo::kMaxScores);
     }

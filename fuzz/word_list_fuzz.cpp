@@ -1,6 +1,11 @@
 // Feeds arbitrary bytes to the word list reader as a file.
 #include "lesson/word_list.h"
 
+#include "format/word_chars.h"
+#include "support/text_1251.h"
+#include "text/unicode_text.h"
+#include "text/utf8.h"
+
 #include "fuzz_support.h"
 
 #include <QTemporaryDir>
@@ -10,13 +15,27 @@ namespace {
 using kelo::fuzz::require;
 using kelo::fuzz::writeInput;
 
-bool allWordChars(std::string_view text) {
-    for (char c : text) {
-        if (!kelo::isWordChar(static_cast<unsigned char>(c))) {
+// Every column is UTF-8 in NFC and holds only the word characters of the list's own encoding.
+bool holdsWordCharsOnly(std::string_view text, kelo::ListEncoding encoding) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        char32_t code = 0;
+        const std::size_t length = kelo::decodeUtf8Char(at, end, code);
+        if (length == 0) {
             return false;
         }
+        char byte = 0;
+        const bool word =
+            encoding == kelo::ListEncoding::Utf8
+                ? kelo::isUnicodeWordChar(code)
+                : kelo::encodeChar1251(code, byte) && kelo::isWordChar(static_cast<unsigned char>(byte));
+        if (!word) {
+            return false;
+        }
+        at += length;
     }
-    return true;
+    return kelo::normalizedUtf8(text) == text;
 }
 
 } // namespace
@@ -30,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(fault->line >= 1 && fault->fault.position >= 1 && !fault->fault.message.empty());
         return 0;
     }
-    kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        kelo::WordEntry& node = list.entry(i);
+        const kelo::WordEntry& node = list.entry(i);
         require(!node.phrase().empty() && !node.translation().empty());
-        require(allWordChars(node.phrase()) && allWordChars(node.translation()));
-        require(allWordChars(node.note1()) && allWordChars(node.note2()));
-        node.lowerTranslation();
+        for (std::string_view column : {node.phrase(), node.translation(), node.note1(), node.note2()}) {
+            require(holdsWordCharsOnly(column, list.encoding()));
+        }
     }
     return 0;
 }
