@@ -1,5 +1,8 @@
-// Feeds arbitrary bytes to the word list reader as a file.
+// Feeds arbitrary bytes to the word list reader as a file, in whichever encoding the reader takes them for.
 #include "lesson/word_list.h"
+
+#include "text/unicode_text.h"
+#include "text/utf8.h"
 
 #include "fuzz_support.h"
 
@@ -10,11 +13,17 @@ namespace {
 using kelo::fuzz::require;
 using kelo::fuzz::writeInput;
 
+// Entries are UTF-8 whatever the file's encoding, and a Windows-1251 word character is a Unicode one.
 bool allWordChars(std::string_view text) {
-    for (char c : text) {
-        if (!kelo::isWordChar(static_cast<unsigned char>(c))) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        char32_t code = 0;
+        const std::size_t length = kelo::decodeUtf8Char(at, end, code);
+        if (length == 0 || !kelo::isUnicodeWordChar(code)) {
             return false;
         }
+        at += length;
     }
     return true;
 }
@@ -30,13 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(fault->line >= 1 && fault->fault.position >= 1 && !fault->fault.message.empty());
         return 0;
     }
-    kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
     for (std::int32_t i = 0; i < list.count(); ++i) {
-        kelo::WordEntry& node = list.entry(i);
+        const kelo::WordEntry& node = list.entry(i);
         require(!node.phrase().empty() && !node.translation().empty());
         require(allWordChars(node.phrase()) && allWordChars(node.translation()));
         require(allWordChars(node.note1()) && allWordChars(node.note2()));
-        node.lowerTranslation();
+        require(kelo::isValidUtf8(kelo::lowerCaseText(node.translation())));
     }
     return 0;
 }
