@@ -1,4 +1,5 @@
 #include "format/list_reader.h"
+#include "format/word_chars.h"
 #include "lesson/word_list.h"
 #include "text/encoding_detect.h"
 #include "text/text_cut.h"
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DetectCase{"Empty", "", ListEncoding::Windows1251},
                     DetectCase{"AsciiOnly", "cat\tdog\r\n", ListEncoding::Windows1251},
                     DetectCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", ListEncoding::Utf8},
-                    DetectCase{"ByteOrderMarkBeforeCodePageBytes", "\xEF\xBB\xBF\xea\xee\xf2", ListEncoding::Utf8},
+                    DetectCase{"ByteOrderMarkBeforeCodePageBytes", "\xEF\xBB\xBF\xea\xee\xf2",
+                               ListEncoding::Utf8},
                     DetectCase{"ValidMultiByte", "кот\tcat", ListEncoding::Utf8},
                     DetectCase{"CodePageCyrillic", "\xea\xee\xf2\tcat", ListEncoding::Windows1251},
                     DetectCase{"ValidThenInvalid", "кот\tcat\n\xff", ListEncoding::Windows1251},
@@ -62,24 +64,24 @@ TEST_P(UnicodeWordChars, FollowTheCategoriesAndTheChosenPunctuation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnicodeWordChars,
-    testing::Values(CharCase{"LatinLetter", U'q', true}, CharCase{"AsciiDigit", U'7', true},
-                    CharCase{"AsciiSpace", U' ', true}, CharCase{"AsciiApostrophe", U'\'', true},
-                    CharCase{"AsciiHash", U'#', false}, CharCase{"AsciiColon", U':', false},
-                    CharCase{"Tab", U'\t', false}, CharCase{"Control", U'\x7F', false},
-                    CharCase{"C1Control", U'\u0085', false}, CharCase{"UkrainianYi", U'\u0457', true},
-                    CharCase{"GreekFinalSigma", U'\u03C2', true}, CharCase{"ArabicLetter", U'\u0643', true},
-                    CharCase{"HebrewLetter", U'\u05D0', true}, CharCase{"CjkIdeograph", U'\u4E2D', true},
-                    CharCase{"CombiningAcute", U'\u0301', true}, CharCase{"DevanagariVowelSign", U'\u093F', true},
-                    CharCase{"ModifierLetter", U'\u02BC', true}, CharCase{"ArabicIndicDigit", U'\u0663', true},
-                    CharCase{"VulgarFractionIsNoDigit", U'\u00BD', false},
-                    CharCase{"RightSingleQuote", U'\u2019', true}, CharCase{"LeftDoubleQuote", U'\u201C', true},
-                    CharCase{"Guillemet", U'\u00AB', true}, CharCase{"LowDoubleQuote", U'\u201E', true},
-                    CharCase{"Hyphen", U'\u2010', true}, CharCase{"EmDash", U'\u2014', true},
-                    CharCase{"NoBreakSpace", U'\u00A0', true}, CharCase{"Euro", U'\u20AC', false},
-                    CharCase{"Ellipsis", U'\u2026', false}, CharCase{"Emoji", U'\U0001F600', false},
-                    CharCase{"PrivateUse", U'\uE000', false}, CharCase{"Unassigned", U'\u0378', false},
-                    CharCase{"Surrogate", U'\xD800', false}, CharCase{"ZeroWidthJoiner", U'\u200D', false},
-                    CharCase{"SupplementaryLetter", U'\U00010400', true}),
+    testing::Values(
+        CharCase{"LatinLetter", U'q', true}, CharCase{"AsciiDigit", U'7', true},
+        CharCase{"AsciiSpace", U' ', true}, CharCase{"AsciiApostrophe", U'\'', true},
+        CharCase{"AsciiHash", U'#', false}, CharCase{"AsciiColon", U':', false},
+        CharCase{"Tab", U'\t', false}, CharCase{"Control", U'\x7F', false},
+        CharCase{"C1Control", U'\u0085', false}, CharCase{"UkrainianYi", U'\u0457', true},
+        CharCase{"GreekFinalSigma", U'\u03C2', true}, CharCase{"ArabicLetter", U'\u0643', true},
+        CharCase{"HebrewLetter", U'\u05D0', true}, CharCase{"CjkIdeograph", U'\u4E2D', true},
+        CharCase{"CombiningAcute", U'\u0301', true}, CharCase{"DevanagariVowelSign", U'\u093F', true},
+        CharCase{"ModifierLetter", U'\u02BC', true}, CharCase{"ArabicIndicDigit", U'\u0663', true},
+        CharCase{"VulgarFractionIsNoDigit", U'\u00BD', false}, CharCase{"RightSingleQuote", U'\u2019', true},
+        CharCase{"LeftDoubleQuote", U'\u201C', true}, CharCase{"Guillemet", U'\u00AB', true},
+        CharCase{"LowDoubleQuote", U'\u201E', true}, CharCase{"Hyphen", U'\u2010', true},
+        CharCase{"EmDash", U'\u2014', true}, CharCase{"NoBreakSpace", U'\u00A0', true},
+        CharCase{"Euro", U'\u20AC', false}, CharCase{"Ellipsis", U'\u2026', false},
+        CharCase{"Emoji", U'\U0001F600', false}, CharCase{"PrivateUse", U'\uE000', false},
+        CharCase{"Unassigned", U'\u0378', false}, CharCase{"Surrogate", U'\xD800', false},
+        CharCase{"ZeroWidthJoiner", U'\u200D', false}, CharCase{"SupplementaryLetter", U'\U00010400', true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Utf8FaultCase {
@@ -111,10 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8FaultCase{"SymbolStartsAColumn", "кот\t€", 1, 5, "Слово не может быть пустым"},
         Utf8FaultCase{"MissingTranslation", "ñandú", 1, 6, "Должен быть написан перевод слова"},
         // Only a file with the byte order mark is UTF-8 while holding bytes that are no UTF-8.
-        Utf8FaultCase{"InvalidByteMidWord", "\xEF\xBB\xBF" "caf\xC3\tx\nkot\tкот", 1, 4, "Недопустимый символ"},
-        Utf8FaultCase{"InvalidByteStartsAColumn", "\xEF\xBB\xBF" "é\t\xFF", 1, 3, "Недопустимый символ"},
+        Utf8FaultCase{"InvalidByteMidWord",
+                      "\xEF\xBB\xBF"
+                      "caf\xC3\tx\nkot\tкот",
+                      1, 4, "Недопустимый символ"},
+        Utf8FaultCase{"InvalidByteStartsAColumn",
+                      "\xEF\xBB\xBF"
+                      "é\t\xFF",
+                      1, 3, "Недопустимый символ"},
         Utf8FaultCase{"ByteOrderMarkIsNoPosition", "\xEF\xBB\xBFкот#\tcat", 1, 4, "Недопустимый символ"},
-        Utf8FaultCase{"SupplementaryLetterIsOneCharacter", "\xF0\x90\x90\x80#\tx", 1, 2, "Недопустимый символ"},
+        Utf8FaultCase{"SupplementaryLetterIsOneCharacter", "\xF0\x90\x90\x80#\tx", 1, 2,
+                      "Недопустимый символ"},
         Utf8FaultCase{"CombiningMarkCounts", "e\xCC\x81#\tx", 1, 3, "Недопустимый символ"},
         Utf8FaultCase{"LineNumbersCountComments", ";ä\nä\tb\nö", 3, 2, "Должен быть написан перевод слова"},
         Utf8FaultCase{"CrLfAndLoneCr", "ä\tb\r\nö\r#\tc", 2, 2, "Недопустимый символ"},
@@ -158,11 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8LoadCase{"ScriptsSideBySide",
                      "σκύλος\tсобака\tκ\nї\tyi\n",
                      {{"σκύλος", "собака", "κ", ""}, {"ї", "yi", "", ""}}},
-        Utf8LoadCase{"ByteOrderMarkDropped", "\xEF\xBB\xBF" "ä\tb", {{"ä", "b", "", ""}}},
+        Utf8LoadCase{"ByteOrderMarkDropped",
+                     "\xEF\xBB\xBF"
+                     "ä\tb",
+                     {{"ä", "b", "", ""}}},
         Utf8LoadCase{"DecomposedAccentComposed", "cafe\xCC\x81\tcoffee", {{"caf\xC3\xA9", "coffee", "", ""}}},
-        Utf8LoadCase{"DecomposedInEveryColumn",
-                     "e\xCC\x81\to\xCC\x88\ta\xCC\x8A\tu\xCC\x83",
-                     {{"é", "ö", "å", "ũ"}}},
+        Utf8LoadCase{
+            "DecomposedInEveryColumn", "e\xCC\x81\to\xCC\x88\ta\xCC\x8A\tu\xCC\x83", {{"é", "ö", "å", "ũ"}}},
         Utf8LoadCase{"SingletonReplaced", "\xE2\x84\xAB\tangstrom", {{"Å", "angstrom", "", ""}}},
         Utf8LoadCase{"TypographicPunctuation",
                      "l’eau\t«вода» — рус.\xC2\xA0яз.",
@@ -170,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8LoadCase{"CommentsKeepAnything", ";☺ #:%\nä\tb", {{"ä", "b", "", ""}}},
         Utf8LoadCase{"Code26EndsTheFile", "ä\tb\n\x1a\xFF\xFF", {{"ä", "b", "", ""}}},
         Utf8LoadCase{"LoneCrDropped", "ä\r\tb\rc\r", {{"ä", "bc", "", ""}}},
-        Utf8LoadCase{"HebrewAndArabic", "שלום\tпривет\nسلام\tмир", {{"שלום", "привет", "", ""}, {"سلام", "мир", "", ""}}}),
+        Utf8LoadCase{"HebrewAndArabic",
+                     "שלום\tпривет\nسلام\tмир",
+                     {{"שלום", "привет", "", ""}, {"سلام", "мир", "", ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8ListLoads, CodePageListsBecomeUtf8) {
@@ -205,25 +218,26 @@ struct KeyCase {
 class AnswerKeys : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(AnswerKeys, CompareAfterNfcAndCaseFolding) {
-    EXPECT_EQ(answerKey(std::string_view(GetParam().typed)) == answerKey(std::string_view(GetParam().translation)),
+    EXPECT_EQ(answerKey(std::string_view(GetParam().typed)) ==
+                  answerKey(std::string_view(GetParam().translation)),
               GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnswerKeys,
-    testing::Values(KeyCase{"GreekFinalSigma", "ΣΚΎΛΟΣ", "σκύλος", true},
-                    KeyCase{"CapitalAcute", "É", "é", true},
-                    KeyCase{"PrecomposedForDecomposed", "caf\u00e9", "cafe\u0301", true},
-                    KeyCase{"YoStaysYo", "Ёлка", "ёлка", true}, KeyCase{"YoIsNoYe", "елка", "ёлка", false},
-                    KeyCase{"AccentCounts", "cafe", "café", false},
-                    KeyCase{"SharpSIsNoDoubleS", "strasse", "straße", false},
-                    KeyCase{"CapitalSharpS", "STRAẞE", "straße", true},
-                    KeyCase{"DottedCapitalIIsNotPlainI", "İstanbul", "istanbul", false},
-                    KeyCase{"DotlessIIsNotPlainI", "ıstanbul", "istanbul", false},
-                    KeyCase{"PlainCapitalIFoldsToI", "ISTANBUL", "istanbul", true},
-                    KeyCase{"UkrainianCapitalYi", "Їжак", "їжак", true},
-                    KeyCase{"SpacesCount", "ä ", "ä", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnswerKeys,
+                         testing::Values(KeyCase{"GreekFinalSigma", "ΣΚΎΛΟΣ", "σκύλος", true},
+                                         KeyCase{"CapitalAcute", "É", "é", true},
+                                         KeyCase{"PrecomposedForDecomposed", "caf\u00e9", "cafe\u0301", true},
+                                         KeyCase{"YoStaysYo", "Ёлка", "ёлка", true},
+                                         KeyCase{"YoIsNoYe", "елка", "ёлка", false},
+                                         KeyCase{"AccentCounts", "cafe", "café", false},
+                                         KeyCase{"SharpSIsNoDoubleS", "strasse", "straße", false},
+                                         KeyCase{"CapitalSharpS", "STRAẞE", "straße", true},
+                                         KeyCase{"DottedCapitalIIsNotPlainI", "İstanbul", "istanbul", false},
+                                         KeyCase{"DotlessIIsNotPlainI", "ıstanbul", "istanbul", false},
+                                         KeyCase{"PlainCapitalIFoldsToI", "ISTANBUL", "istanbul", true},
+                                         KeyCase{"UkrainianCapitalYi", "Їжак", "їжак", true},
+                                         KeyCase{"SpacesCount", "ä ", "ä", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CutCase {
     const char* name;
@@ -241,15 +255,14 @@ TEST_P(TextCutting, CutsBetweenCharactersOnly) {
     EXPECT_EQ(result.cut, GetParam().cut);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextCutting,
-    testing::Values(CutCase{"Fits", "σκύλος", 6, "σκύλος", false},
-                    CutCase{"CutAfterLetters", "σκύλος", 3, "σκύ", true},
-                    CutCase{"MarkStaysWithItsLetter", "cafe\u0301s", 4, "caf", true},
-                    CutCase{"WholeClusterFits", "cafe\u0301s", 5, "cafe\u0301", true},
-                    CutCase{"SurrogatePairNotSplit", "a\U00010400b", 2, "a", true},
-                    CutCase{"Empty", "", 3, "", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextCutting,
+                         testing::Values(CutCase{"Fits", "σκύλος", 6, "σκύλος", false},
+                                         CutCase{"CutAfterLetters", "σκύλος", 3, "σκύ", true},
+                                         CutCase{"MarkStaysWithItsLetter", "cafe\u0301s", 4, "caf", true},
+                                         CutCase{"WholeClusterFits", "cafe\u0301s", 5, "cafe\u0301", true},
+                                         CutCase{"SurrogatePairNotSplit", "a\U00010400b", 2, "a", true},
+                                         CutCase{"Empty", "", 3, "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextCutting, HugeTextCostsOnlyItsHead) {
     const std::string huge(50'000'000, 'x');
@@ -257,6 +270,52 @@ TEST(TextCutting, HugeTextCostsOnlyItsHead) {
     EXPECT_EQ(result.text, QString(10, QLatin1Char('x')));
     EXPECT_TRUE(result.cut);
 }
+
+// The UTF-8 fixtures, read from their files as the trainer reads them: each is an entry count and its first
+// entry's translation, or the fault that keeps it out.
+struct FixtureCase {
+    const char* file;
+    std::int32_t entries;
+    const char* lastTranslation; // entry 0, the file's last entry line
+    ListFault fault;
+};
+
+class Utf8Fixtures : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(Utf8Fixtures, LoadAsTheirNamesSay) {
+    const FixtureCase& expected = GetParam();
+    LoadedList loaded =
+        loadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists_utf8/") + QLatin1String(expected.file));
+    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
+        EXPECT_EQ(expected.entries, 0) << fault->report();
+        EXPECT_EQ(fault->report(), expected.fault.report());
+        return;
+    }
+    const WordList& list = std::get<WordList>(loaded);
+    EXPECT_EQ(list.encoding(), ListEncoding::Utf8);
+    ASSERT_EQ(list.count(), expected.entries);
+    EXPECT_EQ(list.entry(0).translation(), expected.lastTranslation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Utf8Fixtures,
+    testing::Values(FixtureCase{"bom_crlf.txt", 2, "домик", {}},
+                    FixtureCase{"greek_capitals_decomposed.txt", 3, "καφές", {}},
+                    FixtureCase{"mixed_scripts.txt", 8, "да\u00a0— сказал он", {}},
+                    FixtureCase{"rtl_phrase.txt", 1, "на столе", {}},
+                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}},
+                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}}),
+    [](const auto& info) {
+        std::string name;
+        bool capital = true;
+        for (const char* c = info.param.file; *c != '.'; ++c) {
+            if (*c != '_') {
+                name += capital ? static_cast<char>(*c - 'a' + 'A') : *c;
+            }
+            capital = *c == '_';
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace kelo
