@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,56 @@ void BM_LoadWordList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_LoadWordList)->Unit(benchmark::kMillisecond);
+
+// Word stems of the scripts that lists are written in, all in NFC as editors save them: Latin with
+// accents, Cyrillic, Greek, Hebrew, Arabic and CJK, two of three lines outside ASCII and the basic Latin.
+struct ScriptWords {
+    const char* phrase;
+    const char* translation;
+};
+constexpr ScriptWords kScriptWords[] = {
+    {"café", "кофе"},     {"слово", "word"},   {"λέξη", "слово"},   {"Straße", "улица"},
+    {"מילה", "слово"},    {"كلمة", "слово"},   {"単語", "слово"},   {"word", "перевод"},
+    {"ґанок", "крыльцо"}, {"θάλασσα", "море"}, {"niño", "ребёнок"}, {"Ελλάδα", "Греция"},
+};
+
+// A million lines shaped as those of generatedList(), about 45 MB.
+const QString& generatedUtf8List() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("big_utf8.txt"));
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            throw std::runtime_error("cannot write the generated list");
+        }
+        std::string chunk;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string n = std::to_string(i);
+            const ScriptWords& words = kScriptWords[static_cast<std::size_t>(i) % std::size(kScriptWords)];
+            chunk += words.phrase + n + "\t" + words.translation + n + "\tnote\n";
+            if (chunk.size() > (1 << 20)) {
+                out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+                chunk.clear();
+            }
+        }
+        out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+        return file;
+    }();
+    return path;
+}
+
+void BM_LoadWordListUtf8(benchmark::State& state) {
+    const QString& path = generatedUtf8List();
+    for (auto _ : state) {
+        kelo::LoadedList loaded = kelo::loadWordList(path);
+        const auto* list = std::get_if<kelo::WordList>(&loaded);
+        if (list == nullptr || list->count() != kLines || list->encoding() != kelo::ListEncoding::Utf8) {
+            state.SkipWithError("wrong entry count or encoding");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_LoadWordListUtf8)->Unit(benchmark::kMillisecond);
 
 // The physical floor: read the file in 256 KiB chunks and count its line ends.
 void BM_LineScanBaseline(benchmark::State& state) {

@@ -24,5 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, so the library dependencies cannot name it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-# The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes. DejaVu
+# Sans draws the letters Liberation lacks (Hebrew, Arabic), so lists in those scripts show
+# letters rather than boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")

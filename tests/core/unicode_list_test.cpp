@@ -1,4 +1,5 @@
 #include "format/list_reader.h"
+#include "format/word_chars.h"
 #include "lesson/word_list.h"
 #include "text/encoding_detect.h"
 #include "text/text_cut.h"
@@ -269,6 +270,52 @@ TEST(TextCutting, HugeTextCostsOnlyItsHead) {
     EXPECT_EQ(result.text, QString(10, QLatin1Char('x')));
     EXPECT_TRUE(result.cut);
 }
+
+// The UTF-8 fixtures, read from their files as the trainer reads them: each is an entry count and its first
+// entry's translation, or the fault that keeps it out.
+struct FixtureCase {
+    const char* file;
+    std::int32_t entries;
+    const char* lastTranslation; // entry 0, the file's last entry line
+    ListFault fault;
+};
+
+class Utf8Fixtures : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(Utf8Fixtures, LoadAsTheirNamesSay) {
+    const FixtureCase& expected = GetParam();
+    LoadedList loaded =
+        loadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists_utf8/") + QLatin1String(expected.file));
+    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
+        EXPECT_EQ(expected.entries, 0) << fault->report();
+        EXPECT_EQ(fault->report(), expected.fault.report());
+        return;
+    }
+    const WordList& list = std::get<WordList>(loaded);
+    EXPECT_EQ(list.encoding(), ListEncoding::Utf8);
+    ASSERT_EQ(list.count(), expected.entries);
+    EXPECT_EQ(list.entry(0).translation(), expected.lastTranslation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Utf8Fixtures,
+    testing::Values(FixtureCase{"bom_crlf.txt", 2, "домик", {}},
+                    FixtureCase{"greek_capitals_decomposed.txt", 3, "καφές", {}},
+                    FixtureCase{"mixed_scripts.txt", 8, "да\u00a0— сказал он", {}},
+                    FixtureCase{"rtl_phrase.txt", 1, "на столе", {}},
+                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}},
+                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}}),
+    [](const auto& info) {
+        std::string name;
+        bool capital = true;
+        for (const char* c = info.param.file; *c != '.'; ++c) {
+            if (*c != '_') {
+                name += capital ? static_cast<char>(*c - 'a' + 'A') : *c;
+            }
+            capital = *c == '_';
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace kelo

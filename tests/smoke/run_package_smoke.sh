@@ -18,6 +18,9 @@ fail() {
 apt-get install --simulate -q "$deb" >/dev/null 2>&1 || fail "its dependencies do not resolve"
 outside=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/')
 [[ -z $outside ]] || fail "files outside /usr: $outside"
+# Lists in Hebrew or Arabic show boxes without a font that has those letters.
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *fonts-dejavu-core* ]] || fail "Recommends lacks fonts-dejavu-core: $recommends"
 dpkg -x "$deb" "$scratch/root" || { echo "package smoke: cannot unpack $deb"; exit 1; }
 desktop-file-validate "$scratch/root/usr/share/applications/kelomira.desktop" || fail "desktop entry"
 appstreamcli validate-tree --no-net "$scratch/root/usr" >/dev/null || fail "AppStream metadata of the tree"
