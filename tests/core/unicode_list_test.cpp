@@ -208,6 +208,47 @@ TEST(Utf8ListLoads, ManyConvertedEntriesOutliveTheReader) {
     EXPECT_EQ(list.entry(50'000).translation(), "ж49999");
 }
 
+struct DecidedCase {
+    const char* name;
+    std::string bytes;
+    ListEncoding encoding;
+    std::string firstPhraseOrReport; // the file's first entry's phrase, or the fault's report
+};
+
+class EncodingDecidedWhileReading : public testing::TestWithParam<DecidedCase> {};
+
+// The loader reads a text that looks like UTF-8 as UTF-8 straight away: whatever it meets later, the
+// outcome is that of reading in the encoding the whole text has.
+TEST_P(EncodingDecidedWhileReading, AgreesWithTheWholeTextsEncoding) {
+    const DecidedCase& c = GetParam();
+    ASSERT_EQ(detectListEncoding(ListReader::listText(c.bytes)), c.encoding) << "the case itself";
+    const LoadedList loaded = readBytes(c.bytes);
+    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
+        EXPECT_EQ(fault->report(), c.firstPhraseOrReport);
+        return;
+    }
+    const WordList& list = std::get<WordList>(loaded);
+    EXPECT_EQ(list.encoding(), c.encoding);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.entry(list.count() - 1).phrase(), c.firstPhraseOrReport);
+}
+
+// "Сё" in the code page is D1 B8, which is also the UTF-8 of "Ѹ"; "кот" (EA EE F2) is no UTF-8.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodingDecidedWhileReading,
+    testing::Values(
+        DecidedCase{"Utf8Throughout", "Сё\tx\nкот\ty", ListEncoding::Utf8, "Сё"},
+        DecidedCase{"CodePageLooksLikeUtf8AtFirst", "\xD1\xB8\tx\n\xEA\xEE\xF2\ty", ListEncoding::Windows1251,
+                    "Сё"},
+        DecidedCase{"NonUtf8ByteInALaterComment", "\xD1\xB8\tx\n;\xEA\xEE\xF2\nb\ty",
+                    ListEncoding::Windows1251, "Сё"},
+        DecidedCase{"FaultThenNonUtf8Bytes", "\xD1\xB8#\tx\n\xEA\xEE\xF2\ty", ListEncoding::Windows1251,
+                    "Ошибка в 1 строке 3 позиции: Недопустимый символ"},
+        DecidedCase{"FaultInAUtf8Text", "Сё#\tx\nкот\ty", ListEncoding::Utf8,
+                    "Ошибка в 1 строке 3 позиции: Недопустимый символ"},
+        DecidedCase{"NonUtf8ByteAfterCode26DoesNotCount", "\xD1\xB8\tx\n\x1a\xEA", ListEncoding::Utf8, "Ѹ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct KeyCase {
     const char* name;
     const char* typed;

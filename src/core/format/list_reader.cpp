@@ -68,16 +68,30 @@ std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
 
 // What follows code 26 is no part of the list, so it has no say in the encoding either.
 ListReader::ListReader(std::string_view bytes)
-    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)) {
+    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)),
+      m_traits(m_encoding == ListEncoding::Utf8 ? basicPlaneTraits() : nullptr) {
     if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
         m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
     }
+}
+
+ListReader::ListReader(std::string_view bytes, TryUtf8)
+    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(ListEncoding::Utf8), m_traits(basicPlaneTraits()),
+      m_tryingUtf8(true) {}
+
+std::string_view ListReader::listText(std::string_view bytes) {
+    return beforeEndOfFileMark(bytes);
+}
+
+bool ListReader::restIsValidUtf8() const {
+    return isValidUtf8(m_bytes.substr(m_lineStart));
 }
 
 bool ListReader::next(ListLine& line) {
     if (m_next >= m_bytes.size()) {
         return false;
     }
+    m_lineStart = m_next;
     const char* const begin = m_bytes.data() + m_next;
     const std::size_t left = m_bytes.size() - m_next;
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', left));
@@ -90,6 +104,7 @@ bool ListReader::next(ListLine& line) {
     line.number = ++m_lineNumber;
     if (isCommentLine(m_line)) {
         line.kind = LineKind::Comment;
+        m_metNonUtf8 = m_metNonUtf8 || (m_tryingUtf8 && !isValidUtf8(m_line));
         return true;
     }
     if (parse(m_line, line)) {
@@ -157,44 +172,77 @@ bool ListReader::parse1251(std::string_view line, ListLine& out) {
     return true;
 }
 
+namespace {
+
+// Reads the character at `at`: its length, or 0 for a byte that starts no UTF-8 sequence, and its traits
+// (kWordCharTrait, kMayDenormalizeTrait). ASCII and the two- and three-byte letters of nearly every list
+// are decoded inline from the table; the rest goes the long way.
+inline std::size_t readUtf8Char(const char* at, const char* end, const std::uint8_t* traits,
+                                std::uint8_t& flags) {
+    const auto lead = static_cast<unsigned char>(*at);
+    if (lead < 0x80) {
+        flags = isWordChar(lead) ? kWordCharTrait : 0;
+        return 1;
+    }
+    const std::ptrdiff_t left = end - at;
+    if (lead >= 0xC2 && lead < 0xE0 && left >= 2) {
+        const auto next = static_cast<unsigned char>(at[1]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        flags = traits[((lead & 0x1Fu) << 6) | (next & 0x3Fu)];
+        return 2;
+    }
+    if ((lead & 0xF0) == 0xE0 && left >= 3) {
+        const auto second = static_cast<unsigned char>(at[1]);
+        const auto third = static_cast<unsigned char>(at[2]);
+        const char32_t code = ((lead & 0x0Fu) << 12) | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+        if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80 || code < 0x800 ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return 0;
+        }
+        flags = traits[code];
+        return 3;
+    }
+    char32_t code = 0;
+    const std::size_t length = decodeUtf8Char(at, end, code);
+    const CharTraits slow = charTraits(code);
+    flags = static_cast<std::uint8_t>((slow.word ? kWordCharTrait : 0) |
+                                      (slow.mayDenormalize ? kMayDenormalizeTrait : 0));
+    return length;
+}
+
+} // namespace
+
 // The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
 // character that does not belong.
 bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    const std::uint8_t* const traits = m_traits;
     const char* at = begin;
     std::int64_t chars = 0;
-    bool mayDenormalize = false;
+    std::uint8_t seen = 0;
     int column = 0;
-    // Reads the character at `at`: its length, or 0 for a byte that is no UTF-8.
-    auto wordCharLength = [&](bool& word) -> std::size_t {
-        if (static_cast<unsigned char>(*at) < 0x80) {
-            word = isWordByte(*at);
-            return 1;
-        }
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8Char(at, end, code);
-        const CharTraits traits = charTraits(code);
-        word = traits.word;
-        mayDenormalize |= traits.mayDenormalize;
-        return length;
-    };
     while (at < end) {
-        bool word = false;
-        std::size_t length = wordCharLength(word);
+        std::uint8_t flags = 0;
+        std::size_t length = readUtf8Char(at, end, traits, flags);
         if (length == 0) {
+            m_metNonUtf8 = true;
             return refuse(out, chars + 1, kBadCharMessage);
         }
-        if (!word) {
+        if ((flags & kWordCharTrait) == 0) {
             return refuse(out, chars + 1, kEmptyWordMessage);
         }
         const char* const runStart = at;
-        while (at < end && length != 0 && word) {
+        while (length != 0 && (flags & kWordCharTrait) != 0) {
+            seen |= flags;
             at += length;
             ++chars;
-            if (at < end) {
-                length = wordCharLength(word);
+            if (at == end) {
+                break;
             }
+            length = readUtf8Char(at, end, traits, flags);
         }
         if (column < kColumnsKept) {
             out.columns[static_cast<std::size_t>(column)] =
@@ -203,6 +251,7 @@ bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
         ++column;
         if (at < end) {
             if (length == 0 || *at != kColumnSeparator) {
+                m_metNonUtf8 = m_metNonUtf8 || length == 0;
                 return refuse(out, chars + 1, kBadCharMessage);
             }
             ++at;
@@ -212,7 +261,7 @@ bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
     if (column < 2) {
         return refuse(out, chars + 1, kMissingTranslationMessage);
     }
-    m_mustConvert = mayDenormalize;
+    m_mustConvert = (seen & kMayDenormalizeTrait) != 0;
     return true;
 }
 

@@ -61,6 +61,15 @@ public:
     // The bytes must outlive the reader and every entry's view: an entry that needs no conversion is a
     // view into them.
     explicit ListReader(std::string_view bytes);
+    // Reads the bytes as UTF-8 without deciding first, and notes whether they prove not to be UTF-8:
+    // a line that holds a byte of no UTF-8 sequence. Comment lines are checked too, so that once the last
+    // line is read, or the rest after a faulty line is checked (restIsValidUtf8), the verdict is that of
+    // detectListEncoding.
+    struct TryUtf8 {};
+    ListReader(std::string_view bytes, TryUtf8);
+
+    // The text of the list: what comes before code 26.
+    static std::string_view listText(std::string_view bytes);
 
     ListEncoding encoding() const { return m_encoding; }
     // Reads the next line; false after the last.
@@ -68,6 +77,10 @@ public:
     // The whole text of the line last read, in UTF-8 with its CRs dropped; in a UTF-8 list bytes that
     // are no UTF-8 become U+FFFD. For comment and faulty lines, which the list builder keeps.
     std::string lineText() const;
+    // Trying UTF-8: a byte of no UTF-8 sequence has been met.
+    bool metNonUtf8() const { return m_metNonUtf8; }
+    // Trying UTF-8: whether the text from the line last read to the end is UTF-8.
+    bool restIsValidUtf8() const;
     // The store that converted entries' views point into; entries outlive the reader by taking it.
     TextStore takeStore() { return std::move(m_store); }
 
@@ -80,12 +93,17 @@ private:
 
     std::string_view m_bytes;
     ListEncoding m_encoding;
+    // The Unicode traits of the basic plane, for a UTF-8 list.
+    const std::uint8_t* m_traits;
     std::size_t m_next = 0;
     std::int64_t m_lineNumber = 0;
     std::string_view m_line;
     std::string m_withoutCr;
     // The line just parsed has columns that are not UTF-8 in NFC as they stand.
     bool m_mustConvert = false;
+    bool m_tryingUtf8 = false;
+    bool m_metNonUtf8 = false;
+    std::size_t m_lineStart = 0;
     TextStore m_store;
 };
 

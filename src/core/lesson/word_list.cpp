@@ -83,13 +83,12 @@ std::string_view WordEntry::column(int index) const {
 class WordListLoader {
 public:
     static LoadedList read(std::unique_ptr<char[]> bytes, std::size_t size);
+
+private:
+    static LoadedList readLines(WordList list, ListReader& reader);
 };
 
-LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size) {
-    WordList list;
-    list.m_entries.reserve(countLineEnds(bytes.get(), bytes.get() + size) + 1);
-    list.m_bytes = std::move(bytes);
-    ListReader reader(std::string_view(list.m_bytes.get(), size));
+LoadedList WordListLoader::readLines(WordList list, ListReader& reader) {
     list.m_encoding = reader.encoding();
     ListLine line;
     while (reader.next(line)) {
@@ -102,6 +101,33 @@ LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size)
     }
     list.m_store = reader.takeStore();
     return list;
+}
+
+// A list whose first letter beyond ASCII is UTF-8 is read as UTF-8 at once, since the reader checks every
+// byte as it goes; only a text that proves not to be UTF-8 on the way is read again, as Windows-1251. That
+// spares a UTF-8 list a whole pass of its own to decide the encoding.
+LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size) {
+    const std::string_view text(bytes.get(), size);
+    WordList list;
+    list.m_entries.reserve(countLineEnds(bytes.get(), bytes.get() + size) + 1);
+    if (encodingAtFirstSight(ListReader::listText(text))) {
+        ListReader reader(text);
+        list.m_bytes = std::move(bytes);
+        return readLines(std::move(list), reader);
+    }
+    ListReader utf8(text, ListReader::TryUtf8{});
+    LoadedList tried = readLines(std::move(list), utf8);
+    const bool faulty = std::holds_alternative<ListFault>(tried);
+    if (!utf8.metNonUtf8() && (!faulty || utf8.restIsValidUtf8())) {
+        if (auto* read = std::get_if<WordList>(&tried)) {
+            read->m_bytes = std::move(bytes);
+        }
+        return tried;
+    }
+    WordList again;
+    ListReader codePage(text);
+    again.m_bytes = std::move(bytes);
+    return readLines(std::move(again), codePage);
 }
 
 LoadedList readWordList(std::unique_ptr<char[]> bytes, std::size_t size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace kelo {
@@ -10,5 +11,10 @@ enum class ListEncoding { Windows1251, Utf8 };
 // least one multi-byte sequence; every other text is Windows-1251. ASCII alone reads the same either way.
 // Cyrillic in Windows-1251 almost never forms valid UTF-8, so the rule needs no question to the user.
 ListEncoding detectListEncoding(std::string_view bytes);
+
+// The encoding when the text shows it at once: a byte order mark, no byte beyond ASCII, or a first
+// sequence beyond ASCII that is no UTF-8. Nothing when that first sequence is UTF-8: then only the whole
+// text can tell, and a reader that checks every byte anyway decides as it reads.
+std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes);
 
 } // namespace kelo

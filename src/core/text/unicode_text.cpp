@@ -35,8 +35,8 @@ bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-constexpr std::uint8_t kWordFlag = 1;
-constexpr std::uint8_t kDenormalizeFlag = 2;
+constexpr std::uint8_t kWordFlag = kWordCharTrait;
+constexpr std::uint8_t kDenormalizeFlag = kMayDenormalizeTrait;
 constexpr char32_t kPlaneSize = 0x10000;
 
 bool isMark(char32_t code) {
@@ -77,6 +77,10 @@ const std::array<std::uint8_t, kPlaneSize>& basicPlaneFlags() {
 }
 
 } // namespace
+
+const std::uint8_t* basicPlaneTraits() {
+    return basicPlaneFlags().data();
+}
 
 CharTraits charTraits(char32_t code) {
     const std::uint8_t flags = code < kPlaneSize ? basicPlaneFlags()[code] : flagsOf(code);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ struct CharTraits {
     bool mayDenormalize = false;
 };
 CharTraits charTraits(char32_t code);
+
+// The same traits of the basic plane as bits of one byte a code point, for readers that look up every
+// character of a file.
+inline constexpr std::uint8_t kWordCharTrait = 1;
+inline constexpr std::uint8_t kMayDenormalizeTrait = 2;
+const std::uint8_t* basicPlaneTraits();
 
 // The form an answer and a translation are compared in: NFC, then Unicode case folding. Ё and ё fold
 // together and stay apart from Е and е.

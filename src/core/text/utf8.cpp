@@ -4,33 +4,30 @@
 #include <cstring>
 
 namespace kelo {
-namespace {
-
-// Eight bytes at once: ASCII runs are most of nearly every list.
-std::size_t asciiPrefix(const char* at, std::size_t size) {
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0) {
-            break;
-        }
-    }
-    while (i < size && static_cast<unsigned char>(at[i]) < 0x80) {
-        ++i;
-    }
-    return i;
-}
-
-} // namespace
-
+// One loop for the whole text: mixed scripts have ASCII runs of a few bytes, so a separate skip over them
+// would cost a call for every letter of another script. Two-byte letters (Cyrillic, Greek, Hebrew, Arabic,
+// accented Latin) are checked inline.
 bool isValidUtf8(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
-        at += asciiPrefix(at, static_cast<std::size_t>(end - at));
-        if (at == end) {
-            return true;
+        if (end - at >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (lead >= 0xC2 && lead < 0xE0 && end - at >= 2 &&
+            (static_cast<unsigned char>(at[1]) & 0xC0) == 0x80) {
+            at += 2;
+            continue;
         }
         char32_t code = 0;
         const std::size_t length = decodeUtf8Char(at, end, code);
