@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev tzdata
+  libzip-dev libzstd-dev pkgconf
   clang
   xvfb xauth xdotool x11-xkb-utils
   desktop-file-utils appstream dpkg-dev
