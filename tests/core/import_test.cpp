@@ -391,6 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportFormat::WordList},
         DetectionCase{"TabListNamedTsvIsCsv", "list.tsv", "cat\tкошка\ndog\tсобака\n", ImportFormat::Csv},
         DetectionCase{"QuotedLineBreakIsCsv", "list.txt", "a\t\"two\nlines\"\nb\tc\n", ImportFormat::Csv},
+        DetectionCase{"LoneInchMarkStaysWordList", "list.txt", "5\" disk\tдискета\nb\tc\n",
+                      ImportFormat::WordList},
         DetectionCase{"CommaCsvInTxt", "export.txt", "cat,кошка\ndog,собака\n", ImportFormat::Csv},
         DetectionCase{"SemicolonCsvWithoutName", "export", "cat;кошка\ndog;собака\n", ImportFormat::Csv},
         DetectionCase{"InconsistentTextByName", "notes.txt", "just words\nmore, words; here\n",

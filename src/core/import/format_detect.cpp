@@ -47,8 +47,10 @@ bool isTabEntry(std::string_view line) {
     }
     const std::size_t second = line.find('\t', tab + 1);
     const std::size_t translationEnd = second == std::string_view::npos ? line.size() : second;
-    const bool oddQuotes = std::count(line.begin(), line.end(), '"') % 2 != 0;
-    return translationEnd > tab + 1 && !oddQuotes;
+    // A field that opens a quote and a line that does not close it: the field goes on past the line end.
+    const bool opensQuote = line.starts_with('"') || line.find("\t\"") != std::string_view::npos;
+    const bool quotedBreak = opensQuote && std::count(line.begin(), line.end(), '"') % 2 != 0;
+    return translationEnd > tab + 1 && !quotedBreak;
 }
 
 enum class TabList { No, WithComments, WithoutComments };
