@@ -327,23 +327,30 @@ void ImportWindowTest::failedExportSaysWhy() {
 
 void ImportWindowTest::listBuilderRoadOpensTheNamedFile_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("mapped"); // went through the mapping dialog
+    QTest::addColumn<QString>("copyAs"); // the fixture's name on the command line, when not its own
+    QTest::addColumn<bool>("mapped");    // went through the mapping dialog
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("errors");
-    QTest::newRow("csv through the mapping") << fixture("comma_delimited.csv") << true << 3 << 0;
-    QTest::newRow("word list as Ctrl+O opens it") << fixture("word_list_with_comment.txt") << false << 3 << 0;
-    QTest::newRow("content decides: semicolons named .txt")
-        << fixture("windows1251_semicolon.csv") << true << 2 << 0;
+    QTest::newRow("csv through the mapping") << fixture("comma_delimited.csv") << QString() << true << 3 << 0;
+    QTest::newRow("word list as Ctrl+O opens it")
+        << fixture("word_list_with_comment.txt") << QString() << false << 3 << 0;
+    QTest::newRow("content decides: a comma table named .txt")
+        << fixture("comma_delimited.csv") << QStringLiteral("table.txt") << true << 3 << 0;
     QTest::newRow("damaged file: the box, then an empty table")
-        << fixture("unclosed_quote.csv") << false << 0 << 1;
+        << fixture("unclosed_quote.csv") << QString() << false << 0 << 1;
 }
 
 void ImportWindowTest::listBuilderRoadOpensTheNamedFile() {
     QFETCH(QString, file);
+    QFETCH(QString, copyAs);
     QFETCH(bool, mapped);
     QFETCH(int, rows);
     QFETCH(int, errors);
     QTemporaryDir folder;
+    if (!copyAs.isEmpty()) {
+        QVERIFY(QFile::copy(file, folder.filePath(copyAs)));
+        file = folder.filePath(copyAs);
+    }
     auto owned = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs& dialogs = *owned;
     dialogs.onDialog = pressReturn;
