@@ -595,7 +595,7 @@ bool ListBuilderWindow::importCollection(const QString& path) {
     if (!m_dialogs.runDialog(mapping)) {
         return false;
     }
-    ImportedList imported = importedList(applyMapping(mapping.source(), mapping.mapping()));
+    ImportedList imported = importedList(mapping.source(), mapping.mapping());
     showImported(path, std::move(imported.document), imported.refusedRows);
     return true;
 }

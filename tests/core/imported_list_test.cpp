@@ -54,7 +54,7 @@ TEST(ImportedList, KeepsTheOrderAndCountsEveryRefusedRow) {
     ImportSource source;
     source.columnNames = {"a", "b"};
     source.rows = {{"cat", "кошка"}, {"dog", ""}, {"", "x"}, {"sun", "солнце"}};
-    const ImportedList imported = importedList(applyMapping(source, source.defaultMapping));
+    const ImportedList imported = importedList(source, source.defaultMapping);
     EXPECT_EQ(imported.refusedRows, 2u);
     ASSERT_EQ(imported.document.rowCount(), 4u);
     EXPECT_EQ(imported.document.row(3), entryRow("sun", "солнце"));

@@ -16,6 +16,10 @@ ImportedList importedList(const std::vector<MappedRow>& rows) {
     return result;
 }
 
+ImportedList importedList(const ImportSource& source, const ColumnMapping& mapping) {
+    return importedList(applyMapping(source, mapping));
+}
+
 const std::array<std::string, kListColumnCount>& exportColumnNames() {
     static const std::array<std::string, kListColumnCount> names{"Слово", "Перевод", "Примечание 1",
                                                                  "Примечание 2"};

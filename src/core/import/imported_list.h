@@ -21,6 +21,8 @@ struct ImportedList {
 // Every mapped row becomes an entry row in its order, refused rows too, so that the builder marks them for
 // repair instead of losing them. The table has no format yet: it is chosen when it is saved.
 ImportedList importedList(const std::vector<MappedRow>& rows);
+// The source's rows mapped by applyMapping, as above.
+ImportedList importedList(const ImportSource& source, const ColumnMapping& mapping);
 
 enum class ExportFormat { Csv, Kvtml };
 
