@@ -186,7 +186,8 @@ void ListBuilderWindowTest::asDesigned() {
         QCOMPARE(control->property("placeholderText").toString(), placeholder);
     }
     // The table grows under the designed controls.
-    QVERIFY(builder.table()->mapTo(designed, QPoint(0, 0)).y() >= 123);
+    QVERIFY(builder.table()->mapTo(&builder.window, QPoint(0, 0)).y() >=
+            designed->mapTo(&builder.window, QPoint(0, 0)).y() + 123);
     QCOMPARE(builder.count(), QStringLiteral("0"));
 }
 

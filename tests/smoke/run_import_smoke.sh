@@ -19,7 +19,8 @@ printf 'sun,x\nmoon,x\nstar,x\n' >words.csv
 
 cat >common.sh <<'COMMON'
 export LC_ALL=C.UTF-8
-window_of() { xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
+# --all: without it xdotool takes a window of the process whatever its name.
+window_of() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
 wait_for() {
   local name=$1 found="" tries=0
   until found=$(window_of "$name") && [[ -n $found ]]; do
