@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev tzdata
   faketime sqlite3
+  libzip-dev libzstd-dev pkgconf
+  kdeedu-kvtml-data
   clang
   xvfb xauth xdotool x11-xkb-utils
   desktop-file-utils appstream dpkg-dev

@@ -50,6 +50,11 @@ ChartWindow& Application::chartWindow() {
 std::optional<int> Application::readCommandLine(const QStringList& arguments) {
     if (isListBuilderRoad(arguments)) {
         listBuilderWindow().show();
+        // A file named after "tc" opens in the builder; when it cannot, the table stays empty. The trainer's
+        // options stay unread on this road, so an argument that looks like one is no file either.
+        if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {
+            listBuilderWindow().openOrImport(arguments.at(1));
+        }
         return 0;
     }
     try {

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,6 +46,18 @@ Dialogs::SaveTarget Dialogs::saveFileName(QWidget* parent, const QString& filter
     target.path = QFileDialog::getSaveFileName(parent, QStringLiteral("Создать базу"), suggested, filters,
                                                &target.filter);
     return target;
+}
+
+Dialogs::SaveTarget Dialogs::exportFileName(QWidget* parent, const QString& filters,
+                                            const QString& suggested) {
+    SaveTarget target;
+    target.path =
+        QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт"), suggested, filters, &target.filter);
+    return target;
+}
+
+bool Dialogs::runDialog(QDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace kelo::app {
@@ -30,6 +31,11 @@ public:
         QString filter;
     };
     virtual SaveTarget saveFileName(QWidget* parent, const QString& filters, const QString& suggested);
+
+    // The export's save dialog, as saveFileName with its own caption.
+    virtual SaveTarget exportFileName(QWidget* parent, const QString& filters, const QString& suggested);
+    // Runs a dialog of the program's own (the import's mapping) modally; true when it was accepted.
+    virtual bool runDialog(QDialog& dialog);
 
     enum class Answer { Yes, No, Cancel };
     // A question with the buttons «Да», «Нет» and «Отмена», «Да» the default; closing the box answers

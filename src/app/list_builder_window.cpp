@@ -1,19 +1,26 @@
 #include "list_builder_window.h"
 
+#include "import_mapping_dialog.h"
 #include "list_table_model.h"
 #include "window_look.h"
 
 #include "builder/list_file.h"
+#include "import/format_detect.h"
+#include "import/import_file.h"
+#include "import/imported_list.h"
 #include "support/io_error.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 namespace kelo::app {
 namespace {
@@ -53,6 +61,10 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->adjustSize();
     return label;
 }
+
+const QString kTitle = QStringLiteral("Создатель баз для Ovi");
+const QString kCsvExportFilter = QStringLiteral("Таблица CSV (*.csv)");
+const QString kKvtmlExportFilter = QStringLiteral("Словарь KDE (*.kvtml)");
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
@@ -157,6 +169,18 @@ QString textFileFilter() {
     return QStringLiteral("Текстовые файлы (*.txt)");
 }
 
+QString importFileFilters() {
+    return QStringList{QStringLiteral("Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)"),
+                       QStringLiteral("Словари KDE (*.kvtml)"),
+                       QStringLiteral("Таблицы CSV и TSV (*.csv *.tsv *.txt)"),
+                       QStringLiteral("Колоды Anki (*.apkg *.colpkg)")}
+        .join(QStringLiteral(";;"));
+}
+
+QString exportFileFilters() {
+    return QStringList{kCsvExportFilter, kKvtmlExportFilter}.join(QStringLiteral(";;"));
+}
+
 QString saveFileFilters() {
     return QStringList{textFileFilter(), encodingFilter(ListEncoding::Utf8),
                        encodingFilter(ListEncoding::Windows1251)}
@@ -165,7 +189,7 @@ QString saveFileFilters() {
 
 ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs) {
-    setWindowTitle(QStringLiteral("Создатель баз для Ovi"));
+    setWindowTitle(kTitle);
     setFont(designedFont(kFontPixels));
     m_undoStack = new QUndoStack(this);
     m_model = new ListTableModel(*m_undoStack, this);
@@ -188,6 +212,7 @@ ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
     layout->addLayout(below, 1);
 
     createActions();
+    createMenus();
     connectSignals();
     updateAfterRowChanges();
     setMinimumSize(kDesignedWidth, kMinimumHeight);
@@ -254,6 +279,8 @@ void ListBuilderWindow::createActions() {
     };
     m_saveAction = makeAction("saveAction", QStringLiteral("Создать базу"), {QKeySequence::Save});
     m_openAction = makeAction("openAction", QStringLiteral("Открыть список"), {QKeySequence::Open});
+    m_importAction = makeAction("importAction", QStringLiteral("Импорт…"), {});
+    m_exportAction = makeAction("exportAction", QStringLiteral("Экспорт…"), {});
     m_undoAction = m_undoStack->createUndoAction(this, QStringLiteral("Отменить"));
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -271,6 +298,24 @@ void ListBuilderWindow::createActions() {
     m_table->addAction(m_deleteAction);
 }
 
+// The menu bar sits above the designed area, which keeps its own coordinates.
+void ListBuilderWindow::createMenus() {
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* file = menuBar->addMenu(QStringLiteral("&Файл"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    file->addAction(m_openAction);
+    file->addAction(m_importAction);
+    file->addSeparator();
+    file->addAction(m_saveAction);
+    file->addAction(m_exportAction);
+    QMenu* edit = menuBar->addMenu(QStringLiteral("&Правка"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(m_undoAction);
+    edit->addAction(m_redoAction);
+    layout()->setMenuBar(menuBar);
+}
+
 void ListBuilderWindow::connectSignals() {
     connect(m_phrase, &QLineEdit::returnPressed, m_translation, [this] { m_translation->setFocus(); });
     connect(m_translation, &QLineEdit::returnPressed, this, &ListBuilderWindow::addEntry);
@@ -278,6 +323,8 @@ void ListBuilderWindow::connectSignals() {
     connect(m_createButton, &QPushButton::clicked, this, &ListBuilderWindow::createList);
     connect(m_saveAction, &QAction::triggered, this, &ListBuilderWindow::createList);
     connect(m_openAction, &QAction::triggered, this, &ListBuilderWindow::openFromDialog);
+    connect(m_importAction, &QAction::triggered, this, &ListBuilderWindow::importFromDialog);
+    connect(m_exportAction, &QAction::triggered, this, &ListBuilderWindow::exportToDialog);
     connect(m_deleteAction, &QAction::triggered, this, &ListBuilderWindow::removeSelectedRows);
     connect(m_model, &ListTableModel::rowsChanged, this, &ListBuilderWindow::updateAfterRowChanges);
     connect(m_model, &ListTableModel::refused, this, &ListBuilderWindow::showNote);
@@ -451,7 +498,8 @@ bool ListBuilderWindow::createList() {
     if (refuseFaultyTable()) {
         return false;
     }
-    const Dialogs::SaveTarget target = m_dialogs.saveFileName(this, saveFileFilters(), m_filePath);
+    const Dialogs::SaveTarget target =
+        m_dialogs.saveFileName(this, saveFileFilters(), m_filePath.isEmpty() ? m_suggestedPath : m_filePath);
     if (target.path.isEmpty()) {
         return false;
     }
@@ -474,6 +522,7 @@ bool ListBuilderWindow::createList() {
     m_model->setEncoding(format.encoding);
     m_undoStack->setClean();
     m_filePath = path;
+    showFileInTitle(path);
     showNote(QStringLiteral("Сохранено в %1 (%2), слов: %3")
                  .arg(fileNameOf(path), encodingName(format.encoding))
                  .arg(m_model->document().entryCount()));
@@ -500,10 +549,107 @@ bool ListBuilderWindow::openFile(const QString& path) {
     }
     m_model->resetDocument(std::move(opened.document));
     m_filePath = path;
+    m_suggestedPath.clear();
+    showFileInTitle(path);
     showNote(QString());
     reportFaultyLines(opened);
     m_phrase->setFocus();
     return true;
+}
+
+void ListBuilderWindow::importFromDialog() {
+    if (!mayDiscardChanges()) {
+        return;
+    }
+    const QString path = m_dialogs.openFileName(this, importFileFilters());
+    if (!path.isEmpty()) {
+        openOrImport(path);
+    }
+}
+
+bool ListBuilderWindow::openOrImport(const QString& path) {
+    try {
+        if (detectFileFormat(path) == ImportFormat::WordList) {
+            return openFile(path);
+        }
+    } catch (const IoError& error) {
+        m_dialogs.error(this, error.text());
+        return false;
+    }
+    return importCollection(path);
+}
+
+bool ListBuilderWindow::importCollection(const QString& path) {
+    ImportOutcome outcome;
+    try {
+        outcome = kelo::importFile(path);
+    } catch (const IoError& error) {
+        m_dialogs.error(this, error.text());
+        return false;
+    }
+    if (const auto* fault = std::get_if<ImportFault>(&outcome)) {
+        m_dialogs.error(this, fault->text());
+        return false;
+    }
+    ImportMappingDialog mapping(path, std::move(std::get<ImportSource>(outcome)), {}, this);
+    if (!m_dialogs.runDialog(mapping)) {
+        return false;
+    }
+    ImportedList imported = importedList(mapping.source(), mapping.mapping());
+    showImported(path, std::move(imported.document), imported.refusedRows);
+    return true;
+}
+
+// The table is new: nothing is written until «Создать базу», and closing asks about it first.
+void ListBuilderWindow::showImported(const QString& path, ListDocument document, std::size_t refusedRows) {
+    m_model->resetDocument(std::move(document));
+    m_undoStack->resetClean();
+    m_filePath.clear();
+    const QFileInfo source(path);
+    m_suggestedPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".txt"));
+    showFileInTitle(path);
+    if (refusedRows == 0) {
+        showNote(QStringLiteral("Импортировано слов: %1").arg(m_model->document().entryCount()));
+        m_phrase->setFocus();
+        return;
+    }
+    showNote(QStringLiteral("Строк, которые нужно исправить: %1").arg(refusedRows));
+    const std::vector<FaultPlace> faults = m_model->document().faults(1);
+    if (!faults.empty()) {
+        selectRow(faults.front().row, static_cast<int>(faults.front().column));
+    }
+    m_table->setFocus();
+}
+
+bool ListBuilderWindow::exportToDialog() {
+    const QString suggested = m_filePath.isEmpty() ? m_suggestedPath : m_filePath;
+    const Dialogs::SaveTarget target = m_dialogs.exportFileName(
+        this, exportFileFilters(),
+        suggested.isEmpty() ? QString()
+                            : QFileInfo(suggested).dir().filePath(QFileInfo(suggested).completeBaseName()));
+    if (target.path.isEmpty()) {
+        return false;
+    }
+    const bool kvtml = target.filter == kKvtmlExportFilter;
+    QString path = target.path;
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += kvtml ? QStringLiteral(".kvtml") : QStringLiteral(".csv");
+    }
+    try {
+        saveExport(path, exportBytes(m_model->document(), kvtml ? ExportFormat::Kvtml : ExportFormat::Csv,
+                                     QFileInfo(path).completeBaseName().toStdString()));
+    } catch (const IoError& error) {
+        m_dialogs.error(this, error.text());
+        return false;
+    }
+    showNote(QStringLiteral("Экспортировано в %1, слов: %2")
+                 .arg(fileNameOf(path))
+                 .arg(m_model->document().entryCount()));
+    return true;
+}
+
+void ListBuilderWindow::showFileInTitle(const QString& path) {
+    setWindowTitle(path.isEmpty() ? kTitle : kTitle + QStringLiteral(" — ") + fileNameOf(path));
 }
 
 // Each faulty line is told as the trainer tells it; the table holds every line for repair.
@@ -543,6 +689,8 @@ bool ListBuilderWindow::mayDiscardChanges() {
 void ListBuilderWindow::startAfresh() {
     m_model->resetDocument({});
     m_filePath.clear();
+    m_suggestedPath.clear();
+    showFileInTitle(QString());
     m_phrase->setText(QString());
     m_translation->setText(QString());
     showNote(QString());

@@ -41,6 +41,15 @@ public:
     void openFromDialog();
     // Opens the file into the table; false when it could not be read.
     bool openFile(const QString& path);
+    // «Импорт…»: asks for a collection after the unsaved-changes question, and opens it.
+    void importFromDialog();
+    // Opens a word list as openFile does and any other file through the import and its mapping dialog, as
+    // its content tells; false when nothing was opened.
+    bool openOrImport(const QString& path);
+    // Reads the file through the import, lets the user map its columns and fills a new, unsaved table.
+    bool importCollection(const QString& path);
+    // «Экспорт…»: writes the table as CSV or kvtml; false when nothing was written.
+    bool exportToDialog();
     void removeSelectedRows();
 
     bool hasUnsavedChanges() const;
@@ -58,6 +67,7 @@ private:
     void createDesignedControls(QWidget* designed);
     void createTable();
     void createActions();
+    void createMenus();
     void connectSignals();
     void guardTyping(QLineEdit* edit);
     void keepAllowedChars(QLineEdit* edit, RowKind kind);
@@ -71,11 +81,16 @@ private:
     // The unsaved-changes question; true when the window may go on and drop its table.
     bool mayDiscardChanges();
     void startAfresh();
+    // The title names the file the table came from or was saved to.
+    void showFileInTitle(const QString& path);
+    void showImported(const QString& path, ListDocument document, std::size_t refusedRows);
 
     Dialogs& m_dialogs;
     QUndoStack* m_undoStack = nullptr;
     ListTableModel* m_model = nullptr;
     QString m_filePath;
+    // Where «Создать базу» suggests saving an imported table, which has no list file yet.
+    QString m_suggestedPath;
 
     QLabel* m_phraseCaption = nullptr;
     QLabel* m_translationCaption = nullptr;
@@ -89,6 +104,8 @@ private:
 
     QAction* m_saveAction = nullptr;
     QAction* m_openAction = nullptr;
+    QAction* m_importAction = nullptr;
+    QAction* m_exportAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_deleteAction = nullptr;
@@ -96,6 +113,10 @@ private:
 
 // The filter of the builder's open dialog, and the first of its save dialog: the format in use.
 QString textFileFilter();
+// The import dialog's filters: every supported file first, then each format.
+QString importFileFilters();
+// The export dialog's filters: CSV first, then kvtml.
+QString exportFileFilters();
 // The save dialog's filters: the format in use, then UTF-8 and Windows-1251 by name.
 QString saveFileFilters();
 

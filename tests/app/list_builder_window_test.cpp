@@ -173,7 +173,11 @@ void ListBuilderWindowTest::asDesigned() {
     QCOMPARE(builder.window.windowTitle(), QStringLiteral("Создатель баз для Ovi"));
     QCOMPARE(builder.window.font().pixelSize(), 11);
     auto* control = builder.control(name.constData());
-    QCOMPARE(control->mapTo(&builder.window, QPoint(0, 0)), geometry.topLeft());
+    // The designed area keeps its coordinates under the menu bar.
+    QWidget* designed = builder.control("designedArea");
+    QCOMPARE(designed->mapTo(&builder.window, QPoint(0, 0)),
+             QPoint(0, builder.control("menuBar")->geometry().bottom() + 1));
+    QCOMPARE(control->mapTo(designed, QPoint(0, 0)), geometry.topLeft());
     if (!geometry.isEmpty()) {
         QCOMPARE(control->size(), geometry.size());
     }
@@ -182,7 +186,8 @@ void ListBuilderWindowTest::asDesigned() {
         QCOMPARE(control->property("placeholderText").toString(), placeholder);
     }
     // The table grows under the designed controls.
-    QVERIFY(builder.table()->mapTo(&builder.window, QPoint(0, 0)).y() >= 123);
+    QVERIFY(builder.table()->mapTo(&builder.window, QPoint(0, 0)).y() >=
+            designed->mapTo(&builder.window, QPoint(0, 0)).y() + 123);
     QCOMPARE(builder.count(), QStringLiteral("0"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTest>
@@ -31,6 +32,12 @@ public:
     std::function<void(const QString&)> onMessage;
     // Runs while the open dialog would be open.
     std::function<void()> onOpen;
+    // Drives the program's own dialogs (the import's mapping), shown and active, e.g. with keys; without
+    // it the dialog is cancelled. The object names of the dialogs run are recorded.
+    std::function<void(QDialog&)> onDialog;
+    QStringList dialogNames;
+    // The export's save dialogs take their names and filters from the save dialogs' lists.
+    QStringList exportFilters;
 
     void message(QWidget*, const QString& text) override {
         messages << text;
@@ -56,6 +63,23 @@ public:
         const QString filter = nextSaveFilters.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0)
                                                          : nextSaveFilters.takeFirst();
         return {nextSaveNames.isEmpty() ? QString() : nextSaveNames.takeFirst(), filter};
+    }
+    SaveTarget exportFileName(QWidget* parent, const QString& filters, const QString& suggested) override {
+        exportFilters << filters;
+        return saveFileName(parent, filters, suggested);
+    }
+    bool runDialog(QDialog& dialog) override {
+        dialogNames << dialog.objectName();
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog) || !onDialog) {
+            dialog.reject();
+            return false;
+        }
+        onDialog(dialog);
+        const bool accepted = dialog.result() == QDialog::Accepted && !dialog.isVisible();
+        dialog.hide();
+        return accepted;
     }
     Answer questionWithCancel(QWidget*, const QString& text) override {
         questions << text;

@@ -1,0 +1,464 @@
+#include "import/anki_package.h"
+
+#include "import/cell_cleaning.h"
+#include "import/read_only_database.h"
+#include "import/zstd_stream.h"
+#include "support/io_error.h"
+#include "support/regular_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace kelo {
+namespace {
+
+constexpr char kFieldSeparator = '\x1f';
+// SQLite refuses any longer value; a collection's JSON of note types stays far below.
+constexpr std::int64_t kLongestSqliteValue = 64 << 20;
+constexpr std::uint64_t kMebibyte = 1 << 20;
+constexpr std::uint64_t kHeldPerCollectionByte = 4;
+constexpr int kClozeKind = 1;
+
+constexpr std::array<std::pair<std::string_view, CollectionFile>, 3> kCollections = {{
+    {"collection.anki21b", CollectionFile::Anki21b},
+    {"collection.anki21", CollectionFile::Anki21},
+    {"collection.anki2", CollectionFile::Anki2},
+}};
+
+ImportFault fault(const QString& reason) {
+    return ImportFault{reason, {}};
+}
+
+QString mebibytes(std::uint64_t bytes) {
+    return QString::number(bytes / kMebibyte);
+}
+
+// A name that would lead out of the folder it is unpacked into.
+bool isHostileName(std::string_view name) {
+    if (name.starts_with('/') || name.starts_with('\\') || (name.size() >= 2 && name[1] == ':')) {
+        return true;
+    }
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Writes the unpacked collection, refusing to grow past the limit.
+class CappedWriter {
+public:
+    CappedWriter(QFile& file, std::uint64_t most) : m_file(file), m_most(most) {}
+
+    bool write(std::string_view bytes) {
+        m_written += bytes.size();
+        if (m_written > m_most) {
+            m_overflow = true;
+            return false;
+        }
+        writeAll(m_file, bytes.data(), static_cast<qint64>(bytes.size()));
+        return true;
+    }
+    bool overflowed() const { return m_overflow; }
+
+private:
+    QFile& m_file;
+    std::uint64_t m_most;
+    std::uint64_t m_written = 0;
+    bool m_overflow = false;
+};
+
+QString tooLarge(const AnkiLimits& limits) {
+    return QStringLiteral("коллекция в пакете больше %1 МиБ (повреждённый или слишком большой пакет)")
+        .arg(mebibytes(limits.mostCollectionBytes));
+}
+
+QString damagedArchive(const QString& detail) {
+    return QStringLiteral("архив пакета повреждён (%1)").arg(detail);
+}
+
+std::optional<ImportFault> unpackCompressed(ZipArchive& archive, const PackageCollection& collection,
+                                            CappedWriter& writer, const AnkiLimits& limits) {
+    ZstdDecompressor decompressor;
+    bool declaredTooLarge = false;
+    bool first = true;
+    const auto sink = [&writer](std::string_view bytes) { return writer.write(bytes); };
+    const bool read = archive.readEntry(collection.entry.index, [&](std::string_view compressed) {
+        if (first) {
+            first = false;
+            const std::optional<unsigned long long> declared = ZstdDecompressor::declaredSize(compressed);
+            declaredTooLarge = declared && *declared > limits.mostCollectionBytes;
+        }
+        return !declaredTooLarge && decompressor.feed(compressed, sink);
+    });
+    if (declaredTooLarge || writer.overflowed()) {
+        return fault(tooLarge(limits));
+    }
+    if (!decompressor.errorText().isEmpty()) {
+        return fault(QStringLiteral("сжатая коллекция повреждена (%1)").arg(decompressor.errorText()));
+    }
+    if (!read) {
+        return fault(damagedArchive(archive.errorText()));
+    }
+    if (!decompressor.complete() || first) {
+        return fault(QStringLiteral("сжатая коллекция обрывается"));
+    }
+    return std::nullopt;
+}
+
+struct NoteType {
+    std::string name;
+    std::vector<std::string> fields;
+    bool cloze = false;
+};
+
+using NoteTypes = std::map<std::int64_t, NoteType>;
+
+QString notACollection(const SqliteError& error) {
+    return QStringLiteral("коллекция пакета повреждена или это не база SQLite (%1)")
+        .arg(QString::fromUtf8(error.what()));
+}
+
+// The kinds of the tables that an Anki collection must or may have, by name.
+std::map<std::string, std::string> tableKinds(ReadOnlyDatabase& database) {
+    std::map<std::string, std::string> kinds;
+    SqliteStatement statement = database.prepare("SELECT name, type FROM sqlite_master WHERE name IN "
+                                                 "('col', 'notes', 'notetypes', 'fields')");
+    while (statement.step()) {
+        kinds[statement.text(0)] = statement.text(1);
+    }
+    return kinds;
+}
+
+// Field 1 of Anki's NotetypeConfig message is its kind, 1 for cloze. Reads the protobuf's top level only.
+int notetypeKind(std::string_view config) {
+    std::size_t at = 0;
+    const auto varint = [&]() -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64 && at < config.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(config[at++]);
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    };
+    while (at < config.size()) {
+        const std::optional<std::uint64_t> key = varint();
+        if (!key) {
+            break;
+        }
+        const std::uint64_t wireType = *key & 7;
+        std::uint64_t skipped = 0;
+        if (wireType == 0) {
+            const std::optional<std::uint64_t> value = varint();
+            if (value && *key >> 3 == 1) {
+                return static_cast<int>(std::min<std::uint64_t>(*value, 0xFF));
+            }
+            if (!value) {
+                break;
+            }
+            continue;
+        }
+        if (wireType == 1 || wireType == 5) {
+            skipped = wireType == 1 ? 8 : 4;
+        } else if (wireType == 2) {
+            skipped = varint().value_or(config.size());
+        } else {
+            break;
+        }
+        if (skipped > config.size() - at) {
+            break;
+        }
+        at += static_cast<std::size_t>(skipped);
+    }
+    return 0;
+}
+
+// Schema 18 keeps note types in tables of their own.
+void readNoteTypes18(ReadOnlyDatabase& database, NoteTypes& types) {
+    SqliteStatement typeRows = database.prepare("SELECT id, name, config FROM notetypes");
+    while (typeRows.step()) {
+        NoteType& type = types[typeRows.int64(0)];
+        type.name = typeRows.text(1);
+        type.cloze = notetypeKind(typeRows.text(2)) == kClozeKind;
+    }
+    SqliteStatement fieldRows = database.prepare("SELECT ntid, name FROM fields ORDER BY ntid, ord");
+    while (fieldRows.step()) {
+        types[fieldRows.int64(0)].fields.push_back(fieldRows.text(1));
+    }
+}
+
+NoteType noteTypeFromJson(const QJsonObject& model) {
+    NoteType type;
+    type.name = model.value(u"name").toString().toStdString();
+    type.cloze = model.value(u"type").toInt() == kClozeKind;
+    std::vector<std::pair<int, std::string>> fields;
+    for (const QJsonValue& field : model.value(u"flds").toArray()) {
+        const QJsonObject object = field.toObject();
+        fields.emplace_back(object.value(u"ord").toInt(), object.value(u"name").toString().toStdString());
+    }
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& field : fields) {
+        type.fields.push_back(std::move(field.second));
+    }
+    return type;
+}
+
+// Schema 11 keeps note types as JSON in col.models.
+std::optional<ImportFault> readNoteTypes11(ReadOnlyDatabase& database, NoteTypes& types) {
+    SqliteStatement statement = database.prepare("SELECT models FROM col");
+    if (!statement.step()) {
+        return fault(QStringLiteral("в коллекции нет описания типов записей"));
+    }
+    const std::string json = statement.text(0);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray::fromRawData(json.data(), static_cast<qsizetype>(json.size())), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return fault(QStringLiteral("описание типов записей в коллекции повреждено"));
+    }
+    const QJsonObject models = document.object();
+    for (auto model = models.begin(); model != models.end(); ++model) {
+        const QJsonObject object = model.value().toObject();
+        const std::int64_t id = object.contains(u"id")
+                                    ? static_cast<std::int64_t>(object.value(u"id").toDouble())
+                                    : model.key().toLongLong();
+        types[id] = noteTypeFromJson(object);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> splitFields(std::string_view flds) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = flds.find(kFieldSeparator, start);
+        fields.emplace_back(
+            flds.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+std::vector<std::string> numberedFields(std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t field = 0; field < count; ++field) {
+        names.push_back(QStringLiteral("Поле %1").arg(field + 1).toStdString());
+    }
+    return names;
+}
+
+std::size_t heldBytes(const SourceRow& row) {
+    std::size_t bytes = sizeof(SourceRow) + row.capacity() * sizeof(std::string);
+    for (const std::string& cell : row) {
+        bytes += cell.capacity();
+    }
+    return bytes;
+}
+
+// Collects the notes into their groups while minding what they hold.
+class NoteGrouping {
+public:
+    NoteGrouping(const NoteTypes& types, std::uint64_t mostHeld, std::uint64_t mostField)
+        : m_types(types), m_mostHeld(mostHeld), m_mostField(mostField) {}
+
+    std::optional<ImportFault> add(std::int64_t typeId, std::string_view flds) {
+        const auto type = m_types.find(typeId);
+        SourceRow row = splitFields(flds);
+        for (std::string& field : row) {
+            if (field.size() > m_mostField) {
+                return fault(QStringLiteral("поле записи %1 длиннее %2 МиБ")
+                                 .arg(m_notes + 1)
+                                 .arg(mebibytes(m_mostField)));
+            }
+            if (type != m_types.end() && type->second.cloze) {
+                field = resolveClozes(field);
+            }
+        }
+        ImportSource& group = groupFor(type == m_types.end() ? nullptr : &type->second, row.size());
+        m_held += heldBytes(row);
+        if (m_held > m_mostHeld) {
+            return fault(QStringLiteral("в коллекции больше текста, чем можно импортировать (%1 МиБ)")
+                             .arg(mebibytes(m_mostHeld)));
+        }
+        group.rows.push_back(std::move(row));
+        ++m_notes;
+        return std::nullopt;
+    }
+
+    // The groups, the one with the most notes first.
+    std::vector<ImportSource> take() {
+        std::stable_sort(m_groups.begin(), m_groups.end(), [](const ImportSource& a, const ImportSource& b) {
+            return a.rows.size() > b.rows.size();
+        });
+        for (ImportSource& group : m_groups) {
+            group.otherRows = m_notes - group.rows.size();
+        }
+        return std::move(m_groups);
+    }
+
+private:
+    ImportSource& groupFor(const NoteType* type, std::size_t fieldCount) {
+        std::vector<std::string> names = type != nullptr ? type->fields : numberedFields(fieldCount);
+        const std::string typeName = type != nullptr ? type->name : std::string("?");
+        const auto [found, added] = m_groupOf.try_emplace(names, m_groups.size());
+        if (added) {
+            ImportSource source;
+            source.format = ImportFormat::Anki;
+            source.html = true;
+            source.columnNames = std::move(names);
+            source.defaultMapping = {0, 1, std::nullopt, std::nullopt};
+            m_groups.push_back(std::move(source));
+        }
+        ImportSource& group = m_groups[found->second];
+        if (group.title.find(typeName) == std::string::npos) {
+            group.title += group.title.empty() ? typeName : ", " + typeName;
+        }
+        return group;
+    }
+
+    const NoteTypes& m_types;
+    std::uint64_t m_mostHeld;
+    std::uint64_t m_mostField;
+    std::uint64_t m_held = 0;
+    std::size_t m_notes = 0;
+    std::map<std::vector<std::string>, std::size_t> m_groupOf;
+    std::vector<ImportSource> m_groups;
+};
+
+AnkiOutcome readNotes(ReadOnlyDatabase& database, NoteGrouping& grouping) {
+    SqliteStatement notes = database.prepare("SELECT mid, flds FROM notes ORDER BY id");
+    while (notes.step()) {
+        if (std::optional<ImportFault> refused = grouping.add(notes.int64(0), notes.text(1))) {
+            return *refused;
+        }
+    }
+    AnkiNotes found{grouping.take()};
+    if (found.groups.empty()) {
+        return fault(QStringLiteral("в коллекции нет ни одной записи"));
+    }
+    return found;
+}
+
+// The collection's notes; SQLite's failures (a damaged file, one that is no database) come as SqliteError.
+AnkiOutcome readCollection(const QString& collectionPath, const AnkiLimits& limits) {
+    ReadOnlyDatabase database(collectionPath, kLongestSqliteValue);
+    const std::map<std::string, std::string> kinds = tableKinds(database);
+    const auto isTable = [&kinds](const char* name) {
+        const auto found = kinds.find(name);
+        return found != kinds.end() && found->second == "table";
+    };
+    if (!isTable("col") || !isTable("notes")) {
+        return fault(QStringLiteral("это база SQLite, но не коллекция Anki"));
+    }
+    NoteTypes types;
+    if (isTable("notetypes") && isTable("fields")) {
+        readNoteTypes18(database, types);
+    } else if (std::optional<ImportFault> refused = readNoteTypes11(database, types)) {
+        return *refused;
+    }
+    const auto collectionBytes = static_cast<std::uint64_t>(QFileInfo(collectionPath).size());
+    NoteGrouping grouping(types, std::min(limits.mostHeldBytes, kHeldPerCollectionByte * collectionBytes),
+                          limits.mostFieldBytes);
+    return readNotes(database, grouping);
+}
+
+} // namespace
+
+CollectionChoice chooseCollection(const std::vector<ZipEntry>& entries) {
+    for (const ZipEntry& entry : entries) {
+        if (isHostileName(entry.name)) {
+            return fault(
+                QStringLiteral("в пакете есть файл с недопустимым именем «%1»")
+                    .arg(QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size()))));
+        }
+    }
+    for (const auto& [name, file] : kCollections) {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [name = name](const ZipEntry& entry) { return entry.name == name; });
+        if (found != entries.end()) {
+            return PackageCollection{*found, file};
+        }
+    }
+    return fault(QStringLiteral("в пакете нет коллекции Anki (collection.anki21b, collection.anki21 или "
+                                "collection.anki2)"));
+}
+
+std::optional<ImportFault> unpackCollection(ZipArchive& archive, const PackageCollection& collection,
+                                            const QString& target, const AnkiLimits& limits) {
+    if (collection.entry.size > limits.mostCollectionBytes) {
+        return fault(tooLarge(limits));
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw IoError(target, file.errorString());
+    }
+    CappedWriter writer(file, limits.mostCollectionBytes);
+    if (collection.file == CollectionFile::Anki21b) {
+        return unpackCompressed(archive, collection, writer, limits);
+    }
+    const bool read = archive.readEntry(collection.entry.index,
+                                        [&writer](std::string_view bytes) { return writer.write(bytes); });
+    if (writer.overflowed()) {
+        return fault(tooLarge(limits));
+    }
+    if (!read) {
+        return fault(damagedArchive(archive.errorText()));
+    }
+    return std::nullopt;
+}
+
+AnkiOutcome readAnkiCollection(const QString& collectionPath, const AnkiLimits& limits) {
+    try {
+        return readCollection(collectionPath, limits);
+    } catch (const SqliteError& error) {
+        return fault(notACollection(error));
+    }
+}
+
+AnkiOutcome readAnkiPackage(const QString& path, const AnkiLimits& limits) {
+    QFile file;
+    openRegularFile(file, path);
+    ZipArchive archive = ZipArchive::fromDescriptor(file.handle());
+    if (!archive.isOpen()) {
+        return fault(
+            QStringLiteral("это не пакет Anki: архив zip не читается (%1)").arg(archive.errorText()));
+    }
+    const std::optional<std::vector<ZipEntry>> entries = archive.entries();
+    if (!entries) {
+        return fault(damagedArchive(archive.errorText()));
+    }
+    const CollectionChoice choice = chooseCollection(*entries);
+    if (const auto* refused = std::get_if<ImportFault>(&choice)) {
+        return *refused;
+    }
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw IoError(folder.path(), folder.errorString());
+    }
+    const QString collection = folder.filePath(QStringLiteral("collection.sqlite"));
+    if (std::optional<ImportFault> refused =
+            unpackCollection(archive, std::get<PackageCollection>(choice), collection, limits)) {
+        return *refused;
+    }
+    return readAnkiCollection(collection, limits);
+}
+
+} // namespace kelo

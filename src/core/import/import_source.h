@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelo {
+
+enum class ImportFormat { Kvtml, Csv, Anki, WordList, Unknown };
+
+// One row of a source, a UTF-8 cell for each of its columns; a row may be shorter than the column list.
+using SourceRow = std::vector<std::string>;
+
+// Which source column becomes which column of the list, by index from 0. The notes may stay unmapped.
+struct ColumnMapping {
+    std::size_t phrase = 0;
+    std::size_t translation = 1;
+    std::optional<std::size_t> note1;
+    std::optional<std::size_t> note2;
+
+    bool operator==(const ColumnMapping&) const = default;
+};
+
+// A file's table as it came in, before the user maps its columns: the column names the mapping dialog
+// shows (fields, languages), the rows with their cells as the file holds them (HTML when `html` is set)
+// and the mapping offered first.
+struct ImportSource {
+    ImportFormat format = ImportFormat::Unknown;
+    std::vector<std::string> columnNames;
+    std::vector<SourceRow> rows;
+    ColumnMapping defaultMapping;
+    // The cells hold HTML (Anki), whose tags are removed and entities decoded when they are mapped.
+    bool html = false;
+    // What the table is of where a file holds several: an Anki group's note type names.
+    std::string title;
+    // Rows that the file holds apart from these: an Anki package's notes of other note types, which the
+    // window reports and may offer to import on their own.
+    std::size_t otherRows = 0;
+};
+
+// What keeps a row from becoming an entry of a list.
+enum class RowRefusal {
+    None,
+    EmptyPhrase,      // the phrase is empty after cleaning
+    EmptyTranslation, // the translation is empty after cleaning
+    CommentMark,      // the phrase starts with ";", which would make the line a comment
+    BadChar,          // a cell holds a character that is no word character (isUnicodeWordChar)
+};
+
+enum class ListColumn { Phrase, Translation, Note1, Note2 };
+inline constexpr std::size_t kListColumnCount = 4;
+
+// The verdict on one mapped row: ok, or the first refusal found with the column it was found in and, for
+// a bad character, the character and its place in the cleaned cell (counted in characters from 1).
+struct RowVerdict {
+    RowRefusal refusal = RowRefusal::None;
+    ListColumn column = ListColumn::Phrase;
+    std::size_t position = 0;
+    char32_t character = 0;
+
+    bool ok() const { return refusal == RowRefusal::None; }
+    bool operator==(const RowVerdict&) const = default;
+};
+
+// A row of the list as the mapping makes it: four cleaned UTF-8 cells and whether a list can hold it.
+struct MappedRow {
+    std::array<std::string, kListColumnCount> cells;
+    RowVerdict verdict;
+
+    const std::string& cell(ListColumn column) const { return cells[static_cast<std::size_t>(column)]; }
+};
+
+// The rows of the source in their order, each with its four cleaned cells and its verdict. A cell of a
+// column past a row's end is empty. A second note without a first one moves up into the first.
+std::vector<MappedRow> applyMapping(const ImportSource& source, const ColumnMapping& mapping);
+
+// The verdict on four cleaned cells.
+RowVerdict judgeRow(const std::array<std::string, kListColumnCount>& cells);
+
+// A message for the user on a refused row (Russian).
+QString refusalText(const RowVerdict& verdict);
+
+// Why a file's content cannot be imported, as the user is told: the file's name and what is wrong with it.
+struct ImportFault {
+    QString reason; // Russian, e.g. «незакрытая кавычка в строке 3»
+    QString path;   // filled in by the file-level steps
+
+    // «Не удалось импортировать «words.csv»: незакрытая кавычка в строке 3».
+    QString text() const;
+};
+
+// The source read from a file, or the fault that keeps it out.
+using ImportOutcome = std::variant<ImportSource, ImportFault>;
+
+} // namespace kelo

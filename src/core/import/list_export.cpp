@@ -1,0 +1,138 @@
+#include "import/list_export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamWriter>
+
+namespace kelo {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCsvLineEnd = "\r\n";
+
+bool needsQuotes(std::string_view field) {
+    return field.find_first_of(",\"\r\n\t") != std::string_view::npos || field.starts_with(' ') ||
+           field.ends_with(' ') || field.starts_with('#');
+}
+
+void appendField(std::string& out, std::string_view field) {
+    if (!needsQuotes(field)) {
+        out.append(field);
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') {
+            out += '"';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void appendRecord(std::string& out, const std::array<std::string, kListColumnCount>& fields) {
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        if (column > 0) {
+            out += ',';
+        }
+        appendField(out, fields[column]);
+    }
+    out.append(kCsvLineEnd);
+}
+
+// The text without the characters that XML 1.0 cannot hold.
+QString xmlText(std::string_view utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.removeIf([](QChar c) {
+        const char16_t code = c.unicode();
+        return (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE ||
+               code == 0xFFFF;
+    });
+    return text;
+}
+
+void writeIdentifiers(QXmlStreamWriter& xml, const std::array<std::string, 2>& names) {
+    xml.writeStartElement(QStringLiteral("identifiers"));
+    for (std::size_t id = 0; id < names.size(); ++id) {
+        xml.writeStartElement(QStringLiteral("identifier"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+        xml.writeTextElement(QStringLiteral("name"), xmlText(names[id]));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void writeTranslation(QXmlStreamWriter& xml, int id, std::string_view text, std::string_view comment) {
+    xml.writeStartElement(QStringLiteral("translation"));
+    xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+    xml.writeTextElement(QStringLiteral("text"), xmlText(text));
+    if (!comment.empty()) {
+        xml.writeTextElement(QStringLiteral("comment"), xmlText(comment));
+    }
+    xml.writeEndElement();
+}
+
+void writeEntries(QXmlStreamWriter& xml, const std::vector<ExportRow>& rows) {
+    xml.writeStartElement(QStringLiteral("entries"));
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const ExportRow& row = rows[index];
+        xml.writeStartElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(index));
+        writeTranslation(xml, 0, row[0], row[2]);
+        writeTranslation(xml, 1, row[1], row[3]);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+// Parley shows entries through lessons, so every entry belongs to one.
+void writeLesson(QXmlStreamWriter& xml, std::size_t entryCount, const QString& name) {
+    xml.writeStartElement(QStringLiteral("lessons"));
+    xml.writeStartElement(QStringLiteral("container"));
+    xml.writeTextElement(QStringLiteral("name"), name);
+    xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
+    for (std::size_t index = 0; index < entryCount; ++index) {
+        xml.writeEmptyElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(index));
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+}
+
+} // namespace
+
+std::string writeCsv(const std::vector<ExportRow>& rows,
+                     const std::array<std::string, kListColumnCount>& headerNames) {
+    std::string out(kByteOrderMark);
+    appendRecord(out, headerNames);
+    for (const ExportRow& row : rows) {
+        appendRecord(out, row);
+    }
+    return out;
+}
+
+std::string writeKvtml(const std::vector<ExportRow>& rows, const std::array<std::string, 2>& identifierNames,
+                       std::string_view title) {
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDTD(
+        QStringLiteral("<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
+    xml.writeStartElement(QStringLiteral("kvtml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("information"));
+    xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("Kelomira"));
+    const QString lessonName = title.empty() ? QStringLiteral("Kelomira") : xmlText(title);
+    xml.writeTextElement(QStringLiteral("title"), lessonName);
+    xml.writeEndElement();
+    writeIdentifiers(xml, identifierNames);
+    writeEntries(xml, rows);
+    writeLesson(xml, rows.size(), lessonName);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes.toStdString();
+}
+
+} // namespace kelo

@@ -1,0 +1,291 @@
+#include "import/anki_package.h"
+#include "import/format_detect.h"
+#include "import/import_file.h"
+#include "support/io_error.h"
+#include "anki_package_maker.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+using test::AnkiNote;
+using test::AnkiNoteType;
+using test::AnkiSchema;
+
+const std::vector<AnkiNoteType> kTypes = {
+    {1001, "Basic", {"Front", "Back"}},
+    {1002, "Basic (and reversed card)", {"Front", "Back"}},
+    {1003, "Cloze", {"Text", "Back Extra"}, true},
+    {1004, "Vocabulary", {"Word", "Meaning", "Example"}},
+};
+
+const std::vector<AnkiNote> kNotes = {
+    {1001, {"cat", "<b>кошка</b>&nbsp;[sound:cat.mp3]"}},
+    {1002, {"dog", "собака<br>пёс"}},
+    {1003, {"{{c1::Paris::city}} is the capital", "<img src=\"paris.jpg\">"}},
+    {1001, {"bird", "птица"}},
+    {1004, {"sun", "солнце", "the sun is hot"}},
+};
+
+class AnkiPackageTest : public ::testing::Test {
+protected:
+    QString package(AnkiSchema schema, const std::vector<AnkiNote>& notes = kNotes,
+                    const QString& name = QStringLiteral("deck.apkg")) {
+        const QString path = m_dir.filePath(name);
+        test::writeAnkiPackage(path, m_dir.filePath(QStringLiteral("work.sqlite")), schema, kTypes, notes);
+        return path;
+    }
+
+    QString zip(const std::vector<test::ZipMember>& members,
+                const QString& name = QStringLiteral("made.apkg")) {
+        const QString path = m_dir.filePath(name);
+        test::writeZip(path, members);
+        return path;
+    }
+
+    static QString faultOf(const AnkiOutcome& outcome) {
+        const auto* fault = std::get_if<ImportFault>(&outcome);
+        return fault == nullptr ? QString() : fault->reason;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+using Cells = std::array<std::string, kListColumnCount>;
+
+std::vector<Cells> cellsOf(const ImportSource& source) {
+    std::vector<Cells> cells;
+    for (const MappedRow& row : applyMapping(source, source.defaultMapping)) {
+        cells.push_back(row.cells);
+    }
+    return cells;
+}
+
+const AnkiNotes& notesOf(const AnkiOutcome& outcome) {
+    if (const auto* fault = std::get_if<ImportFault>(&outcome)) {
+        ADD_FAILURE() << fault->text().toStdString();
+        static const AnkiNotes none{{ImportSource{}}};
+        return none;
+    }
+    return std::get<AnkiNotes>(outcome);
+}
+
+void expectTheFixtureNotes(const AnkiNotes& notes) {
+    ASSERT_EQ(notes.groups.size(), 3u);
+    const ImportSource& basic = notes.groups[0];
+    EXPECT_EQ(basic.columnNames, (std::vector<std::string>{"Front", "Back"}));
+    EXPECT_EQ(basic.title, "Basic, Basic (and reversed card)");
+    EXPECT_TRUE(basic.html);
+    EXPECT_EQ(basic.otherRows, 2u);
+    EXPECT_EQ(cellsOf(basic),
+              (std::vector<Cells>{
+                  {"cat", "кошка", "", ""}, {"dog", "собака; пёс", "", ""}, {"bird", "птица", "", ""}}));
+    const ImportSource& cloze = notes.groups[1];
+    EXPECT_EQ(cloze.columnNames, (std::vector<std::string>{"Text", "Back Extra"}));
+    EXPECT_EQ(cellsOf(cloze), (std::vector<Cells>{{"Paris is the capital", "", "", ""}}));
+    EXPECT_EQ(notes.groups[2].columnNames, (std::vector<std::string>{"Word", "Meaning", "Example"}));
+}
+
+TEST_F(AnkiPackageTest, Schema11PackageGroupsNotesByFieldNames) {
+    const QString path = package(AnkiSchema::V11);
+    EXPECT_EQ(detectFileFormat(path), ImportFormat::Anki);
+    expectTheFixtureNotes(notesOf(readAnkiPackage(path)));
+}
+
+TEST_F(AnkiPackageTest, Schema18PackageIsReadAndTheDummyIgnored) {
+    const QString path = package(AnkiSchema::V18);
+    expectTheFixtureNotes(notesOf(readAnkiPackage(path)));
+}
+
+TEST_F(AnkiPackageTest, AnOldPackageWithAnki2Only) {
+    test::writeAnkiCollection(m_dir.filePath(QStringLiteral("old.sqlite")), AnkiSchema::V11, kTypes, kNotes);
+    const QString path =
+        zip({{"collection.anki2", test::readBytes(m_dir.filePath(QStringLiteral("old.sqlite")))}});
+    expectTheFixtureNotes(notesOf(readAnkiPackage(path)));
+}
+
+TEST_F(AnkiPackageTest, ImportFileGivesTheLargestGroup) {
+    const ImportOutcome outcome = importFile(package(AnkiSchema::V18, kNotes, QStringLiteral("deck.colpkg")));
+    ASSERT_TRUE(std::holds_alternative<ImportSource>(outcome));
+    EXPECT_EQ(std::get<ImportSource>(outcome).rows.size(), 3u);
+    EXPECT_EQ(std::get<ImportSource>(outcome).format, ImportFormat::Anki);
+}
+
+// ---- damaged and foreign files ----
+
+TEST_F(AnkiPackageTest, DamagedAndForeignPackagesAreFaults) {
+    const std::string good = test::readBytes(package(AnkiSchema::V11));
+    const QString truncated = m_dir.filePath(QStringLiteral("truncated.apkg"));
+    test::writeFile(truncated, QByteArray::fromStdString(good.substr(0, good.size() / 2)));
+    EXPECT_TRUE(faultOf(readAnkiPackage(truncated)).startsWith(QStringLiteral("это не пакет Anki")));
+
+    const QString text = m_dir.filePath(QStringLiteral("text.apkg"));
+    test::writeFile(text, "cat,кошка\n");
+    EXPECT_TRUE(faultOf(readAnkiPackage(text)).startsWith(QStringLiteral("это не пакет Anki")));
+
+    EXPECT_TRUE(faultOf(readAnkiPackage(zip({{"media", "{}"}})))
+                    .startsWith(QStringLiteral("в пакете нет коллекции")));
+
+    const QString notSqlite = zip({{"collection.anki21", std::string(4096, 'x')}}, QStringLiteral("b.apkg"));
+    EXPECT_TRUE(
+        faultOf(readAnkiPackage(notSqlite)).startsWith(QStringLiteral("коллекция пакета повреждена")));
+
+    const QString badZstd = zip({{"collection.anki21b", "not zstd at all"}}, QStringLiteral("c.apkg"));
+    EXPECT_TRUE(faultOf(readAnkiPackage(badZstd)).startsWith(QStringLiteral("сжатая коллекция повреждена")));
+
+    const std::string compressed = test::zstdCompress(std::string(100000, 'a'));
+    const QString cut =
+        zip({{"collection.anki21b", compressed.substr(0, compressed.size() - 3)}}, QStringLiteral("d.apkg"));
+    EXPECT_EQ(faultOf(readAnkiPackage(cut)), QStringLiteral("сжатая коллекция обрывается"));
+}
+
+TEST_F(AnkiPackageTest, ASqliteFileThatIsNoCollectionIsAFault) {
+    const QString foreign = m_dir.filePath(QStringLiteral("foreign.sqlite"));
+    {
+        test::FixtureDatabase db(foreign);
+        db.exec("CREATE TABLE things (a); INSERT INTO things VALUES (1);");
+    }
+    EXPECT_EQ(faultOf(readAnkiCollection(foreign)), QStringLiteral("это база SQLite, но не коллекция Anki"));
+
+    // A view in place of the notes could run without end; it is no table.
+    const QString viewed = m_dir.filePath(QStringLiteral("viewed.sqlite"));
+    {
+        test::FixtureDatabase db(viewed);
+        db.exec("CREATE TABLE col (models); CREATE VIEW notes AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                "SELECT x + 1 FROM n) SELECT x AS mid, x AS flds FROM n;");
+    }
+    EXPECT_EQ(faultOf(readAnkiCollection(viewed)), QStringLiteral("это база SQLite, но не коллекция Anki"));
+}
+
+TEST_F(AnkiPackageTest, AMissingPackageThrowsIoError) {
+    EXPECT_THROW(readAnkiPackage(m_dir.filePath(QStringLiteral("missing.apkg"))), IoError);
+}
+
+// ---- hostile packages ----
+
+TEST_F(AnkiPackageTest, EntryNamesThatLeaveTheFolderAreRefused) {
+    const std::string collection = test::readBytes(package(AnkiSchema::V11));
+    for (const char* name :
+         {"../evil.txt", "/tmp/kelomira-evil.txt", "media/../../evil.txt", "..\\evil.txt"}) {
+        const QString path =
+            zip({{"collection.anki21", "x"}, {name, "owned"}}, QStringLiteral("hostile.apkg"));
+        EXPECT_TRUE(faultOf(readAnkiPackage(path))
+                        .startsWith(QStringLiteral("в пакете есть файл с недопустимым именем")))
+            << name;
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("../evil.txt"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/kelomira-evil.txt")));
+}
+
+long peakResidentKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+constexpr long kMostGrowthKib = 128 * 1024;
+
+// A collection of 1 GiB of zeros packs into a few MiB: it is refused by its declared size at once.
+TEST_F(AnkiPackageTest, AZipBombIsRefusedByItsDeclaredSize) {
+    const QString sparse = m_dir.filePath(QStringLiteral("zeros"));
+    QFile zeros(sparse);
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(1) << 30));
+    zeros.close();
+    const QString path = zip({{"collection.anki21", {}, sparse}}, QStringLiteral("bomb.apkg"));
+    QFile::remove(sparse);
+    EXPECT_LT(QFileInfo(path).size(), 16 << 20);
+    const long before = peakResidentKib();
+    EXPECT_TRUE(
+        faultOf(readAnkiPackage(path)).startsWith(QStringLiteral("коллекция в пакете больше 256 МиБ")));
+    EXPECT_LT(peakResidentKib() - before, kMostGrowthKib);
+}
+
+// A zstd frame that does not declare its size is held while it streams.
+TEST_F(AnkiPackageTest, ACompressedBombIsStoppedWhileStreaming) {
+    ZSTD_CStream* stream = ZSTD_createCStream();
+    ZSTD_initCStream(stream, 1);
+    const std::string zeros(1 << 20, '\0');
+    std::string compressed(ZSTD_CStreamOutSize(), '\0');
+    std::string frame;
+    for (int mebibyte = 0; mebibyte < 1024; ++mebibyte) {
+        ZSTD_inBuffer in{zeros.data(), zeros.size(), 0};
+        while (in.pos < in.size) {
+            ZSTD_outBuffer out{compressed.data(), compressed.size(), 0};
+            ZSTD_compressStream(stream, &out, &in);
+            frame.append(compressed.data(), out.pos);
+        }
+    }
+    ZSTD_outBuffer out{compressed.data(), compressed.size(), 0};
+    while (ZSTD_endStream(stream, &out) != 0) {
+        frame.append(compressed.data(), out.pos);
+        out = {compressed.data(), compressed.size(), 0};
+    }
+    frame.append(compressed.data(), out.pos);
+    ZSTD_freeCStream(stream);
+
+    const QString path = zip({{"collection.anki21b", frame}}, QStringLiteral("zbomb.apkg"));
+    const long before = peakResidentKib();
+    EXPECT_TRUE(
+        faultOf(readAnkiPackage(path)).startsWith(QStringLiteral("коллекция в пакете больше 256 МиБ")));
+    EXPECT_LT(peakResidentKib() - before, kMostGrowthKib);
+}
+
+// The archive's declared size may lie; the bytes are counted as they come.
+TEST_F(AnkiPackageTest, ALyingDeclaredSizeIsCaughtWhileStreaming) {
+    const QString path =
+        zip({{"collection.anki21", std::string(3 << 20, '\0')}}, QStringLiteral("liar.apkg"));
+    AnkiLimits limits;
+    limits.mostCollectionBytes = 1 << 20;
+    const QString target = m_dir.filePath(QStringLiteral("unpacked.sqlite"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ZipArchive archive = ZipArchive::fromDescriptor(file.handle());
+    std::vector<ZipEntry> entries = archive.entries().value();
+    PackageCollection collection = std::get<PackageCollection>(chooseCollection(entries));
+    collection.entry.size = 1000;
+    const std::optional<ImportFault> refused = unpackCollection(archive, collection, target, limits);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->reason.startsWith(QStringLiteral("коллекция в пакете больше 1 МиБ")));
+    EXPECT_LE(QFileInfo(target).size(), qint64(1) << 20);
+}
+
+TEST_F(AnkiPackageTest, AHugeFieldStopsTheImport) {
+    const QString path =
+        package(AnkiSchema::V11, {{1001, {"cat", "кошка"}}, {1001, {"big", std::string(5 << 20, 'x')}}});
+    EXPECT_EQ(faultOf(readAnkiPackage(path)), QStringLiteral("поле записи 2 длиннее 4 МиБ"));
+}
+
+TEST_F(AnkiPackageTest, TextHeldInMemoryIsCapped) {
+    std::vector<AnkiNote> notes;
+    for (int i = 0; i < 2000; ++i) {
+        notes.push_back({1001, {"word " + std::to_string(i), "слово"}});
+    }
+    AnkiLimits limits;
+    limits.mostHeldBytes = 64 * 1024;
+    const AnkiOutcome outcome = readAnkiPackage(package(AnkiSchema::V18, notes), limits);
+    EXPECT_TRUE(faultOf(outcome).startsWith(QStringLiteral("в коллекции больше текста")));
+}
+
+TEST_F(AnkiPackageTest, NothingIsLeftInTheTemporaryFolder) {
+    const QString temp = QDir::tempPath();
+    const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString path = package(AnkiSchema::V18);
+    notesOf(readAnkiPackage(path));
+    const QStringList after = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(before, after);
+}
+
+} // namespace
+} // namespace kelo
