@@ -28,7 +28,9 @@ shift
 faketime "$day 10:00:00" ./kelomira -C1 2>stderr.txt &
 pid=$!
 main=""
+# The trainer's windows; a box is told by its caption, on this private display only the trainer's.
 window_of() { xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1; }
+box_of() { xdotool search --onlyvisible --name '^Kelomira$' 2>/dev/null | head -1; }
 wait_for() {
   local name=$1 found="" tries=0
   until found=$(window_of "$name") && [[ -n $found ]]; do
@@ -40,8 +42,12 @@ wait_for() {
 }
 # A box of the trainer's is captioned Kelomira; each is answered with Return once it is up.
 close_box() {
-  local box
-  box=$(wait_for '^Kelomira$')
+  local box="" tries=0
+  until box=$(box_of) && [[ -n $box ]]; do
+    sleep 0.1
+    tries=$((tries + 1))
+    if ((tries > 200)); then echo "no box" >>steps.txt; exit 3; fi
+  done
   echo "box" >>steps.txt
   xdotool windowfocus --sync "$box" key Return
   sleep 0.4
