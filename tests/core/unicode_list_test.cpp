@@ -264,21 +264,22 @@ TEST_P(AnswerKeys, CompareAfterNfcAndCaseFolding) {
               GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnswerKeys,
-                         testing::Values(KeyCase{"GreekFinalSigma", "ΣΚΎΛΟΣ", "σκύλος", true},
-                                         KeyCase{"CapitalAcute", "É", "é", true},
-                                         KeyCase{"PrecomposedForDecomposed", "caf\u00e9", "cafe\u0301", true},
-                                         KeyCase{"YoStaysYo", "Ёлка", "ёлка", true},
-                                         KeyCase{"YoIsNoYe", "елка", "ёлка", false},
-                                         KeyCase{"AccentCounts", "cafe", "café", false},
-                                         KeyCase{"SharpSIsNoDoubleS", "strasse", "straße", false},
-                                         KeyCase{"CapitalSharpS", "STRAẞE", "straße", true},
-                                         KeyCase{"DottedCapitalIIsNotPlainI", "İstanbul", "istanbul", false},
-                                         KeyCase{"DotlessIIsNotPlainI", "ıstanbul", "istanbul", false},
-                                         KeyCase{"PlainCapitalIFoldsToI", "ISTANBUL", "istanbul", true},
-                                         KeyCase{"UkrainianCapitalYi", "Їжак", "їжак", true},
-                                         KeyCase{"SpacesCount", "ä ", "ä", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnswerKeys,
+    testing::Values(KeyCase{"GreekFinalSigma", "ΣΚΎΛΟΣ", "σκύλος", true},
+                    KeyCase{"CapitalAcute", "É", "é", true},
+                    KeyCase{"PrecomposedForDecomposed", "caf\u00e9", "cafe\u0301", true},
+                    KeyCase{"YoStaysYo", "Ёлка", "ёлка", true}, KeyCase{"YoIsNoYe", "елка", "ёлка", false},
+                    KeyCase{"AccentCounts", "cafe", "café", false},
+                    KeyCase{"SharpSIsNoDoubleS", "strasse", "straße", false},
+                    KeyCase{"CapitalSharpS", "STRAẞE", "straße", true},
+                    KeyCase{"DottedCapitalIIsNotPlainI", "İstanbul", "istanbul", false},
+                    KeyCase{"DotlessIIsNotPlainI", "ıstanbul", "istanbul", false},
+                    KeyCase{"PlainCapitalIFoldsToI", "ISTANBUL", "istanbul", true},
+                    KeyCase{"UkrainianCapitalYi", "Їжак", "їжак", true},
+                    KeyCase{"SpacesCount", "ä ", "ä", false},
+                    KeyCase{"FoldingThatUndoesAComposition", "καές", "κα\u03F5\u0301ς", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CutCase {
     const char* name;

@@ -110,8 +110,12 @@ bool isUnicodeWordChar(char32_t code) {
     }
 }
 
+// Folding can undo a composition (ϵ́ folds to ε with a separate accent, which NFC then joins into έ), so
+// the text is decomposed before and composed after: Unicode's canonical caseless match.
 QString answerKey(const QString& text) {
-    return text.normalized(QString::NormalizationForm_C).toCaseFolded();
+    return text.normalized(QString::NormalizationForm_D)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_C);
 }
 
 std::string answerKey(std::string_view utf8) {

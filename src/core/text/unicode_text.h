@@ -30,8 +30,8 @@ inline constexpr std::uint8_t kWordCharTrait = 1;
 inline constexpr std::uint8_t kMayDenormalizeTrait = 2;
 const std::uint8_t* basicPlaneTraits();
 
-// The form an answer and a translation are compared in: NFC, then Unicode case folding. Ё and ё fold
-// together and stay apart from Е and е.
+// The form an answer and a translation are compared in: Unicode's canonical caseless form (decomposed,
+// case folded, composed again). Ё and ё fold together and stay apart from Е and е.
 QString answerKey(const QString& text);
 std::string answerKey(std::string_view utf8);
 
