@@ -68,7 +68,10 @@ std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
 
 // What follows code 26 is no part of the list, so it has no say in the encoding either.
 ListReader::ListReader(std::string_view bytes)
-    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(detectListEncoding(m_bytes)),
+    : ListReader(bytes, detectListEncoding(beforeEndOfFileMark(bytes))) {}
+
+ListReader::ListReader(std::string_view bytes, ListEncoding encoding)
+    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(encoding),
       m_traits(m_encoding == ListEncoding::Utf8 ? basicPlaneTraits() : nullptr) {
     if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
         m_bytes.remove_prefix(kUtf8ByteOrderMark.size());

@@ -61,6 +61,8 @@ public:
     // The bytes must outlive the reader and every entry's view: an entry that needs no conversion is a
     // view into them.
     explicit ListReader(std::string_view bytes);
+    // Reads the bytes in an encoding already decided for them (a UTF-8 byte order mark is skipped).
+    ListReader(std::string_view bytes, ListEncoding encoding);
     // Reads the bytes as UTF-8 without deciding first, and notes whether they prove not to be UTF-8:
     // a line that holds a byte of no UTF-8 sequence. Comment lines are checked too, so that once the last
     // line is read, or the rest after a faulty line is checked (restIsValidUtf8), the verdict is that of

@@ -110,8 +110,8 @@ LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size)
     const std::string_view text(bytes.get(), size);
     WordList list;
     list.m_entries.reserve(countLineEnds(bytes.get(), bytes.get() + size) + 1);
-    if (encodingAtFirstSight(ListReader::listText(text))) {
-        ListReader reader(text);
+    if (const std::optional<ListEncoding> known = encodingAtFirstSight(ListReader::listText(text))) {
+        ListReader reader(text, *known);
         list.m_bytes = std::move(bytes);
         return readLines(std::move(list), reader);
     }
@@ -125,7 +125,7 @@ LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size)
         return tried;
     }
     WordList again;
-    ListReader codePage(text);
+    ListReader codePage(text, ListEncoding::Windows1251);
     again.m_bytes = std::move(bytes);
     return readLines(std::move(again), codePage);
 }

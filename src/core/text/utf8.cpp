@@ -4,6 +4,21 @@
 #include <cstring>
 
 namespace kelo {
+std::size_t firstNonAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            break;
+        }
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
 // One loop for the whole text: mixed scripts have ASCII runs of a few bytes, so a separate skip over them
 // would cost a call for every letter of another script. Two-byte letters (Cyrillic, Greek, Hebrew, Arabic,
 // accented Latin) are checked inline.

@@ -50,6 +50,9 @@ inline std::size_t decodeUtf8Char(const char* at, const char* end, char32_t& cod
     return length;
 }
 
+// Index of the first byte beyond ASCII, or the text's size when there is none; eight bytes at a time.
+std::size_t firstNonAscii(std::string_view bytes);
+
 // Whether every byte sequence of the text is strict UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
