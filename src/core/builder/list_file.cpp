@@ -7,7 +7,6 @@
 #include "text/utf8.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -180,14 +179,7 @@ void saveList(const QString& path, const ListDocument& document, ListEncoding en
         throw std::invalid_argument("the list cannot be saved in this encoding");
     }
     const std::string bytes = writeList(document, encoding);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw IoError(path, file.errorString());
-    }
-    writeAll(file, bytes.data(), static_cast<qint64>(bytes.size()));
-    if (!file.commit()) {
-        throw IoError(path, file.errorString());
-    }
+    replaceFile(path, bytes);
 }
 
 } // namespace kelo

@@ -7,7 +7,6 @@
 #include "support/regular_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kelo {
 namespace {
@@ -84,14 +83,7 @@ ImportOutcome importFile(const QString& path, const ImportOptions& options) {
 
 void saveExport(const QString& path, const std::string& bytes) {
     requireWritableRegularFile(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw IoError(path, file.errorString());
-    }
-    writeAll(file, bytes.data(), static_cast<qint64>(bytes.size()));
-    if (!file.commit()) {
-        throw IoError(path, file.errorString());
-    }
+    replaceFile(path, bytes);
 }
 
 } // namespace kelo

@@ -3,6 +3,7 @@
 #include "support/io_error.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -140,6 +141,17 @@ void writeAll(QFileDevice& file, const char* data, qint64 size) {
         }
         data += written;
         size -= written;
+    }
+}
+
+void replaceFile(const QString& path, std::string_view bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw IoError(path, file.errorString());
+    }
+    writeAll(file, bytes.data(), static_cast<qint64>(bytes.size()));
+    if (!file.commit()) {
+        throw IoError(path, file.errorString());
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <string_view>
+
 namespace kelo {
 
 // Opens the file at `path` for reading when it is a regular file, and throws IoError at once otherwise:
@@ -19,5 +21,9 @@ void requireWritableRegularFile(const QString& path);
 // bytes is tried again for the rest: either that goes on, or the next write fails with the reason (a full
 // disk), which the count alone would not tell.
 void writeAll(QFileDevice& file, const char* data, qint64 size);
+
+// Replaces the file at `path` with the bytes in one step (QSaveFile): a failure leaves the old file as it
+// was and throws IoError with the system's reason.
+void replaceFile(const QString& path, std::string_view bytes);
 
 } // namespace kelo
