@@ -34,10 +34,10 @@ printf 'cat\tkoshka\n' >words.txt
 # Runs inside the X server. Prints what it saw, one word a line, and exits with the program's exit code.
 cat >"$scratch/driver.sh" <<'DRIVER'
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-# Waits up to ten seconds for a window named like $1; fails at once if a box captioned Kelomira shows
-# instead, unless $1 is that box.
+# Waits up to a minute for a window named like $1 (a first start on a fresh machine may be slow; speed is
+# measured elsewhere); fails at once if a box captioned Kelomira shows instead, unless $1 is that box.
 wait_for() {
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     if [[ $1 != '^Kelomira$' && -n $(visible '^Kelomira$') ]]; then echo "unexpected-box"; return 1; fi
     window=$(visible "$1")
     if [[ -n $window ]]; then echo "$window"; return 0; fi
@@ -46,14 +46,20 @@ wait_for() {
   echo "missing"
   return 1
 }
+# What the screen and the program were like when a step gave up.
+report() {
+  echo "windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  kill -0 "$pid" 2>/dev/null && echo "program: running" || echo "program: ended"
+}
 type_into() { xdotool windowfocus --sync "$1" type --delay 15 "$2" && xdotool key Return; }
 
 "$@" 2>"$HOME/stderr.txt" &
 pid=$!
-finish() { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 99; }
+finish() { report; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 99; }
 
 dialog=$(wait_for '^Open$') || { echo "start: $dialog"; finish; }
 echo "start: no-box"
+echo "seconds to the open dialog: $SECONDS"
 type_into "$dialog" "$HOME/words.txt"
 main=$(wait_for '^Учим слова') || { echo "open: $main"; finish; }
 answers=0
@@ -76,10 +82,14 @@ kill -0 "$pid" 2>/dev/null && { echo "exit: still-running"; finish; }
 wait "$pid"
 DRIVER
 
-output=$(timeout 120 xvfb-run -a bash "$scratch/driver.sh" "$exe" 2>/dev/null)
+output=$(timeout 300 xvfb-run -a bash "$scratch/driver.sh" "$exe" 2>/dev/null)
 code=$?
 echo "$output" | sed 's/^/  /'
-[[ $code -eq 0 ]] || fail "exit code $code, expected 0"
+if [[ $code -ne 0 ]]; then
+  fail "exit code $code, expected 0"
+  echo "the program's error output:"
+  sed 's/^/  /' "$HOME/stderr.txt"
+fi
 grep -qx 'start: no-box' <<<"$output" || fail "start-up did not reach the open dialog without a box"
 grep -q '^lesson: ended-after-5$' <<<"$output" || fail "the lesson did not end after five right answers"
 
