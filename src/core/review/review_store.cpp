@@ -265,11 +265,18 @@ ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& setti
         if (exists) {
             checkExistingFile(database, m_path);
         }
+        // A review changes a few small rows in five or six pages, each written whole to the WAL: small pages
+        // write a quarter of the bytes. Only a new file takes it.
+        if (!exists) {
+            database.execute("PRAGMA page_size = 1024");
+        }
         if (database.queryText("PRAGMA journal_mode = WAL") != "wal") {
             fail(m_path, ReviewFault::FolderNotWritable, QStringLiteral("журнал WAL не включается"));
         }
         database.execute(settings.durability == ReviewDurability::Full ? "PRAGMA synchronous = FULL"
                                                                        : "PRAGMA synchronous = NORMAL");
+        // Each checkpoint syncs the file twice; the same few hot pages are copied once for many reviews.
+        database.execute("PRAGMA wal_autocheckpoint = 10000");
         upgradeSchema(database, m_path);
         m_connection->prepare();
     } catch (const SqliteError& error) {
