@@ -110,7 +110,8 @@ bool ListReader::next(ListLine& line) {
         m_metNonUtf8 = m_metNonUtf8 || (m_tryingUtf8 && !isValidUtf8(m_line));
         return true;
     }
-    if (parse(m_line, line)) {
+    // A line with a line end after it is followed by LF or CR, neither of them a word character.
+    if (parse(m_line, lineEnd != nullptr, line)) {
         if (m_mustConvert) {
             keepColumns(line);
         }
@@ -122,7 +123,7 @@ bool ListReader::next(ListLine& line) {
     m_withoutCr.assign(m_line);
     m_withoutCr.erase(std::remove(m_withoutCr.begin(), m_withoutCr.end(), '\r'), m_withoutCr.end());
     m_line = m_withoutCr;
-    if (parse(m_line, line)) {
+    if (parse(m_line, true, line)) {
         // The columns point into the scratch copy, which the next line reuses.
         keepColumns(line);
     }
@@ -135,17 +136,40 @@ std::string ListReader::lineText() const {
     return m_encoding == ListEncoding::Utf8 ? repairedUtf8(text) : utf8From1251(text);
 }
 
-bool ListReader::parse(std::string_view line, ListLine& out) {
+bool ListReader::parse(std::string_view line, bool terminated, ListLine& out) {
     out.kind = LineKind::Entry;
     out.columns = {};
     m_mustConvert = false;
-    return m_encoding == ListEncoding::Utf8 ? parseUtf8(line, out) : parse1251(line, out);
+    if (m_encoding == ListEncoding::Utf8) {
+        return terminated ? parseUtf8<true>(line, out) : parseUtf8<false>(line, out);
+    }
+    return terminated ? parse1251<true>(line, out) : parse1251<false>(line, out);
 }
 
+namespace {
+
+// The end of the run of word bytes from `p`. A line that ends where its line end or a NUL follows may be
+// read one byte past its end, and that byte stops the run: the inner loop then costs one lookup a byte.
+template <bool kTerminated>
+std::size_t wordRunEnd(const char* line, std::size_t p, std::size_t length) {
+    if constexpr (kTerminated) {
+        while (isWordByte(line[p])) {
+            ++p;
+        }
+    } else {
+        while (p < length && isWordByte(line[p])) {
+            ++p;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
 // The Windows-1251 rules, on the code page's own bytes: positions count bytes.
+template <bool kTerminated>
 bool ListReader::parse1251(std::string_view line, ListLine& out) {
     const std::size_t length = line.size();
-    unsigned char high = 0;
     std::size_t p = 0;
     int column = 0;
     while (p < length) {
@@ -153,10 +177,7 @@ bool ListReader::parse1251(std::string_view line, ListLine& out) {
             return refuse(out, static_cast<std::int64_t>(p) + 1, kEmptyWordMessage);
         }
         const std::size_t runStart = p;
-        while (p < length && isWordByte(line[p])) {
-            high |= static_cast<unsigned char>(line[p]);
-            ++p;
-        }
+        p = wordRunEnd<kTerminated>(line.data(), p, length);
         if (column < kColumnsKept) {
             out.columns[static_cast<std::size_t>(column)] = line.substr(runStart, p - runStart);
         }
@@ -171,7 +192,7 @@ bool ListReader::parse1251(std::string_view line, ListLine& out) {
     if (column < 2) {
         return refuse(out, static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
     }
-    m_mustConvert = (high & 0x80) != 0;
+    m_mustConvert = firstNonAscii(line) < length;
     return true;
 }
 
@@ -217,8 +238,23 @@ inline std::size_t readUtf8Char(const char* at, const char* end, const std::uint
 
 } // namespace
 
+namespace {
+
+// The end of the run of ASCII word characters from `at`, bounded as wordRunEnd is.
+template <bool kTerminated>
+const char* asciiWordRunEnd(const char* at, const char* end) {
+    while ((kTerminated || at < end) && static_cast<signed char>(*at) >= 0 && isWordByte(*at)) {
+        ++at;
+    }
+    return at;
+}
+
+} // namespace
+
 // The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
-// character that does not belong.
+// character that does not belong. Runs of ASCII, which even lists in other scripts are full of (digits,
+// spaces, notes), take a loop of their own.
+template <bool kTerminated>
 bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
@@ -228,24 +264,29 @@ bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
     std::uint8_t seen = 0;
     int column = 0;
     while (at < end) {
-        std::uint8_t flags = 0;
-        std::size_t length = readUtf8Char(at, end, traits, flags);
-        if (length == 0) {
-            m_metNonUtf8 = true;
-            return refuse(out, chars + 1, kBadCharMessage);
-        }
-        if ((flags & kWordCharTrait) == 0) {
-            return refuse(out, chars + 1, kEmptyWordMessage);
-        }
         const char* const runStart = at;
-        while (length != 0 && (flags & kWordCharTrait) != 0) {
+        // Whether the run stopped at a byte that starts no UTF-8 sequence.
+        bool invalid = false;
+        for (;;) {
+            const char* const asciiStart = at;
+            at = asciiWordRunEnd<kTerminated>(at, end);
+            chars += at - asciiStart;
+            if (at == end || static_cast<signed char>(*at) >= 0) {
+                break;
+            }
+            std::uint8_t flags = 0;
+            const std::size_t length = readUtf8Char(at, end, traits, flags);
+            if (length == 0 || (flags & kWordCharTrait) == 0) {
+                invalid = length == 0;
+                break;
+            }
             seen |= flags;
             at += length;
             ++chars;
-            if (at == end) {
-                break;
-            }
-            length = readUtf8Char(at, end, traits, flags);
+        }
+        if (at == runStart) {
+            m_metNonUtf8 = m_metNonUtf8 || invalid;
+            return refuse(out, chars + 1, invalid ? kBadCharMessage : kEmptyWordMessage);
         }
         if (column < kColumnsKept) {
             out.columns[static_cast<std::size_t>(column)] =
@@ -253,8 +294,8 @@ bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
         }
         ++column;
         if (at < end) {
-            if (length == 0 || *at != kColumnSeparator) {
-                m_metNonUtf8 = m_metNonUtf8 || length == 0;
+            if (invalid || *at != kColumnSeparator) {
+                m_metNonUtf8 = m_metNonUtf8 || invalid;
                 return refuse(out, chars + 1, kBadCharMessage);
             }
             ++at;

@@ -23,13 +23,12 @@ std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes) {
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
         return ListEncoding::Utf8;
     }
-    const auto firstHigh = std::find_if(bytes.begin(), bytes.end(),
-                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (firstHigh == bytes.end()) {
+    const std::size_t firstHigh = firstNonAscii(bytes);
+    if (firstHigh == bytes.size()) {
         return ListEncoding::Windows1251;
     }
     char32_t code = 0;
-    if (decodeUtf8Char(&*firstHigh, bytes.data() + bytes.size(), code) == 0) {
+    if (decodeUtf8Char(bytes.data() + firstHigh, bytes.data() + bytes.size(), code) == 0) {
         return ListEncoding::Windows1251;
     }
     return std::nullopt;
