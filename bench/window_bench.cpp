@@ -2,6 +2,8 @@
 // answered, with the window laid out and painted. Run it alone (--benchmark_filter=HugeEntry) for the
 // peak memory counter to belong to it.
 #include "dialogs.h"
+#include "import_inputs.h"
+#include "list_builder_window.h"
 #include "main_window.h"
 #include "lesson/random_source.h"
 
@@ -130,5 +132,44 @@ void BM_HugeEntryListToFirstAnswer(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = peakMebibytes();
 }
 BENCHMARK(BM_HugeEntryListToFirstAnswer)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Notes when the import's mapping dialog is on the screen, painted, and cancels it there.
+class MappingDialogClock : public kelo::app::Dialogs {
+public:
+    void message(QWidget*, const QString&) override {}
+    void error(QWidget*, const QString& text) override { failure = text; }
+    bool runDialog(QDialog& dialog) override {
+        dialog.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(dialog.grab());
+        shown = std::chrono::steady_clock::now();
+        dialog.hide();
+        return false;
+    }
+
+    std::chrono::steady_clock::time_point shown;
+    QString failure;
+};
+
+// From the file chosen in the builder's import to its mapping dialog on the screen: what the user waits for
+// before the first choice. Argument: 0 the CSV, 1 the kvtml file of 100,000 entries, 2 the Anki package of
+// 50,000 notes.
+void BM_ImportMappingDialog(benchmark::State& state) {
+    static const char* const kInputs[] = {"table.csv", "table.kvtml", "deck.apkg"};
+    ensureApplication();
+    const QString& path = kelo::bench::importInput(kInputs[state.range(0)]);
+    for (auto _ : state) {
+        MappingDialogClock dialogs;
+        kelo::app::ListBuilderWindow window(dialogs);
+        const auto chosen = std::chrono::steady_clock::now();
+        window.importCollection(path);
+        if (!dialogs.failure.isEmpty() || dialogs.shown < chosen) {
+            state.SkipWithError("the mapping dialog did not show");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(dialogs.shown - chosen).count());
+    }
+}
+BENCHMARK(BM_ImportMappingDialog)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
