@@ -86,6 +86,9 @@ ImportMappingDialog::ImportMappingDialog(QString path, ImportSource source, Impo
     m_problem->setWordWrap(true);
 
     auto* form = new QFormLayout;
+    if (m_source.tables.size() > 1) {
+        createTableChoice(form);
+    }
     createColumnChoices(form);
     if (m_source.format == ImportFormat::Csv) {
         createCsvChoices(form);
@@ -115,6 +118,20 @@ void ImportMappingDialog::createColumnChoices(QFormLayout* form) {
         form->addRow(columnCaptions()[i], choice);
         m_columns[i] = choice;
     }
+}
+
+// Each table with its size; choosing one reads the file again for it.
+void ImportMappingDialog::createTableChoice(QFormLayout* form) {
+    m_table = new QComboBox(this);
+    m_table->setObjectName(QStringLiteral("tableChoice"));
+    m_table->setAccessibleName(QStringLiteral("Тип записей"));
+    for (const ImportSource::Table& table : m_source.tables) {
+        m_table->addItem(
+            QStringLiteral("%1 (записей: %2)").arg(QString::fromStdString(table.title)).arg(table.rows));
+    }
+    m_table->setCurrentIndex(static_cast<int>(m_source.table));
+    form->addRow(QStringLiteral("Тип записей"), m_table);
+    connect(m_table, &QComboBox::currentIndexChanged, this, &ImportMappingDialog::readAgain);
 }
 
 void ImportMappingDialog::createCsvChoices(QFormLayout* form) {
@@ -207,9 +224,14 @@ ColumnMapping ImportMappingDialog::mapping() const {
 }
 
 void ImportMappingDialog::readAgain() {
-    const char delimiter = static_cast<char>(m_delimiter->currentData().toInt());
-    m_options.delimiter = delimiter == 0 ? std::nullopt : std::optional<char>(delimiter);
-    m_options.firstRow = m_firstRowNames->isChecked() ? FirstRow::Names : FirstRow::Data;
+    if (m_delimiter != nullptr) {
+        const char delimiter = static_cast<char>(m_delimiter->currentData().toInt());
+        m_options.delimiter = delimiter == 0 ? std::nullopt : std::optional<char>(delimiter);
+        m_options.firstRow = m_firstRowNames->isChecked() ? FirstRow::Names : FirstRow::Data;
+    }
+    if (m_table != nullptr) {
+        m_options.table = static_cast<std::size_t>(std::max(0, m_table->currentIndex()));
+    }
     // The format stays the one the table was first read as.
     m_options.format = m_source.format;
     try {

@@ -18,7 +18,8 @@ namespace kelo::app {
 
 // The one step of every import: the first rows of the file's columns, and which of them become the word,
 // the translation and the notes. A CSV or TSV table may be read again with another delimiter or with its
-// first row taken as the columns' names. Return takes what is chosen; Escape cancels the import.
+// first row taken as the columns' names; an Anki package's note types that have other fields are offered
+// as tables of their own. Return takes what is chosen; Escape cancels the import.
 class ImportMappingDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
 private:
     void createColumnChoices(QFormLayout* form);
     void createCsvChoices(QFormLayout* form);
+    void createTableChoice(QFormLayout* form);
     void showSource();
     void fillPreview();
     void fillColumnChoices();
@@ -43,6 +45,7 @@ private:
 
     QTableWidget* m_preview = nullptr;
     std::array<QComboBox*, kListColumnCount> m_columns{};
+    QComboBox* m_table = nullptr;
     QComboBox* m_delimiter = nullptr;
     QCheckBox* m_firstRowNames = nullptr;
     QLabel* m_summary = nullptr;

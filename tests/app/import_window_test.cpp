@@ -5,6 +5,8 @@
 #include "list_table_model.h"
 #include "lesson/random_source.h"
 
+#include "anki_package_maker.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -131,6 +133,7 @@ private slots:
     void escapeLeavesTheBuilderAsItWas();
     void otherColumnsChangeTheTable();
     void csvChoicesReadTheFileAgain();
+    void ankiNoteTypeIsChosenInTheDialog();
     void refusedRowsAreMarkedAndCounted();
     void faultyFileShowsOneBoxAndChangesNothing_data();
     void faultyFileShowsOneBoxAndChangesNothing();
@@ -221,6 +224,34 @@ void ImportWindowTest::csvChoicesReadTheFileAgain() {
         pressReturn(dialog);
     });
     QCOMPARE(builder.table(), (QList<QStringList>{{"cat", "кошка", "a, b", ""}, {"dog", "собака", "c", ""}}));
+}
+
+// A package whose note types have other fields offers each as a table; choosing one reads it, with its
+// own columns, and the summary counts what stays out.
+void ImportWindowTest::ankiNoteTypeIsChosenInTheDialog() {
+    Builder builder;
+    const QString file = builder.path("deck.apkg");
+    using kelo::test::AnkiNote;
+    kelo::test::writeAnkiPackage(
+        file, builder.path("work.sqlite"), kelo::test::AnkiSchema::V18,
+        {{1, "Basic", {"Front", "Back"}}, {2, "Vocabulary", {"Word", "Meaning", "Example"}}},
+        {AnkiNote{1, {"cat", "кошка"}}, AnkiNote{1, {"dog", "собака"}},
+         AnkiNote{2, {"sun", "солнце", "the sun is hot"}}});
+    QString summary;
+    builder.importFile(file, [&summary](QDialog& dialog) {
+        auto* tables = childOf<QComboBox>(dialog, "tableChoice");
+        QCOMPARE(tables->count(), 2);
+        QCOMPARE(tables->currentText(), QStringLiteral("Basic (записей: 2)"));
+        chooseColumn(dialog, "tableChoice", QStringLiteral("Vocabulary (записей: 1)"));
+        QCOMPARE(childOf<QTableWidget>(dialog, "importPreview")->item(0, 2)->text(),
+                 QStringLiteral("the sun is hot"));
+        chooseColumn(dialog, "note1Column", QStringLiteral("Example"));
+        summary = childOf<QLabel>(dialog, "importSummary")->text();
+        pressReturn(dialog);
+    });
+    QCOMPARE(summary, QStringLiteral("Строк в файле: 1; записи типа «Vocabulary»; записей других типов, "
+                                     "которые не войдут: 2"));
+    QCOMPARE(builder.table(), (QList<QStringList>{{"sun", "солнце", "the sun is hot", ""}}));
 }
 
 void ImportWindowTest::refusedRowsAreMarkedAndCounted() {

@@ -123,6 +123,40 @@ TEST_F(AnkiPackageTest, ImportFileGivesTheLargestGroup) {
     EXPECT_EQ(std::get<ImportSource>(outcome).format, ImportFormat::Anki);
 }
 
+// The groups are offered as tables; asking past the last gives the last, a package of one group offers none.
+TEST_F(AnkiPackageTest, ImportFileReadsTheChosenGroup) {
+    const QString path = package(AnkiSchema::V18);
+    const std::vector<ImportSource::Table> tables{
+        {"Basic, Basic (and reversed card)", 3}, {"Cloze", 1}, {"Vocabulary", 1}};
+    struct Case {
+        std::size_t asked;
+        std::size_t given;
+        std::vector<std::string> columns;
+    };
+    const Case cases[] = {
+        {0, 0, {"Front", "Back"}},
+        {1, 1, {"Text", "Back Extra"}},
+        {2, 2, {"Word", "Meaning", "Example"}},
+        {9, 2, {"Word", "Meaning", "Example"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        ImportOptions options;
+        options.table = c.asked;
+        const ImportOutcome outcome = importFile(path, options);
+        ASSERT_TRUE(std::holds_alternative<ImportSource>(outcome));
+        const ImportSource& source = std::get<ImportSource>(outcome);
+        EXPECT_EQ(source.table, c.given);
+        EXPECT_EQ(source.tables, tables);
+        EXPECT_EQ(source.columnNames, c.columns);
+        EXPECT_EQ(source.otherRows, kNotes.size() - tables[c.given].rows);
+    }
+
+    const ImportOutcome single = importFile(package(AnkiSchema::V18, {kNotes[0], kNotes[3]}, "one.apkg"));
+    ASSERT_TRUE(std::holds_alternative<ImportSource>(single));
+    EXPECT_TRUE(std::get<ImportSource>(single).tables.empty());
+}
+
 // ---- damaged and foreign files ----
 
 TEST_F(AnkiPackageTest, DamagedAndForeignPackagesAreFaults) {

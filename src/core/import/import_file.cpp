@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kelo {
 namespace {
 
@@ -41,12 +43,23 @@ ImportOutcome readText(const QString& path, ImportFormat format, const ImportOpt
                                          : readCsv(text, options.delimiter, options.firstRow);
 }
 
-ImportOutcome readPackage(const QString& path) {
+ImportOutcome readPackage(const QString& path, std::size_t table) {
     AnkiOutcome outcome = readAnkiPackage(path);
     if (auto* refused = std::get_if<ImportFault>(&outcome)) {
         return *refused;
     }
-    return std::move(std::get<AnkiNotes>(outcome).groups.front());
+    std::vector<ImportSource>& groups = std::get<AnkiNotes>(outcome).groups;
+    std::vector<ImportSource::Table> tables;
+    if (groups.size() > 1) {
+        for (const ImportSource& group : groups) {
+            tables.push_back({group.title, group.rows.size()});
+        }
+    }
+    const std::size_t chosen = std::min(table, groups.size() - 1);
+    ImportSource source = std::move(groups[chosen]);
+    source.tables = std::move(tables);
+    source.table = chosen;
+    return source;
 }
 
 ImportOutcome readAs(const QString& path, ImportFormat format, const ImportOptions& options) {
@@ -55,7 +68,7 @@ ImportOutcome readAs(const QString& path, ImportFormat format, const ImportOptio
     case ImportFormat::Csv:
         return readText(path, format, options);
     case ImportFormat::Anki:
-        return readPackage(path);
+        return readPackage(path, options.table);
     case ImportFormat::WordList:
         return ImportFault{QStringLiteral("это список слов Kelomira; его открывает «Файл → Открыть»"), {}};
     case ImportFormat::Unknown:

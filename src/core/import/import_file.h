@@ -20,14 +20,17 @@ struct ImportOptions {
     std::optional<ImportFormat> format;
     std::optional<char> delimiter;
     FirstRow firstRow = FirstRow::Data;
+    // Which table of a file that holds several (ImportSource::tables); past the last means the last.
+    std::size_t table = 0;
 };
 
 // The format of the file by detectImportFormat over its first bytes. Throws IoError when the file cannot
 // be read (a pipe or a folder is refused at once).
 ImportFormat detectFileFormat(const QString& path);
 
-// The file's table for the mapping: kvtml, CSV and TSV by their readers, an Anki package as its largest
-// group of notes (the others counted in otherRows; readAnkiPackage gives them all). A Kelomira word list is
+// The file's table for the mapping: kvtml, CSV and TSV by their readers, an Anki package as the group of
+// notes that options.table names, the largest by default (the others counted in otherRows and listed in
+// tables). A Kelomira word list is
 // opened by the list builder, not here, and is reported as a fault saying so; so is a file of no known
 // format. Every fault carries the file's path. Throws IoError when a file step fails.
 ImportOutcome importFile(const QString& path, const ImportOptions& options = {});

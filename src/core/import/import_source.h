@@ -40,8 +40,17 @@ struct ImportSource {
     // What the table is of where a file holds several: an Anki group's note type names.
     std::string title;
     // Rows that the file holds apart from these: an Anki package's notes of other note types, which the
-    // window reports and may offer to import on their own.
+    // window reports and offers to import on their own.
     std::size_t otherRows = 0;
+    // Every table of a file that holds several (an Anki package's groups of note types, largest first), and
+    // which of them this is; empty for a file of one table.
+    struct Table {
+        std::string title;
+        std::size_t rows = 0;
+        bool operator==(const Table&) const = default;
+    };
+    std::vector<Table> tables;
+    std::size_t table = 0;
 };
 
 // What keeps a row from becoming an entry of a list.
