@@ -50,8 +50,8 @@ const QString& importInput(const char* name) {
     const QString path = folder().filePath(QString::fromUtf8(name));
     const std::string kind(name);
     if (kind == "table.csv") {
-        writeBytes(path,
-                   kelo::writeCsv(generatedRows(kImportTableRows), {"Слово", "Перевод", "Примечание", "Ещё"}));
+        writeBytes(
+            path, kelo::writeCsv(generatedRows(kImportTableRows), {"Слово", "Перевод", "Примечание", "Ещё"}));
     } else if (kind == "table.kvtml") {
         writeBytes(path, kelo::writeKvtml(generatedRows(kImportTableRows), {"English", "Русский"}));
     } else {

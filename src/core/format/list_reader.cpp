@@ -150,8 +150,7 @@ namespace {
 
 // The end of the run of word bytes from `p`. A line that ends where its line end or a NUL follows may be
 // read one byte past its end, and that byte stops the run: the inner loop then costs one lookup a byte.
-template <bool kTerminated>
-std::size_t wordRunEnd(const char* line, std::size_t p, std::size_t length) {
+template <bool kTerminated> std::size_t wordRunEnd(const char* line, std::size_t p, std::size_t length) {
     if constexpr (kTerminated) {
         while (isWordByte(line[p])) {
             ++p;
@@ -167,8 +166,7 @@ std::size_t wordRunEnd(const char* line, std::size_t p, std::size_t length) {
 } // namespace
 
 // The Windows-1251 rules, on the code page's own bytes: positions count bytes.
-template <bool kTerminated>
-bool ListReader::parse1251(std::string_view line, ListLine& out) {
+template <bool kTerminated> bool ListReader::parse1251(std::string_view line, ListLine& out) {
     const std::size_t length = line.size();
     std::size_t p = 0;
     int column = 0;
@@ -241,8 +239,7 @@ inline std::size_t readUtf8Char(const char* at, const char* end, const std::uint
 namespace {
 
 // The end of the run of ASCII word characters from `at`, bounded as wordRunEnd is.
-template <bool kTerminated>
-const char* asciiWordRunEnd(const char* at, const char* end) {
+template <bool kTerminated> const char* asciiWordRunEnd(const char* at, const char* end) {
     while ((kTerminated || at < end) && static_cast<signed char>(*at) >= 0 && isWordByte(*at)) {
         ++at;
     }
@@ -254,8 +251,7 @@ const char* asciiWordRunEnd(const char* at, const char* end) {
 // The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
 // character that does not belong. Runs of ASCII, which even lists in other scripts are full of (digits,
 // spaces, notes), take a loop of their own.
-template <bool kTerminated>
-bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
+template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     const std::uint8_t* const traits = m_traits;

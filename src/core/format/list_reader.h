@@ -89,10 +89,8 @@ public:
 private:
     // `terminated`: the byte after the line may be read, and it is no word character.
     bool parse(std::string_view line, bool terminated, ListLine& out);
-    template <bool kTerminated>
-    bool parse1251(std::string_view line, ListLine& out);
-    template <bool kTerminated>
-    bool parseUtf8(std::string_view line, ListLine& out);
+    template <bool kTerminated> bool parse1251(std::string_view line, ListLine& out);
+    template <bool kTerminated> bool parseUtf8(std::string_view line, ListLine& out);
     void keepColumns(ListLine& out);
     void keepConverted1251(ListLine& out);
 
