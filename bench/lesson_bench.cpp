@@ -1,3 +1,5 @@
+#include "null_lesson_view.h"
+
 #include "lesson/drill.h"
 #include "support/text_1251.h"
 
@@ -11,20 +13,7 @@
 
 namespace {
 
-// Takes every window call and does nothing, so that only the lesson itself is measured.
-class NullView : public kelo::LessonView {
-public:
-    void showQuestion(std::string_view) override {}
-    void showNewWord(std::string_view, std::string_view) override {}
-    void clearNewWord() override {}
-    void addSuggestion(std::string_view) override {}
-    void removeSuggestion(std::string_view) override {}
-    void showStatus(std::string_view) override {}
-    void showLastEntry(std::string_view) override {}
-    void resetInput() override {}
-    void endLesson() override {}
-    void showMessage(std::string_view) override {}
-};
+using kelo::test::NullView;
 
 // A generated list of the given size, loaded and selected, with a drill over it.
 class BenchLesson {

@@ -1,3 +1,5 @@
+#include "null_lesson_view.h"
+
 #include "review/review_lesson.h"
 #include "review/review_store.h"
 #include "review/sqlite_database.h"
@@ -20,19 +22,7 @@ using kelo::Day;
 constexpr Day kToday = 2460500;
 constexpr std::int64_t kRememberedEntries = 1'000'000;
 
-class NullView : public kelo::LessonView {
-public:
-    void showQuestion(std::string_view) override {}
-    void showNewWord(std::string_view, std::string_view) override {}
-    void clearNewWord() override {}
-    void addSuggestion(std::string_view) override {}
-    void removeSuggestion(std::string_view) override {}
-    void showStatus(std::string_view) override {}
-    void showLastEntry(std::string_view) override {}
-    void resetInput() override {}
-    void endLesson() override {}
-    void showMessage(std::string_view) override {}
-};
+using kelo::test::NullView;
 
 class SetClock : public kelo::ReviewClock {
 public:

@@ -15,27 +15,31 @@ namespace {
 
 constexpr int kLines = 1'000'000;
 
+// Writes a million lines, each made by `line` from its number, into a file of the run's temporary folder.
+template <typename LineMaker> QString writeGeneratedList(const QString& name, LineMaker line) {
+    static QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        throw std::runtime_error("cannot write the generated list");
+    }
+    std::string chunk;
+    for (int i = 0; i < kLines; ++i) {
+        chunk += line(i, std::to_string(i));
+        if (chunk.size() > (1 << 20)) {
+            out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+            chunk.clear();
+        }
+    }
+    out.write(chunk.data(), static_cast<qint64>(chunk.size()));
+    return file;
+}
+
 // A million three-column lines, about 34 MB, made once for both benchmarks.
 const QString& generatedList() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("big.txt"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            throw std::runtime_error("cannot write the generated list");
-        }
-        std::string chunk;
-        for (int i = 0; i < kLines; ++i) {
-            const std::string n = std::to_string(i);
-            chunk += "word" + n + "\ttranslation" + n + "\tnote\n";
-            if (chunk.size() > (1 << 20)) {
-                out.write(chunk.data(), static_cast<qint64>(chunk.size()));
-                chunk.clear();
-            }
-        }
-        out.write(chunk.data(), static_cast<qint64>(chunk.size()));
-        return file;
-    }();
+    static const QString path = writeGeneratedList(QStringLiteral("big.txt"), [](int, const std::string& n) {
+        return "word" + n + "\ttranslation" + n + "\tnote\n";
+    });
     return path;
 }
 
@@ -66,26 +70,11 @@ constexpr ScriptWords kScriptWords[] = {
 
 // A million lines shaped as those of generatedList(), about 45 MB.
 const QString& generatedUtf8List() {
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("big_utf8.txt"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            throw std::runtime_error("cannot write the generated list");
-        }
-        std::string chunk;
-        for (int i = 0; i < kLines; ++i) {
-            const std::string n = std::to_string(i);
+    static const QString path =
+        writeGeneratedList(QStringLiteral("big_utf8.txt"), [](int i, const std::string& n) {
             const ScriptWords& words = kScriptWords[static_cast<std::size_t>(i) % std::size(kScriptWords)];
-            chunk += words.phrase + n + "\t" + words.translation + n + "\tnote\n";
-            if (chunk.size() > (1 << 20)) {
-                out.write(chunk.data(), static_cast<qint64>(chunk.size()));
-                chunk.clear();
-            }
-        }
-        out.write(chunk.data(), static_cast<qint64>(chunk.size()));
-        return file;
-    }();
+            return words.phrase + n + "\t" + words.translation + n + "\tnote\n";
+        });
     return path;
 }
 

@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "null_lesson_view.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -14,17 +15,10 @@ namespace kelo {
 namespace {
 
 // Counts what the lesson shows; only the number of questions matters here.
-class CountingView : public LessonView {
+class CountingView : public test::NullView {
 public:
     void showQuestion(std::string_view) override { ++questions; }
-    void showNewWord(std::string_view, std::string_view) override {}
     void clearNewWord() override { ++previewsCleared; }
-    void addSuggestion(std::string_view) override {}
-    void removeSuggestion(std::string_view) override {}
-    void showStatus(std::string_view) override {}
-    void showLastEntry(std::string_view) override {}
-    void resetInput() override {}
-    void endLesson() override {}
     void showMessage(std::string_view text) override {
         messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
