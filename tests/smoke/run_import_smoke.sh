@@ -3,16 +3,7 @@
 # dialog, Return takes the offered columns, Ctrl+S saves the table as a list and Escape closes the builder;
 # then the trainer opens that list and drills it to the end.
 set -uo pipefail
-exe=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-# A copy of its own keeps the progress files in this folder, away from other smoke runs.
-cp "$exe" kelomira
-
-printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' >new.bmp
-printf '\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00' >>new.bmp
-printf '\x00\x00\x00\x00\xff\xff\xff\x00' >>new.bmp
+source "$(dirname "$0")/scratch_folder.sh" "$1"
 
 # Every translation is the same word, so that the drill can be answered without reading the question.
 printf 'sun,x\nmoon,x\nstar,x\n' >words.csv

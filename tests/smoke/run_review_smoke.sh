@@ -4,16 +4,7 @@
 # entries that the model makes due, and Ctrl+R reviews them. The schedule: a new entry answered right is due
 # 3 days later, one answered wrong 1 day later; a review answered right after 1 day is due 3 days later.
 set -uo pipefail
-exe=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-# A copy of its own keeps the progress and review files in this folder, away from other smoke runs.
-cp "$exe" kelomira
-
-printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' >new.bmp
-printf '\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00\x00\x00\x00\x00' >>new.bmp
-printf '\x00\x00\x00\x00\xff\xff\xff\x00' >>new.bmp
+source "$(dirname "$0")/scratch_folder.sh" "$1"
 
 # Every entry of the first list has the same translation, so that it can be typed without reading the
 # question; the second list's entry is answered wrong once.
