@@ -129,12 +129,8 @@ void makeFolder(const QString& folder) {
     }
 }
 
-// Reads what an existing file is before anything is written to it: only a file of a known version that
-// passes SQLite's check goes on.
-void checkExistingFile(SqliteDatabase& database, const QString& path) {
-    if (database.readOnly()) {
-        fail(path, ReviewFault::FolderNotWritable, QStringLiteral("только для чтения"));
-    }
+// The file's schema version; a newer one than this program knows is refused.
+std::int64_t schemaVersion(SqliteDatabase& database, const QString& path) {
     const std::int64_t version = database.queryInt64("PRAGMA user_version");
     if (version > kReviewSchemaVersion) {
         fail(path, ReviewFault::NewerVersion,
@@ -142,6 +138,16 @@ void checkExistingFile(SqliteDatabase& database, const QString& path) {
                  .arg(version)
                  .arg(kReviewSchemaVersion));
     }
+    return version;
+}
+
+// Reads what an existing file is before anything is written to it: only a file of a known version that
+// passes SQLite's check goes on.
+void checkExistingFile(SqliteDatabase& database, const QString& path) {
+    if (database.readOnly()) {
+        fail(path, ReviewFault::FolderNotWritable, QStringLiteral("только для чтения"));
+    }
+    const std::int64_t version = schemaVersion(database, path);
     if (version == 0) {
         // An empty file is a new store; a database with tables but no version is somebody else's.
         if (database.queryInt64("SELECT count(*) FROM sqlite_schema") != 0) {
@@ -161,13 +167,7 @@ void checkExistingFile(SqliteDatabase& database, const QString& path) {
 void upgradeSchema(SqliteDatabase& database, const QString& path) {
     SqliteTransaction transaction(database);
     // Read again inside the transaction: another trainer may have made the file meanwhile.
-    const std::int64_t version = database.queryInt64("PRAGMA user_version");
-    if (version > kReviewSchemaVersion) {
-        fail(path, ReviewFault::NewerVersion,
-             QStringLiteral("версия %1, эта программа знает версию %2")
-                 .arg(version)
-                 .arg(kReviewSchemaVersion));
-    }
+    const std::int64_t version = schemaVersion(database, path);
     for (std::int64_t step = version; step < kReviewSchemaVersion; ++step) {
         kSchemaSteps[static_cast<std::size_t>(step)](database);
     }
