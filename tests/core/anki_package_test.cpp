@@ -312,13 +312,17 @@ TEST_F(AnkiPackageTest, TextHeldInMemoryIsCapped) {
     EXPECT_TRUE(faultOf(outcome).startsWith(QStringLiteral("в коллекции больше текста")));
 }
 
+// A temporary folder of the test's own, since other tests running beside it use the system's.
 TEST_F(AnkiPackageTest, NothingIsLeftInTheTemporaryFolder) {
-    const QString temp = QDir::tempPath();
-    const QStringList before = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QString path = package(AnkiSchema::V18);
+    const QTemporaryDir temp;
+    const QByteArray systemTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    ASSERT_EQ(QDir::tempPath(), QDir(temp.path()).canonicalPath());
     notesOf(readAnkiPackage(path));
-    const QStringList after = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    EXPECT_EQ(before, after);
+    const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    systemTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemp);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
