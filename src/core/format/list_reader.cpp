@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelo {
 namespace {
 
@@ -38,6 +42,43 @@ std::string_view beforeEndOfFileMark(std::string_view bytes) {
     return eof == nullptr
                ? bytes
                : bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+}
+
+// Where the list's text ends (its first code 26, or the end of the bytes) and where its first byte beyond
+// ASCII is (`end` when it has none), in one pass: for an ASCII list, the pass its end takes anyway.
+struct TextBounds {
+    std::size_t end;
+    std::size_t firstHigh;
+};
+
+TextBounds textBounds(std::string_view bytes) {
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
+    for (; i + 32 <= size; i += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+        // A byte beyond ASCII has its top bit set, and so has the comparison's answer for code 26.
+        const __m128i either = _mm_or_si128(_mm_or_si128(low, _mm_cmpeq_epi8(low, mark)),
+                                            _mm_or_si128(high, _mm_cmpeq_epi8(high, mark)));
+        if (_mm_movemask_epi8(either) != 0) {
+            break;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (byte == kEndOfFileMark) {
+            return {i, i};
+        }
+        if (byte >= 0x80) {
+            const std::size_t end = i + beforeEndOfFileMark(bytes.substr(i)).size();
+            return {end, i};
+        }
+    }
+    return {size, size};
 }
 
 std::size_t convertedSize1251(std::string_view column) {
@@ -78,9 +119,22 @@ ListReader::ListReader(std::string_view bytes, ListEncoding encoding)
     }
 }
 
-ListReader::ListReader(std::string_view bytes, TryUtf8)
-    : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(ListEncoding::Utf8), m_traits(basicPlaneTraits()),
-      m_tryingUtf8(true) {}
+ListReader::ListReader(std::string_view bytes, DecideOnTheWay)
+    : m_encoding(ListEncoding::Utf8), m_traits(nullptr) {
+    const TextBounds bounds = textBounds(bytes);
+    m_bytes = bytes.substr(0, bounds.end);
+    m_nextHigh = bounds.firstHigh;
+    const std::optional<ListEncoding> known = encodingAtFirstSight(m_bytes, m_nextHigh);
+    m_tryingUtf8 = !known;
+    m_encoding = known.value_or(ListEncoding::Utf8);
+    if (m_encoding == ListEncoding::Utf8) {
+        m_traits = basicPlaneTraits();
+        if (m_bytes.starts_with(kUtf8ByteOrderMark)) {
+            m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
+            m_nextHigh = 0;
+        }
+    }
+}
 
 std::string_view ListReader::listText(std::string_view bytes) {
     return beforeEndOfFileMark(bytes);
@@ -165,6 +219,18 @@ template <bool kTerminated> std::size_t wordRunEnd(const char* line, std::size_t
 
 } // namespace
 
+// A line of the text itself is looked at from where the last look stopped; a scratch copy on its own.
+inline bool ListReader::hasHighByte(std::string_view line) {
+    if (line.data() == m_withoutCr.data()) {
+        return firstNonAscii(line) < line.size();
+    }
+    const auto start = static_cast<std::size_t>(line.data() - m_bytes.data());
+    if (m_nextHigh < start) {
+        m_nextHigh = start + firstNonAscii(m_bytes.substr(start));
+    }
+    return m_nextHigh < start + line.size();
+}
+
 // The Windows-1251 rules, on the code page's own bytes: positions count bytes.
 template <bool kTerminated> bool ListReader::parse1251(std::string_view line, ListLine& out) {
     const std::size_t length = line.size();
@@ -190,7 +256,7 @@ template <bool kTerminated> bool ListReader::parse1251(std::string_view line, Li
     if (column < 2) {
         return refuse(out, static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
     }
-    m_mustConvert = firstNonAscii(line) < length;
+    m_mustConvert = hasHighByte(line);
     return true;
 }
 
@@ -248,6 +314,30 @@ template <bool kTerminated> const char* asciiWordRunEnd(const char* at, const ch
 
 } // namespace
 
+namespace {
+
+// The end of the run of two-byte word characters from `at` (Cyrillic, Greek, Hebrew, Arabic, accented
+// Latin), their traits added to `seen`: a word of such letters takes a loop of its own.
+const char* twoByteWordRunEnd(const char* at, const char* end, const std::uint8_t* traits,
+                              std::uint8_t& seen) {
+    while (end - at >= 2) {
+        const auto lead = static_cast<unsigned char>(at[0]);
+        const auto next = static_cast<unsigned char>(at[1]);
+        if (lead < 0xC2 || lead >= 0xE0 || (next & 0xC0) != 0x80) {
+            break;
+        }
+        const std::uint8_t flags = traits[((lead & 0x1Fu) << 6) | (next & 0x3Fu)];
+        if ((flags & kWordCharTrait) == 0) {
+            break;
+        }
+        seen |= flags;
+        at += 2;
+    }
+    return at;
+}
+
+} // namespace
+
 // The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
 // character that does not belong. Runs of ASCII, which even lists in other scripts are full of (digits,
 // spaces, notes), take a loop of their own.
@@ -269,6 +359,12 @@ template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line, Li
             chars += at - asciiStart;
             if (at == end || static_cast<signed char>(*at) >= 0) {
                 break;
+            }
+            const char* const letterStart = at;
+            at = twoByteWordRunEnd(at, end, traits, seen);
+            chars += (at - letterStart) / 2;
+            if (at != letterStart) {
+                continue;
             }
             std::uint8_t flags = 0;
             const std::size_t length = readUtf8Char(at, end, traits, flags);

@@ -63,12 +63,12 @@ public:
     explicit ListReader(std::string_view bytes);
     // Reads the bytes in an encoding already decided for them (a UTF-8 byte order mark is skipped).
     ListReader(std::string_view bytes, ListEncoding encoding);
-    // Reads the bytes as UTF-8 without deciding first, and notes whether they prove not to be UTF-8:
-    // a line that holds a byte of no UTF-8 sequence. Comment lines are checked too, so that once the last
-    // line is read, or the rest after a faulty line is checked (restIsValidUtf8), the verdict is that of
-    // detectListEncoding.
-    struct TryUtf8 {};
-    ListReader(std::string_view bytes, TryUtf8);
+    // Decides the encoding from what the text shows at once (encodingAtFirstSight); when only the whole
+    // text can tell, reads it as UTF-8 and notes whether it proves not to be: a line that holds a byte of no
+    // UTF-8 sequence. Comment lines are checked too, so that once the last line is read, or the rest after
+    // a faulty line is checked (restIsValidUtf8), the verdict is that of detectListEncoding.
+    struct DecideOnTheWay {};
+    ListReader(std::string_view bytes, DecideOnTheWay);
 
     // The text of the list: what comes before code 26.
     static std::string_view listText(std::string_view bytes);
@@ -79,6 +79,8 @@ public:
     // The whole text of the line last read, in UTF-8 with its CRs dropped; in a UTF-8 list bytes that
     // are no UTF-8 become U+FFFD. For comment and faulty lines, which the list builder keeps.
     std::string lineText() const;
+    // Whether the reader is trying UTF-8, not yet sure of it (DecideOnTheWay).
+    bool tryingUtf8() const { return m_tryingUtf8; }
     // Trying UTF-8: a byte of no UTF-8 sequence has been met.
     bool metNonUtf8() const { return m_metNonUtf8; }
     // Trying UTF-8: whether the text from the line last read to the end is UTF-8.
@@ -91,6 +93,7 @@ private:
     bool parse(std::string_view line, bool terminated, ListLine& out);
     template <bool kTerminated> bool parse1251(std::string_view line, ListLine& out);
     template <bool kTerminated> bool parseUtf8(std::string_view line, ListLine& out);
+    bool hasHighByte(std::string_view line);
     void keepColumns(ListLine& out);
     void keepConverted1251(ListLine& out);
 
@@ -107,6 +110,9 @@ private:
     bool m_tryingUtf8 = false;
     bool m_metNonUtf8 = false;
     std::size_t m_lineStart = 0;
+    // Where the next byte beyond ASCII is, from the last place looked at on: the lines before it need no
+    // conversion, which spares an ASCII text a look at every line.
+    std::size_t m_nextHigh = 0;
     TextStore m_store;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -20,6 +22,17 @@ constexpr qint64 kReadChunk = 1 << 20;
     throw IoError(path, QStringLiteral("файл слишком велик"));
 }
 
+// A large list's buffer is filled by the read a page at a time; in 2 MiB pages where the system offers them
+// on request, that is 512 times fewer faults.
+void adviseHugePages(char* buffer, std::size_t size) {
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    const auto start = (reinterpret_cast<std::uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size) & ~(kHugePage - 1);
+    if (end > start) {
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+}
+
 // Reads the whole file, in one go unless it grows while it is read.
 std::size_t readAll(QFile& file, const QString& path, std::unique_ptr<char[]>& text) {
     const qint64 expected = file.size();
@@ -28,6 +41,7 @@ std::size_t readAll(QFile& file, const QString& path, std::unique_ptr<char[]>& t
     }
     qint64 capacity = std::max<qint64>(expected + 1, kReadChunk);
     text = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(capacity));
+    adviseHugePages(text.get(), static_cast<std::size_t>(capacity));
     qint64 size = 0;
     for (;;) {
         if (size == capacity) {
@@ -110,19 +124,14 @@ LoadedList WordListLoader::read(std::unique_ptr<char[]> bytes, std::size_t size)
     const std::string_view text(bytes.get(), size);
     WordList list;
     list.m_entries.reserve(countLineEnds(bytes.get(), bytes.get() + size) + 1);
-    if (const std::optional<ListEncoding> known = encodingAtFirstSight(ListReader::listText(text))) {
-        ListReader reader(text, *known);
-        list.m_bytes = std::move(bytes);
-        return readLines(std::move(list), reader);
-    }
-    ListReader utf8(text, ListReader::TryUtf8{});
-    LoadedList tried = readLines(std::move(list), utf8);
-    const bool faulty = std::holds_alternative<ListFault>(tried);
-    if (!utf8.metNonUtf8() && (!faulty || utf8.restIsValidUtf8())) {
-        if (auto* read = std::get_if<WordList>(&tried)) {
-            read->m_bytes = std::move(bytes);
+    ListReader reader(text, ListReader::DecideOnTheWay{});
+    LoadedList read = readLines(std::move(list), reader);
+    const bool faulty = std::holds_alternative<ListFault>(read);
+    if (!reader.tryingUtf8() || (!reader.metNonUtf8() && (!faulty || reader.restIsValidUtf8()))) {
+        if (auto* loaded = std::get_if<WordList>(&read)) {
+            loaded->m_bytes = std::move(bytes);
         }
-        return tried;
+        return read;
     }
     WordList again;
     ListReader codePage(text, ListEncoding::Windows1251);

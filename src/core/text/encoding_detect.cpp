@@ -19,11 +19,10 @@ ListEncoding detectListEncoding(std::string_view bytes) {
     return isValidUtf8(rest) ? ListEncoding::Utf8 : ListEncoding::Windows1251;
 }
 
-std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes) {
+std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes, std::size_t firstHigh) {
     if (bytes.starts_with(kUtf8ByteOrderMark)) {
         return ListEncoding::Utf8;
     }
-    const std::size_t firstHigh = firstNonAscii(bytes);
     if (firstHigh == bytes.size()) {
         return ListEncoding::Windows1251;
     }

@@ -15,6 +15,7 @@ ListEncoding detectListEncoding(std::string_view bytes);
 // The encoding when the text shows it at once: a byte order mark, no byte beyond ASCII, or a first
 // sequence beyond ASCII that is no UTF-8. Nothing when that first sequence is UTF-8: then only the whole
 // text can tell, and a reader that checks every byte anyway decides as it reads.
-std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes);
+// `firstHigh` is where the first byte beyond ASCII is (firstNonAscii), which the caller has found already.
+std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes, std::size_t firstHigh);
 
 } // namespace kelo
