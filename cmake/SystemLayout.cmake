@@ -22,8 +22,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its platform plugin at run time, so the library dependencies cannot name it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt loads its platform plugin at run time, and the import loads libzip with the first package it opens, so
+# the library dependencies cannot name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4")
 # The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes. DejaVu
 # Sans draws the letters Liberation lacks (Hebrew, Arabic), so lists in those scripts show
 # letters rather than boxes.

@@ -2,9 +2,11 @@
 
 #include <zip.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace kelo {
@@ -12,16 +14,62 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// libzip is loaded with the first package rather than with the program: it brings libcrypto and libbz2,
+// whose loading every start would pay for.
+#define KELO_LIBZIP_FUNCTIONS(X)                                                                             \
+    X(zip_discard)                                                                                           \
+    X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose)      \
+        X(zip_fdopen) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_error)                  \
+            X(zip_get_num_entries) X(zip_open_from_source) X(zip_source_buffer_create) X(zip_source_free)    \
+                X(zip_stat_index) X(zip_stat_init)
+
+struct LibZip {
+#define KELO_LIBZIP_MEMBER(name) decltype(&::name) name = nullptr;
+    KELO_LIBZIP_FUNCTIONS(KELO_LIBZIP_MEMBER)
+#undef KELO_LIBZIP_MEMBER
+    // Why it could not be loaded; empty when every function is there.
+    QString failure;
+};
+
+LibZip loadLibZip() {
+    LibZip lib;
+    void* handle = nullptr;
+    for (const char* name : {"libzip.so.4", "libzip.so.5", "libzip.so"}) {
+        handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (handle != nullptr) {
+            break;
+        }
+    }
+    if (handle == nullptr) {
+        lib.failure =
+            QStringLiteral("не загружается библиотека libzip: %1").arg(QString::fromLocal8Bit(::dlerror()));
+        return lib;
+    }
+#define KELO_LIBZIP_BIND(name)                                                                               \
+    lib.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                  \
+    if (lib.name == nullptr && lib.failure.isEmpty()) {                                                      \
+        lib.failure = QStringLiteral("в библиотеке libzip нет функции %1").arg(QLatin1String(#name));        \
+    }
+    KELO_LIBZIP_FUNCTIONS(KELO_LIBZIP_BIND)
+#undef KELO_LIBZIP_BIND
+    return lib;
+}
+
+const LibZip& libzip() {
+    static const LibZip lib = loadLibZip();
+    return lib;
+}
+
 QString zipErrorText(int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
+    libzip().zip_error_init_with_code(&error, code);
+    QString text = QString::fromUtf8(libzip().zip_error_strerror(&error));
+    libzip().zip_error_fini(&error);
     return text;
 }
 
 QString zipErrorText(zip_error_t* error) {
-    return QString::fromUtf8(zip_error_strerror(error));
+    return QString::fromUtf8(libzip().zip_error_strerror(error));
 }
 
 // Closes an entry opened for reading on every way out.
@@ -30,7 +78,7 @@ public:
     explicit OpenEntry(zip_file_t* file) : m_file(file) {}
     ~OpenEntry() {
         if (m_file != nullptr) {
-            zip_fclose(m_file);
+            libzip().zip_fclose(m_file);
         }
     }
     OpenEntry(const OpenEntry&) = delete;
@@ -45,13 +93,17 @@ private:
 
 ZipArchive ZipArchive::fromDescriptor(int fd) {
     ZipArchive archive;
+    if (!libzip().failure.isEmpty()) {
+        archive.m_error = libzip().failure;
+        return archive;
+    }
     const int own = ::dup(fd);
     if (own < 0) {
         archive.m_error = QStringLiteral("cannot duplicate the file descriptor");
         return archive;
     }
     int code = 0;
-    archive.m_archive = zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    archive.m_archive = libzip().zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (archive.m_archive == nullptr) {
         ::close(own);
         archive.m_error = zipErrorText(code);
@@ -61,19 +113,23 @@ ZipArchive ZipArchive::fromDescriptor(int fd) {
 
 ZipArchive ZipArchive::fromMemory(std::string_view bytes) {
     ZipArchive archive;
+    if (!libzip().failure.isEmpty()) {
+        archive.m_error = libzip().failure;
+        return archive;
+    }
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    libzip().zip_error_init(&error);
+    zip_source_t* source = libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (source != nullptr) {
-        archive.m_archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        archive.m_archive = libzip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
         if (archive.m_archive == nullptr) {
-            zip_source_free(source);
+            libzip().zip_source_free(source);
         }
     }
     if (archive.m_archive == nullptr) {
         archive.m_error = zipErrorText(&error);
     }
-    zip_error_fini(&error);
+    libzip().zip_error_fini(&error);
     return archive;
 }
 
@@ -82,22 +138,22 @@ ZipArchive::ZipArchive(ZipArchive&& other) noexcept
 
 ZipArchive::~ZipArchive() {
     if (m_archive != nullptr) {
-        zip_discard(m_archive);
+        libzip().zip_discard(m_archive);
     }
 }
 
 std::optional<std::vector<ZipEntry>> ZipArchive::entries() {
-    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(m_archive, 0);
     if (count < 0) {
-        m_error = zipErrorText(zip_get_error(m_archive));
+        m_error = zipErrorText(libzip().zip_get_error(m_archive));
         return std::nullopt;
     }
     std::vector<ZipEntry> entries;
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t status;
-        zip_stat_init(&status);
-        if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &status) != 0) {
-            m_error = zipErrorText(zip_get_error(m_archive));
+        libzip().zip_stat_init(&status);
+        if (libzip().zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &status) != 0) {
+            m_error = zipErrorText(libzip().zip_get_error(m_archive));
             return std::nullopt;
         }
         ZipEntry entry;
@@ -110,16 +166,16 @@ std::optional<std::vector<ZipEntry>> ZipArchive::entries() {
 }
 
 bool ZipArchive::readEntry(std::uint64_t index, const std::function<bool(std::string_view)>& sink) {
-    const OpenEntry file(zip_fopen_index(m_archive, index, 0));
+    const OpenEntry file(libzip().zip_fopen_index(m_archive, index, 0));
     if (file.get() == nullptr) {
-        m_error = zipErrorText(zip_get_error(m_archive));
+        m_error = zipErrorText(libzip().zip_get_error(m_archive));
         return false;
     }
     std::array<char, kChunkBytes> chunk;
     while (true) {
-        const zip_int64_t read = zip_fread(file.get(), chunk.data(), chunk.size());
+        const zip_int64_t read = libzip().zip_fread(file.get(), chunk.data(), chunk.size());
         if (read < 0) {
-            m_error = QString::fromUtf8(zip_file_strerror(file.get()));
+            m_error = QString::fromUtf8(libzip().zip_file_strerror(file.get()));
             return false;
         }
         if (read == 0) {
