@@ -4,11 +4,14 @@
 #include "text/encoding_detect.h"
 #include "text/text_cut.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,111 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"Unassigned", U'\u0378', false}, CharCase{"Surrogate", U'\xD800', false},
         CharCase{"ZeroWidthJoiner", U'\u200D', false}, CharCase{"SupplementaryLetter", U'\U00010400', true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The line rules spelled out on whole characters, for lists drawn at random from characters of every
+// length and kind: the reader's fast paths for ASCII and two-byte runs, and the end of a line with or
+// without its line end, must give the same fault line, position and message, or the same entry count.
+struct DrawnChar {
+    const char* bytes;
+    enum Kind { Word, NoWord, Invalid, Tab } kind;
+};
+
+constexpr DrawnChar kDrawnChars[] = {
+    {"a", DrawnChar::Word},
+    {"7", DrawnChar::Word},
+    {" ", DrawnChar::Word},
+    {"!", DrawnChar::Word},
+    {"\xD0\xB1", DrawnChar::Word},
+    {"\xC3\xA9", DrawnChar::Word},
+    {"\xCC\x81", DrawnChar::Word},
+    {"\xE4\xB8\xAD", DrawnChar::Word},
+    {"\xC2\xA0", DrawnChar::Word},
+    {"#", DrawnChar::NoWord},
+    {"\xE2\x82\xAC", DrawnChar::NoWord},
+    {"\xF0\x9F\x98\x80", DrawnChar::NoWord},
+    {"\xFF", DrawnChar::Invalid},
+    {"\x80", DrawnChar::Invalid},
+    {"\t", DrawnChar::Tab},
+};
+
+// What the rules say of one line: nothing when it is an entry, else its fault (position, message).
+std::optional<LineFault> expectedFault(const std::vector<DrawnChar>& line) {
+    std::int64_t chars = 0;
+    std::size_t at = 0;
+    int columns = 0;
+    while (at < line.size()) {
+        if (line[at].kind != DrawnChar::Word) {
+            return LineFault{chars + 1, std::string(line[at].kind == DrawnChar::Invalid ? kBadCharMessage
+                                                                                        : kEmptyWordMessage)};
+        }
+        for (; at < line.size() && line[at].kind == DrawnChar::Word; ++at) {
+            ++chars;
+        }
+        ++columns;
+        if (at < line.size()) {
+            if (line[at].kind != DrawnChar::Tab) {
+                return LineFault{chars + 1, std::string(kBadCharMessage)};
+            }
+            ++at;
+            ++chars;
+        }
+    }
+    if (columns < 2) {
+        return LineFault{chars + 1, std::string(kMissingTranslationMessage)};
+    }
+    return std::nullopt;
+}
+
+TEST(Utf8ListFaults, RandomListsFollowTheLineRules) {
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<std::size_t> anyChar(0, std::size(kDrawnChars) - 1);
+    std::uniform_int_distribution<std::size_t> wordChar(0, 8);
+    for (int round = 0; round < 4000; ++round) {
+        std::string text(kUtf8ByteOrderMark);
+        std::optional<ListFault> expected;
+        std::int32_t entries = 0;
+        const int lines = 1 + static_cast<int>(random() % 3);
+        for (int number = 1; number <= lines; ++number) {
+            std::vector<DrawnChar> line;
+            // Half the lines are entries of word characters around a TAB, so that faults come late too.
+            const bool entryShaped = random() % 2 == 0;
+            const std::size_t length = random() % 10;
+            for (std::size_t i = 0; i < length; ++i) {
+                line.push_back(kDrawnChars[entryShaped ? wordChar(random) : anyChar(random)]);
+            }
+            if (entryShaped) {
+                line.insert(line.begin() + static_cast<std::ptrdiff_t>(random() % (length + 1)),
+                            kDrawnChars[std::size(kDrawnChars) - 1]);
+            }
+            for (const DrawnChar& c : line) {
+                text += c.bytes;
+            }
+            const bool lineEnd = number < lines || random() % 2 == 0;
+            if (lineEnd) {
+                text += random() % 4 == 0 ? "\r\n" : "\n";
+            }
+            // An empty last line without a line end is no line at all.
+            if (!expected && (lineEnd || !line.empty())) {
+                if (const std::optional<LineFault> fault = expectedFault(line)) {
+                    expected = ListFault{number, *fault};
+                } else {
+                    ++entries;
+                }
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        const LoadedList loaded = readBytes(text);
+        if (expected) {
+            ASSERT_TRUE(std::holds_alternative<ListFault>(loaded));
+            const ListFault& fault = std::get<ListFault>(loaded);
+            EXPECT_EQ(fault.line, expected->line);
+            EXPECT_EQ(fault.fault, expected->fault);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
+            EXPECT_EQ(std::get<WordList>(loaded).count(), entries);
+        }
+    }
+}
 
 struct Utf8FaultCase {
     const char* name;
