@@ -131,7 +131,6 @@ ListReader::ListReader(std::string_view bytes, DecideOnTheWay)
         m_traits = basicPlaneTraits();
         if (m_bytes.starts_with(kUtf8ByteOrderMark)) {
             m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
-            m_nextHigh = 0;
         }
     }
 }
