@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev tzdata
   faketime sqlite3
-  libzip-dev libzstd-dev pkgconf
+  libzip-dev libzstd-dev pkgconf libpugixml-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   kdeedu-kvtml-data
   clang
   xvfb xauth xdotool x11-xkb-utils
