@@ -1,11 +1,10 @@
 #include "import_inputs.h"
 
-#include "import/import_file.h"
-#include "import/import_source.h"
+#include "interchange/import_file.h"
+#include "interchange/import_source.h"
 
 #include <benchmark/benchmark.h>
 
-#include <variant>
 #include <vector>
 
 namespace {
@@ -15,12 +14,11 @@ void importAndMap(benchmark::State& state, const char* name, std::size_t expecte
     const QString& path = kelo::bench::importInput(name);
     for (auto _ : state) {
         const kelo::ImportOutcome outcome = kelo::importFile(path);
-        const auto* source = std::get_if<kelo::ImportSource>(&outcome);
-        if (source == nullptr) {
+        if (!outcome) {
             state.SkipWithError("the generated input did not import");
             break;
         }
-        const std::vector<kelo::MappedRow> rows = kelo::applyMapping(*source, source->defaultMapping);
+        const std::vector<kelo::MappedRow> rows = kelo::applyMapping(*outcome, outcome->defaultMapping);
         if (rows.size() != expected || !rows.back().verdict.ok()) {
             state.SkipWithError("the generated input did not map whole");
         }

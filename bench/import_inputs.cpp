@@ -1,6 +1,7 @@
 #include "import_inputs.h"
 
-#include "import/list_export.h"
+#include "interchange/csv_writer.h"
+#include "interchange/kvtml_writer.h"
 
 #include "anki_package_maker.h"
 

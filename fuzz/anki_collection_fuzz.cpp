@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the Anki collection reader as an unpacked collection file (SQLite, schema 11 or
 // 18): it never crashes or hangs, refusals are messages, and every group found holds notes.
-#include "import/anki_package.h"
+#include "interchange/anki_reader.h"
 
 #include "fuzz_support.h"
 
 #include <QTemporaryDir>
-
-#include <variant>
 
 using kelo::fuzz::require;
 using kelo::fuzz::writeInput;
@@ -19,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.mostHeldBytes = 4 << 20;
     limits.mostFieldBytes = 64 << 10;
     const kelo::AnkiOutcome outcome = kelo::readAnkiCollection(path, limits);
-    if (const auto* fault = std::get_if<kelo::ImportFault>(&outcome)) {
-        require(!fault->reason.isEmpty());
+    if (!outcome) {
+        require(!outcome.fault().reason.isEmpty());
         return 0;
     }
-    for (const kelo::ImportSource& group : std::get<kelo::AnkiNotes>(outcome).groups) {
+    for (const kelo::ImportSource& group : outcome->groups) {
         require(!group.rows.empty() && group.html);
     }
     return 0;

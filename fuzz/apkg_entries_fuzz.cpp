@@ -1,14 +1,12 @@
 // Feeds arbitrary bytes to the Anki package steps as a zip in memory: the entry list, the choice of the
 // collection, its unpacking under small limits and the collection reader. Nothing crashes or hangs, the
 // unpacked file never grows past its limit, and every refusal is a message.
-#include "import/anki_package.h"
+#include "interchange/anki_reader.h"
 
 #include "fuzz_support.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <variant>
 
 namespace {
 
@@ -26,33 +24,34 @@ kelo::AnkiLimits smallLimits() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
-    kelo::ZipArchive archive = kelo::ZipArchive::fromMemory({reinterpret_cast<const char*>(data), size});
-    if (!archive.isOpen()) {
-        require(!archive.errorText().isEmpty());
+    kelo::Result<kelo::ZipArchive, kelo::ImportFault> archive =
+        kelo::ZipArchive::fromMemory({reinterpret_cast<const char*>(data), size});
+    if (!archive) {
+        require(!archive.fault().reason.isEmpty());
         return 0;
     }
-    const std::optional<std::vector<kelo::ZipEntry>> entries = archive.entries();
+    const kelo::Result<std::vector<kelo::ZipEntry>, kelo::ImportFault> entries = archive->entries();
     if (!entries) {
         return 0;
     }
     const kelo::CollectionChoice choice = kelo::chooseCollection(*entries);
-    if (const auto* fault = std::get_if<kelo::ImportFault>(&choice)) {
-        require(!fault->reason.isEmpty());
+    if (!choice) {
+        require(!choice.fault().reason.isEmpty());
         return 0;
     }
     const QString target = dir.filePath(QStringLiteral("collection.sqlite"));
     QFile::remove(target);
     const kelo::AnkiLimits limits = smallLimits();
     const std::optional<kelo::ImportFault> refused =
-        kelo::unpackCollection(archive, std::get<kelo::PackageCollection>(choice), target, limits);
+        kelo::unpackCollection(*archive, *choice, target, limits);
     require(QFileInfo(target).size() <= static_cast<qint64>(limits.mostCollectionBytes));
     if (refused) {
         require(!refused->reason.isEmpty());
         return 0;
     }
     const kelo::AnkiOutcome notes = kelo::readAnkiCollection(target, limits);
-    if (const auto* found = std::get_if<kelo::AnkiNotes>(&notes)) {
-        require(!found->groups.empty());
+    if (notes) {
+        require(!notes->groups.empty());
     }
     return 0;
 }

@@ -1,12 +1,10 @@
 // Feeds arbitrary bytes to the CSV reader with each delimiter choice: it never crashes or hangs, a fault is a
 // message, and the rows a list can hold come back unchanged through the CSV export.
-#include "import/csv_reader.h"
-#include "import/format_detect.h"
-#include "import/list_export.h"
+#include "interchange/csv_reader.h"
+#include "interchange/format_detect.h"
+#include "interchange/csv_writer.h"
 
 #include "fuzz_support.h"
-
-#include <variant>
 
 namespace {
 
@@ -26,10 +24,9 @@ void checkRoundTrip(const kelo::ImportSource& source) {
     const std::vector<kelo::ExportRow> rows = listRows(source);
     const std::string csv = kelo::writeCsv(rows, {"a", "b", "c", "d"});
     const kelo::ImportOutcome again = kelo::readCsv(csv, ',', kelo::FirstRow::Names);
-    const auto* reread = std::get_if<kelo::ImportSource>(&again);
-    require(reread != nullptr && reread->rows.size() == rows.size());
+    require(again.hasValue() && again->rows.size() == rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        require(reread->rows[i] == kelo::SourceRow(rows[i].begin(), rows[i].end()));
+        require(again->rows[i] == kelo::SourceRow(rows[i].begin(), rows[i].end()));
     }
 }
 
@@ -41,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::optional<char> delimiter :
          {std::optional<char>(), std::optional<char>(';'), std::optional<char>('\t')}) {
         const kelo::ImportOutcome outcome = kelo::readCsv(bytes, delimiter);
-        if (const auto* fault = std::get_if<kelo::ImportFault>(&outcome)) {
-            require(!fault->reason.isEmpty());
+        if (!outcome) {
+            require(!outcome.fault().reason.isEmpty());
             continue;
         }
-        checkRoundTrip(std::get<kelo::ImportSource>(outcome));
+        checkRoundTrip(*outcome);
     }
     return 0;
 }

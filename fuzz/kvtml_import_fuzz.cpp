@@ -1,11 +1,9 @@
 // Feeds arbitrary bytes to the kvtml reader: it never crashes or hangs, a fault is a message, and the rows a
 // list can hold come back unchanged through the kvtml export.
-#include "import/kvtml_reader.h"
-#include "import/list_export.h"
+#include "interchange/kvtml_reader.h"
+#include "interchange/kvtml_writer.h"
 
 #include "fuzz_support.h"
-
-#include <variant>
 
 namespace {
 
@@ -27,17 +25,16 @@ std::vector<Cells> listRows(const kelo::ImportSource& source, const kelo::Column
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const kelo::ImportOutcome outcome = kelo::readKvtml({reinterpret_cast<const char*>(data), size});
-    if (const auto* fault = std::get_if<kelo::ImportFault>(&outcome)) {
-        require(!fault->reason.isEmpty());
+    if (!outcome) {
+        require(!outcome.fault().reason.isEmpty());
         return 0;
     }
-    const kelo::ImportSource& source = std::get<kelo::ImportSource>(outcome);
+    const kelo::ImportSource& source = *outcome;
     const std::vector<Cells> rows = listRows(source, source.defaultMapping);
     const std::string kvtml =
         kelo::writeKvtml(std::vector<kelo::ExportRow>(rows.begin(), rows.end()), {"A", "B"});
     const kelo::ImportOutcome again = kelo::readKvtml(kvtml);
-    const auto* reread = std::get_if<kelo::ImportSource>(&again);
-    require(reread != nullptr);
-    require(listRows(*reread, reread->defaultMapping) == rows);
+    require(again.hasValue());
+    require(listRows(*again, again->defaultMapping) == rows);
     return 0;
 }

@@ -236,11 +236,11 @@ void ImportMappingDialog::readAgain() {
     m_options.format = m_source.format;
     try {
         ImportOutcome outcome = importFile(m_path, m_options);
-        if (auto* fault = std::get_if<ImportFault>(&outcome)) {
-            showProblem(fault->text());
+        if (!outcome) {
+            showProblem(outcome.fault().text());
             return;
         }
-        m_source = std::move(std::get<ImportSource>(outcome));
+        m_source = std::move(outcome).value();
     } catch (const IoError& error) {
         showProblem(error.text());
         return;

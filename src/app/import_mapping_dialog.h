@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/import_file.h"
-#include "import/import_source.h"
+#include "interchange/import_file.h"
+#include "interchange/import_source.h"
 
 #include <QDialog>
 

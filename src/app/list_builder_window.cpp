@@ -5,9 +5,9 @@
 #include "window_look.h"
 
 #include "builder/list_file.h"
-#include "import/format_detect.h"
-#include "import/import_file.h"
-#include "import/imported_list.h"
+#include "interchange/format_detect.h"
+#include "interchange/import_file.h"
+#include "interchange/imported_list.h"
 #include "support/io_error.h"
 
 #include <QAction>
@@ -580,18 +580,18 @@ bool ListBuilderWindow::openOrImport(const QString& path) {
 }
 
 bool ListBuilderWindow::importCollection(const QString& path) {
-    ImportOutcome outcome;
+    std::optional<ImportOutcome> outcome;
     try {
         outcome = kelo::importFile(path);
     } catch (const IoError& error) {
         m_dialogs.error(this, error.text());
         return false;
     }
-    if (const auto* fault = std::get_if<ImportFault>(&outcome)) {
-        m_dialogs.error(this, fault->text());
+    if (!*outcome) {
+        m_dialogs.error(this, outcome->fault().text());
         return false;
     }
-    ImportMappingDialog mapping(path, std::move(std::get<ImportSource>(outcome)), {}, this);
+    ImportMappingDialog mapping(path, std::move(*outcome).value(), {}, this);
     if (!m_dialogs.runDialog(mapping)) {
         return false;
     }

@@ -1,12 +1,11 @@
-#include "import/csv_reader.h"
-#include "import/import_source.h"
-#include "import/imported_list.h"
-#include "import/kvtml_reader.h"
+#include "interchange/csv_reader.h"
+#include "interchange/import_source.h"
+#include "interchange/imported_list.h"
+#include "interchange/kvtml_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
 using namespace kelo;
@@ -73,12 +72,11 @@ ListDocument sampleDocument() {
 }
 
 ListDocument reimported(const ImportOutcome& outcome) {
-    const auto* source = std::get_if<ImportSource>(&outcome);
-    if (source == nullptr) {
-        ADD_FAILURE() << std::get<ImportFault>(outcome).reason.toStdString();
+    if (!outcome) {
+        ADD_FAILURE() << outcome.fault().reason.toStdString();
         return {};
     }
-    return importedList(applyMapping(*source, {0, 1, 2, 3})).document;
+    return importedList(applyMapping(*outcome, {0, 1, 2, 3})).document;
 }
 
 std::vector<ListRow> rowsOf(const ListDocument& document) {

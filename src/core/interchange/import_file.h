@@ -1,7 +1,7 @@
 #pragma once
 
-#include "import/csv_reader.h"
-#include "import/import_source.h"
+#include "interchange/csv_reader.h"
+#include "interchange/import_source.h"
 
 #include <QString>
 

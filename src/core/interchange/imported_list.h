@@ -1,8 +1,8 @@
 #pragma once
 
 #include "builder/list_document.h"
-#include "import/import_source.h"
-#include "import/list_export.h"
+#include "interchange/import_source.h"
+#include "interchange/export_row.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
-#include "import/anki_package.h"
+#include "interchange/anki_reader.h"
 
-#include "import/cell_cleaning.h"
-#include "import/read_only_database.h"
-#include "import/zstd_stream.h"
+#include "interchange/cell_cleaning.h"
+#include "interchange/read_only_database.h"
+#include "interchange/zstd_stream.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
@@ -94,23 +94,29 @@ std::optional<ImportFault> unpackCompressed(ZipArchive& archive, const PackageCo
     ZstdDecompressor decompressor;
     bool declaredTooLarge = false;
     bool first = true;
+    std::optional<ImportFault> damaged;
     const auto sink = [&writer](std::string_view bytes) { return writer.write(bytes); };
-    const bool read = archive.readEntry(collection.entry.index, [&](std::string_view compressed) {
-        if (first) {
-            first = false;
-            const std::optional<unsigned long long> declared = ZstdDecompressor::declaredSize(compressed);
-            declaredTooLarge = declared && *declared > limits.mostCollectionBytes;
-        }
-        return !declaredTooLarge && decompressor.feed(compressed, sink);
-    });
+    const std::optional<ImportFault> unread =
+        archive.readEntry(collection.entry.index, [&](std::string_view compressed) {
+            if (first) {
+                first = false;
+                const std::optional<unsigned long long> declared = ZstdDecompressor::declaredSize(compressed);
+                declaredTooLarge = declared && *declared > limits.mostCollectionBytes;
+            }
+            if (declaredTooLarge) {
+                return false;
+            }
+            damaged = decompressor.feed(compressed, sink);
+            return !damaged && !writer.overflowed();
+        });
     if (declaredTooLarge || writer.overflowed()) {
         return fault(tooLarge(limits));
     }
-    if (!decompressor.errorText().isEmpty()) {
-        return fault(QStringLiteral("сжатая коллекция повреждена (%1)").arg(decompressor.errorText()));
+    if (damaged) {
+        return fault(QStringLiteral("сжатая коллекция повреждена (%1)").arg(damaged->reason));
     }
-    if (!read) {
-        return fault(damagedArchive(archive.errorText()));
+    if (unread) {
+        return fault(damagedArchive(unread->reason));
     }
     if (!decompressor.complete() || first) {
         return fault(QStringLiteral("сжатая коллекция обрывается"));
@@ -414,13 +420,13 @@ std::optional<ImportFault> unpackCollection(ZipArchive& archive, const PackageCo
     if (collection.file == CollectionFile::Anki21b) {
         return unpackCompressed(archive, collection, writer, limits);
     }
-    const bool read = archive.readEntry(collection.entry.index,
-                                        [&writer](std::string_view bytes) { return writer.write(bytes); });
+    const std::optional<ImportFault> unread = archive.readEntry(
+        collection.entry.index, [&writer](std::string_view bytes) { return writer.write(bytes); });
     if (writer.overflowed()) {
         return fault(tooLarge(limits));
     }
-    if (!read) {
-        return fault(damagedArchive(archive.errorText()));
+    if (unread) {
+        return fault(damagedArchive(unread->reason));
     }
     return std::nullopt;
 }
@@ -436,26 +442,25 @@ AnkiOutcome readAnkiCollection(const QString& collectionPath, const AnkiLimits& 
 AnkiOutcome readAnkiPackage(const QString& path, const AnkiLimits& limits) {
     QFile file;
     openRegularFile(file, path);
-    ZipArchive archive = ZipArchive::fromDescriptor(file.handle());
-    if (!archive.isOpen()) {
+    Result<ZipArchive, ImportFault> archive = ZipArchive::fromFile(file);
+    if (!archive) {
         return fault(
-            QStringLiteral("это не пакет Anki: архив zip не читается (%1)").arg(archive.errorText()));
+            QStringLiteral("это не пакет Anki: архив zip не читается (%1)").arg(archive.fault().reason));
     }
-    const std::optional<std::vector<ZipEntry>> entries = archive.entries();
+    const Result<std::vector<ZipEntry>, ImportFault> entries = archive->entries();
     if (!entries) {
-        return fault(damagedArchive(archive.errorText()));
+        return fault(damagedArchive(entries.fault().reason));
     }
     const CollectionChoice choice = chooseCollection(*entries);
-    if (const auto* refused = std::get_if<ImportFault>(&choice)) {
-        return *refused;
+    if (!choice) {
+        return choice.fault();
     }
     const QTemporaryDir folder;
     if (!folder.isValid()) {
         throw IoError(folder.path(), folder.errorString());
     }
     const QString collection = folder.filePath(QStringLiteral("collection.sqlite"));
-    if (std::optional<ImportFault> refused =
-            unpackCollection(archive, std::get<PackageCollection>(choice), collection, limits)) {
+    if (std::optional<ImportFault> refused = unpackCollection(*archive, *choice, collection, limits)) {
         return *refused;
     }
     return readAnkiCollection(collection, limits);

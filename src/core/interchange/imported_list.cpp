@@ -1,4 +1,7 @@
-#include "import/imported_list.h"
+#include "interchange/imported_list.h"
+
+#include "interchange/csv_writer.h"
+#include "interchange/kvtml_writer.h"
 
 #include <algorithm>
 

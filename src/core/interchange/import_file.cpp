@@ -1,8 +1,8 @@
-#include "import/import_file.h"
+#include "interchange/import_file.h"
 
-#include "import/anki_package.h"
-#include "import/format_detect.h"
-#include "import/kvtml_reader.h"
+#include "interchange/anki_reader.h"
+#include "interchange/format_detect.h"
+#include "interchange/kvtml_reader.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
@@ -19,9 +19,16 @@ struct FileStart {
     bool whole = false;
 };
 
-FileStart readStart(const QString& path, std::int64_t most) {
+enum class Larger { Start, Nothing };
+
+FileStart readStart(const QString& path, std::int64_t most, Larger larger) {
     QFile file;
     openRegularFile(file, path);
+    // Of a file that is too large only the start may be wanted (one that grows while it is read still stops
+    // at `most`).
+    if (file.size() > most) {
+        return {larger == Larger::Start ? file.read(most) : QByteArray(), false};
+    }
     QByteArray bytes = file.read(most + 1);
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
         throw IoError(path, file.errorString());
@@ -34,7 +41,7 @@ FileStart readStart(const QString& path, std::int64_t most) {
 }
 
 ImportOutcome readText(const QString& path, ImportFormat format, const ImportOptions& options) {
-    const FileStart start = readStart(path, kMostImportTextBytes);
+    const FileStart start = readStart(path, kMostImportTextBytes, Larger::Nothing);
     if (!start.whole) {
         return ImportFault{QStringLiteral("файл больше %1 МиБ").arg(kMostImportTextBytes >> 20), {}};
     }
@@ -45,10 +52,10 @@ ImportOutcome readText(const QString& path, ImportFormat format, const ImportOpt
 
 ImportOutcome readPackage(const QString& path, std::size_t table) {
     AnkiOutcome outcome = readAnkiPackage(path);
-    if (auto* refused = std::get_if<ImportFault>(&outcome)) {
-        return *refused;
+    if (!outcome) {
+        return std::move(outcome).fault();
     }
-    std::vector<ImportSource>& groups = std::get<AnkiNotes>(outcome).groups;
+    std::vector<ImportSource>& groups = outcome->groups;
     std::vector<ImportSource::Table> tables;
     if (groups.size() > 1) {
         for (const ImportSource& group : groups) {
@@ -80,7 +87,7 @@ ImportOutcome readAs(const QString& path, ImportFormat format, const ImportOptio
 } // namespace
 
 ImportFormat detectFileFormat(const QString& path) {
-    const FileStart start = readStart(path, static_cast<std::int64_t>(kFormatProbeBytes));
+    const FileStart start = readStart(path, static_cast<std::int64_t>(kFormatProbeBytes), Larger::Start);
     return detectImportFormat(
         path, std::string_view(start.bytes.constData(), static_cast<std::size_t>(start.bytes.size())));
 }
@@ -88,8 +95,10 @@ ImportFormat detectFileFormat(const QString& path) {
 ImportOutcome importFile(const QString& path, const ImportOptions& options) {
     const ImportFormat format = options.format.value_or(detectFileFormat(path));
     ImportOutcome outcome = readAs(path, format, options);
-    if (auto* refused = std::get_if<ImportFault>(&outcome)) {
-        refused->path = path;
+    if (!outcome) {
+        ImportFault fault = std::move(outcome).fault();
+        fault.path = path;
+        return fault;
     }
     return outcome;
 }

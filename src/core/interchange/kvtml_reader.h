@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/import_source.h"
+#include "interchange/import_source.h"
 
 #include <string_view>
 
@@ -11,8 +11,9 @@ namespace kelo {
 // comments of the identifiers that have any, then their examples. The mapping offered first takes the
 // first two identifiers, the comment of the first as note 1 and that of the second as note 2. A file with
 // one identifier (most of KDE's own, a word and a hint) always has the comment column, the hint being the
-// translation. The file's DTD is not read; entities outside XML's own are HTML's where this reader knows
-// them, and nothing external is ever fetched.
+// translation. The file's DTD is not read: entities are XML's own, those that the file itself declares
+// and HTML's where this reader knows them, and nothing external is ever fetched. Text that is no
+// well-formed XML is a fault.
 ImportOutcome readKvtml(std::string_view bytes);
 
 } // namespace kelo

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "import/import_source.h"
-#include "import/zip_archive.h"
+#include "interchange/import_source.h"
+#include "interchange/zip_archive.h"
+#include "support/result.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace kelo {
@@ -34,7 +34,7 @@ struct PackageCollection {
     CollectionFile file = CollectionFile::Anki2;
 };
 
-using CollectionChoice = std::variant<PackageCollection, ImportFault>;
+using CollectionChoice = Result<PackageCollection, ImportFault>;
 
 // The newest collection among a package's entries. A package with an entry whose name climbs out of a
 // folder ("..") or is absolute is refused as a whole, and so is one without a collection.
@@ -54,7 +54,7 @@ struct AnkiNotes {
     std::vector<ImportSource> groups;
 };
 
-using AnkiOutcome = std::variant<AnkiNotes, ImportFault>;
+using AnkiOutcome = Result<AnkiNotes, ImportFault>;
 
 // Reads an unpacked collection file (schema 11 or 18), opened read-only.
 AnkiOutcome readAnkiCollection(const QString& collectionPath, const AnkiLimits& limits = {});

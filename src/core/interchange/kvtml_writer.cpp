@@ -1,4 +1,4 @@
-#include "import/list_export.h"
+#include "interchange/kvtml_writer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -6,39 +6,6 @@
 
 namespace kelo {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCsvLineEnd = "\r\n";
-
-bool needsQuotes(std::string_view field) {
-    return field.find_first_of(",\"\r\n\t") != std::string_view::npos || field.starts_with(' ') ||
-           field.ends_with(' ') || field.starts_with('#');
-}
-
-void appendField(std::string& out, std::string_view field) {
-    if (!needsQuotes(field)) {
-        out.append(field);
-        return;
-    }
-    out += '"';
-    for (char c : field) {
-        if (c == '"') {
-            out += '"';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
-void appendRecord(std::string& out, const std::array<std::string, kListColumnCount>& fields) {
-    for (std::size_t column = 0; column < fields.size(); ++column) {
-        if (column > 0) {
-            out += ',';
-        }
-        appendField(out, fields[column]);
-    }
-    out.append(kCsvLineEnd);
-}
 
 // The text without the characters that XML 1.0 cannot hold.
 QString xmlText(std::string_view utf8) {
@@ -100,16 +67,6 @@ void writeLesson(QXmlStreamWriter& xml, std::size_t entryCount, const QString& n
 }
 
 } // namespace
-
-std::string writeCsv(const std::vector<ExportRow>& rows,
-                     const std::array<std::string, kListColumnCount>& headerNames) {
-    std::string out(kByteOrderMark);
-    appendRecord(out, headerNames);
-    for (const ExportRow& row : rows) {
-        appendRecord(out, row);
-    }
-    return out;
-}
 
 std::string writeKvtml(const std::vector<ExportRow>& rows, const std::array<std::string, 2>& identifierNames,
                        std::string_view title) {

@@ -1,4 +1,4 @@
-#include "import/csv_reader.h"
+#include "interchange/csv_reader.h"
 
 #include "support/text_1251.h"
 #include "text/encoding_detect.h"

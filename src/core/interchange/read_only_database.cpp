@@ -1,4 +1,4 @@
-#include "import/read_only_database.h"
+#include "interchange/read_only_database.h"
 
 #include <QFile>
 

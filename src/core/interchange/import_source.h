@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QString>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace kelo {
@@ -105,6 +106,6 @@ struct ImportFault {
 };
 
 // The source read from a file, or the fault that keeps it out.
-using ImportOutcome = std::variant<ImportSource, ImportFault>;
+using ImportOutcome = Result<ImportSource, ImportFault>;
 
 } // namespace kelo

@@ -1,6 +1,13 @@
-#include "import/zip_archive.h"
+#include "interchange/zip_archive.h"
+
+#include "support/io_error.h"
+
+#include <QFile>
 
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -18,10 +25,11 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 // whose loading every start would pay for.
 #define KELO_LIBZIP_FUNCTIONS(X)                                                                             \
     X(zip_discard)                                                                                           \
-    X(zip_error_fini) X(zip_error_init) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose)      \
-        X(zip_fdopen) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_error)                  \
-            X(zip_get_num_entries) X(zip_open_from_source) X(zip_source_buffer_create) X(zip_source_free)    \
-                X(zip_stat_index) X(zip_stat_init)
+    X(zip_error_fini)                                                                                        \
+    X(zip_error_init) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_fclose) X(zip_fdopen)          \
+        X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_error) X(zip_get_num_entries)         \
+            X(zip_open_from_source) X(zip_source_buffer_create) X(zip_source_free) X(zip_stat_index)         \
+                X(zip_stat_init)
 
 struct LibZip {
 #define KELO_LIBZIP_MEMBER(name) decltype(&::name) name = nullptr;
@@ -91,50 +99,50 @@ private:
 
 } // namespace
 
-ZipArchive ZipArchive::fromDescriptor(int fd) {
-    ZipArchive archive;
-    if (!libzip().failure.isEmpty()) {
-        archive.m_error = libzip().failure;
-        return archive;
-    }
-    const int own = ::dup(fd);
-    if (own < 0) {
-        archive.m_error = QStringLiteral("cannot duplicate the file descriptor");
-        return archive;
-    }
-    int code = 0;
-    archive.m_archive = libzip().zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (archive.m_archive == nullptr) {
-        ::close(own);
-        archive.m_error = zipErrorText(code);
-    }
-    return archive;
+ImportFault zipFault(const QString& reason) {
+    return ImportFault{reason, {}};
 }
 
-ZipArchive ZipArchive::fromMemory(std::string_view bytes) {
-    ZipArchive archive;
+Result<ZipArchive, ImportFault> ZipArchive::fromFile(const QFile& file) {
     if (!libzip().failure.isEmpty()) {
-        archive.m_error = libzip().failure;
-        return archive;
+        return zipFault(libzip().failure);
+    }
+    const int own = ::dup(file.handle());
+    if (own < 0) {
+        throw IoError(file.fileName(), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    int code = 0;
+    zip* archive = libzip().zip_fdopen(own, ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (archive == nullptr) {
+        ::close(own);
+        return zipFault(zipErrorText(code));
+    }
+    return ZipArchive(archive);
+}
+
+Result<ZipArchive, ImportFault> ZipArchive::fromMemory(std::string_view bytes) {
+    if (!libzip().failure.isEmpty()) {
+        return zipFault(libzip().failure);
     }
     zip_error_t error;
     libzip().zip_error_init(&error);
+    zip* archive = nullptr;
     zip_source_t* source = libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
     if (source != nullptr) {
-        archive.m_archive = libzip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (archive.m_archive == nullptr) {
+        archive = libzip().zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (archive == nullptr) {
             libzip().zip_source_free(source);
         }
     }
-    if (archive.m_archive == nullptr) {
-        archive.m_error = zipErrorText(&error);
-    }
+    const QString reason = archive == nullptr ? zipErrorText(&error) : QString();
     libzip().zip_error_fini(&error);
-    return archive;
+    if (archive == nullptr) {
+        return zipFault(reason);
+    }
+    return ZipArchive(archive);
 }
 
-ZipArchive::ZipArchive(ZipArchive&& other) noexcept
-    : m_archive(std::exchange(other.m_archive, nullptr)), m_error(std::move(other.m_error)) {}
+ZipArchive::ZipArchive(ZipArchive&& other) noexcept : m_archive(std::exchange(other.m_archive, nullptr)) {}
 
 ZipArchive::~ZipArchive() {
     if (m_archive != nullptr) {
@@ -142,19 +150,17 @@ ZipArchive::~ZipArchive() {
     }
 }
 
-std::optional<std::vector<ZipEntry>> ZipArchive::entries() {
+Result<std::vector<ZipEntry>, ImportFault> ZipArchive::entries() {
     const zip_int64_t count = libzip().zip_get_num_entries(m_archive, 0);
     if (count < 0) {
-        m_error = zipErrorText(libzip().zip_get_error(m_archive));
-        return std::nullopt;
+        return zipFault(zipErrorText(libzip().zip_get_error(m_archive)));
     }
     std::vector<ZipEntry> entries;
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t status;
         libzip().zip_stat_init(&status);
         if (libzip().zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &status) != 0) {
-            m_error = zipErrorText(libzip().zip_get_error(m_archive));
-            return std::nullopt;
+            return zipFault(zipErrorText(libzip().zip_get_error(m_archive)));
         }
         ZipEntry entry;
         entry.index = static_cast<std::uint64_t>(index);
@@ -165,25 +171,20 @@ std::optional<std::vector<ZipEntry>> ZipArchive::entries() {
     return entries;
 }
 
-bool ZipArchive::readEntry(std::uint64_t index, const std::function<bool(std::string_view)>& sink) {
+std::optional<ImportFault> ZipArchive::readEntry(std::uint64_t index,
+                                                 const std::function<bool(std::string_view)>& sink) {
     const OpenEntry file(libzip().zip_fopen_index(m_archive, index, 0));
     if (file.get() == nullptr) {
-        m_error = zipErrorText(libzip().zip_get_error(m_archive));
-        return false;
+        return zipFault(zipErrorText(libzip().zip_get_error(m_archive)));
     }
     std::array<char, kChunkBytes> chunk;
     while (true) {
         const zip_int64_t read = libzip().zip_fread(file.get(), chunk.data(), chunk.size());
         if (read < 0) {
-            m_error = QString::fromUtf8(libzip().zip_file_strerror(file.get()));
-            return false;
+            return zipFault(QString::fromUtf8(libzip().zip_file_strerror(file.get())));
         }
-        if (read == 0) {
-            return true;
-        }
-        if (!sink(std::string_view(chunk.data(), static_cast<std::size_t>(read)))) {
-            m_error.clear();
-            return false;
+        if (read == 0 || !sink(std::string_view(chunk.data(), static_cast<std::size_t>(read)))) {
+            return std::nullopt;
         }
     }
 }

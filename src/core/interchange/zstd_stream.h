@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "interchange/import_source.h"
 
 #include <functional>
 #include <optional>
@@ -16,6 +16,7 @@ class ZstdDecompressor {
 public:
     static constexpr int kZstdWindowLogMost = 24;
 
+    // Throws std::bad_alloc when libzstd cannot make its context.
     ZstdDecompressor();
     ~ZstdDecompressor();
     ZstdDecompressor(const ZstdDecompressor&) = delete;
@@ -24,17 +25,16 @@ public:
     // The size that the first frame of `start` declares for its content, when it declares one.
     static std::optional<unsigned long long> declaredSize(std::string_view start);
 
-    // Decompresses the next compressed bytes, handing the output to `sink` a chunk at a time. Returns false
-    // on damaged data (with errorText()) or when the sink returns false (errorText() empty).
-    bool feed(std::string_view compressed, const std::function<bool(std::string_view)>& sink);
+    // Decompresses the next compressed bytes, handing the output to `sink` a chunk at a time; a sink that
+    // returns false stops it, which is no fault. Damaged data is a fault with zstd's name for the damage.
+    std::optional<ImportFault> feed(std::string_view compressed,
+                                    const std::function<bool(std::string_view)>& sink);
     // True when the data fed so far ends at the end of a frame.
     bool complete() const { return m_frameEnded; }
-    const QString& errorText() const { return m_error; }
 
 private:
     ZSTD_DCtx_s* m_context;
     bool m_frameEnded = true;
-    QString m_error;
 };
 
 } // namespace kelo

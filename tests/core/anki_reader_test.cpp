@@ -1,6 +1,6 @@
-#include "import/anki_package.h"
-#include "import/format_detect.h"
-#include "import/import_file.h"
+#include "interchange/anki_reader.h"
+#include "interchange/format_detect.h"
+#include "interchange/import_file.h"
 #include "support/io_error.h"
 #include "anki_package_maker.h"
 #include "test_support.h"
@@ -14,7 +14,6 @@
 #include <sys/resource.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace kelo {
@@ -56,8 +55,7 @@ protected:
     }
 
     static QString faultOf(const AnkiOutcome& outcome) {
-        const auto* fault = std::get_if<ImportFault>(&outcome);
-        return fault == nullptr ? QString() : fault->reason;
+        return outcome ? QString() : outcome.fault().reason;
     }
 
     QTemporaryDir m_dir;
@@ -74,12 +72,12 @@ std::vector<Cells> cellsOf(const ImportSource& source) {
 }
 
 const AnkiNotes& notesOf(const AnkiOutcome& outcome) {
-    if (const auto* fault = std::get_if<ImportFault>(&outcome)) {
-        ADD_FAILURE() << fault->text().toStdString();
+    if (!outcome) {
+        ADD_FAILURE() << outcome.fault().text().toStdString();
         static const AnkiNotes none{{ImportSource{}}};
         return none;
     }
-    return std::get<AnkiNotes>(outcome);
+    return outcome.value();
 }
 
 void expectTheFixtureNotes(const AnkiNotes& notes) {
@@ -118,9 +116,9 @@ TEST_F(AnkiPackageTest, AnOldPackageWithAnki2Only) {
 
 TEST_F(AnkiPackageTest, ImportFileGivesTheLargestGroup) {
     const ImportOutcome outcome = importFile(package(AnkiSchema::V18, kNotes, QStringLiteral("deck.colpkg")));
-    ASSERT_TRUE(std::holds_alternative<ImportSource>(outcome));
-    EXPECT_EQ(std::get<ImportSource>(outcome).rows.size(), 3u);
-    EXPECT_EQ(std::get<ImportSource>(outcome).format, ImportFormat::Anki);
+    ASSERT_TRUE(outcome.hasValue());
+    EXPECT_EQ(outcome.value().rows.size(), 3u);
+    EXPECT_EQ(outcome.value().format, ImportFormat::Anki);
 }
 
 // The groups are offered as tables; asking past the last gives the last, a package of one group offers none.
@@ -144,8 +142,8 @@ TEST_F(AnkiPackageTest, ImportFileReadsTheChosenGroup) {
         ImportOptions options;
         options.table = c.asked;
         const ImportOutcome outcome = importFile(path, options);
-        ASSERT_TRUE(std::holds_alternative<ImportSource>(outcome));
-        const ImportSource& source = std::get<ImportSource>(outcome);
+        ASSERT_TRUE(outcome.hasValue());
+        const ImportSource& source = outcome.value();
         EXPECT_EQ(source.table, c.given);
         EXPECT_EQ(source.tables, tables);
         EXPECT_EQ(source.columnNames, c.columns);
@@ -153,8 +151,8 @@ TEST_F(AnkiPackageTest, ImportFileReadsTheChosenGroup) {
     }
 
     const ImportOutcome single = importFile(package(AnkiSchema::V18, {kNotes[0], kNotes[3]}, "one.apkg"));
-    ASSERT_TRUE(std::holds_alternative<ImportSource>(single));
-    EXPECT_TRUE(std::get<ImportSource>(single).tables.empty());
+    ASSERT_TRUE(single.hasValue());
+    EXPECT_TRUE(single.value().tables.empty());
 }
 
 // ---- damaged and foreign files ----
@@ -285,11 +283,12 @@ TEST_F(AnkiPackageTest, ALyingDeclaredSizeIsCaughtWhileStreaming) {
     const QString target = m_dir.filePath(QStringLiteral("unpacked.sqlite"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ZipArchive archive = ZipArchive::fromDescriptor(file.handle());
-    std::vector<ZipEntry> entries = archive.entries().value();
-    PackageCollection collection = std::get<PackageCollection>(chooseCollection(entries));
+    Result<ZipArchive, ImportFault> archive = ZipArchive::fromFile(file);
+    ASSERT_TRUE(archive.hasValue());
+    std::vector<ZipEntry> entries = archive->entries().value();
+    PackageCollection collection = chooseCollection(entries).value();
     collection.entry.size = 1000;
-    const std::optional<ImportFault> refused = unpackCollection(archive, collection, target, limits);
+    const std::optional<ImportFault> refused = unpackCollection(*archive, collection, target, limits);
     ASSERT_TRUE(refused.has_value());
     EXPECT_TRUE(refused->reason.startsWith(QStringLiteral("коллекция в пакете больше 1 МиБ")));
     EXPECT_LE(QFileInfo(target).size(), qint64(1) << 20);

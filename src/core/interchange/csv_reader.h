@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/import_source.h"
+#include "interchange/import_source.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "import/cell_cleaning.h"
+#include "interchange/cell_cleaning.h"
 
 #include "text/utf8.h"
 
@@ -243,6 +243,14 @@ std::string joinLines(std::string_view text) {
     return out;
 }
 
+// Plain text that every step would give back unchanged: no media reference, no line break or TAB, no run of
+// spaces, none at either end; most cells of a vocabulary are such.
+bool isCleanAlready(std::string_view text) {
+    return text.find_first_of("\n\r\t") == std::string_view::npos &&
+           text.find("  ") == std::string_view::npos && !text.starts_with(' ') && !text.ends_with(' ') &&
+           text.find(kSoundReference) == std::string_view::npos && isValidUtf8(text);
+}
+
 } // namespace
 
 std::optional<char32_t> htmlEntity(std::string_view name) {
@@ -255,6 +263,9 @@ std::optional<char32_t> htmlEntity(std::string_view name) {
 }
 
 std::string cleanCell(std::string_view text, bool html) {
+    if (!html && isCleanAlready(text)) {
+        return std::string(text);
+    }
     std::string cleaned = dropSoundReferences(text);
     if (html) {
         cleaned = decodeEntities(removeTags(cleaned));

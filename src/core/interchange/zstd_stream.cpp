@@ -1,15 +1,15 @@
-#include "import/zstd_stream.h"
+#include "interchange/zstd_stream.h"
 
 #include <zstd.h>
 
+#include <new>
 #include <vector>
 
 namespace kelo {
 
 ZstdDecompressor::ZstdDecompressor() : m_context(ZSTD_createDCtx()) {
     if (m_context == nullptr) {
-        m_error = QStringLiteral("cannot create a zstd context");
-        return;
+        throw std::bad_alloc();
     }
     ZSTD_DCtx_setParameter(m_context, ZSTD_d_windowLogMax, kZstdWindowLogMost);
 }
@@ -26,39 +26,42 @@ std::optional<unsigned long long> ZstdDecompressor::declaredSize(std::string_vie
     return size;
 }
 
-bool ZstdDecompressor::feed(std::string_view compressed, const std::function<bool(std::string_view)>& sink) {
-    if (m_context == nullptr) {
-        return false;
-    }
+namespace {
+
+ImportFault damage(std::size_t result) {
+    return ImportFault{QString::fromUtf8(ZSTD_getErrorName(result)), {}};
+}
+
+} // namespace
+
+std::optional<ImportFault> ZstdDecompressor::feed(std::string_view compressed,
+                                                  const std::function<bool(std::string_view)>& sink) {
     std::vector<char> output(ZSTD_DStreamOutSize());
     ZSTD_inBuffer in{compressed.data(), compressed.size(), 0};
     while (in.pos < in.size) {
         ZSTD_outBuffer out{output.data(), output.size(), 0};
         const std::size_t result = ZSTD_decompressStream(m_context, &out, &in);
         if (ZSTD_isError(result)) {
-            m_error = QString::fromUtf8(ZSTD_getErrorName(result));
-            return false;
+            return damage(result);
         }
         m_frameEnded = result == 0;
         if (out.pos > 0 && !sink(std::string_view(output.data(), out.pos))) {
-            m_error.clear();
-            return false;
+            return std::nullopt;
         }
         // A full output buffer may leave output behind with no input left: flush it.
         while (in.pos == in.size && out.pos == out.size) {
             out = {output.data(), output.size(), 0};
             const std::size_t more = ZSTD_decompressStream(m_context, &out, &in);
             if (ZSTD_isError(more)) {
-                m_error = QString::fromUtf8(ZSTD_getErrorName(more));
-                return false;
+                return damage(more);
             }
             m_frameEnded = more == 0;
             if (out.pos > 0 && !sink(std::string_view(output.data(), out.pos))) {
-                return false;
+                return std::nullopt;
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace kelo

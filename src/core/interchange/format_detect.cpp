@@ -1,6 +1,6 @@
-#include "import/format_detect.h"
+#include "interchange/format_detect.h"
 
-#include "import/csv_reader.h"
+#include "interchange/csv_reader.h"
 #include "text/utf8.h"
 
 #include <QFileInfo>

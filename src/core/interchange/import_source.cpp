@@ -1,6 +1,6 @@
-#include "import/import_source.h"
+#include "interchange/import_source.h"
 
-#include "import/cell_cleaning.h"
+#include "interchange/cell_cleaning.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 

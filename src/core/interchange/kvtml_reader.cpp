@@ -1,0 +1,848 @@
+#include "interchange/kvtml_reader.h"
+
+#include "interchange/cell_cleaning.h"
+#include "support/text_1251.h"
+#include "text/utf8.h"
+
+#include <QStringDecoder>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace kelo {
+namespace {
+
+// More languages than any vocabulary file has; a file that names more is refused rather than spread over
+// as many columns.
+constexpr std::size_t kMostIdentifiers = 16;
+// What entities declared in the file itself may grow to, so that entities made of entities cannot eat the
+// memory.
+constexpr std::size_t kLongestEntityValue = 1 << 20;
+
+// A place in the text that the fault names: lines from 1, characters of the line from 0.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 0;
+};
+
+TextPlace placeOf(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    TextPlace place;
+    place.line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+    const std::string_view line = before.substr(lineStart);
+    place.column = isValidUtf8(line) ? codePointCount(line) : line.size();
+    return place;
+}
+
+// Why the text is no well-formed XML, where it was found when that is known.
+struct XmlFault {
+    QString what;
+    std::size_t offset = 0;
+};
+
+ImportFault importFault(const XmlFault& fault, std::string_view text) {
+    const TextPlace place = placeOf(text, fault.offset);
+    return ImportFault{QStringLiteral("это не правильный файл XML: строка %1, позиция %2 (%3)")
+                           .arg(place.line)
+                           .arg(place.column)
+                           .arg(fault.what),
+                       {}};
+}
+
+// What a translation of an entry holds that a list can use.
+struct Translation {
+    std::string text;
+    std::string comment;
+    std::string example;
+};
+
+struct Identifier {
+    std::string name;
+    std::string locale;
+};
+
+// The entries as read, each translation under its identifier's slot.
+struct KvtmlContent {
+    std::vector<Identifier> identifiers;
+    std::vector<std::pair<std::string, std::size_t>> slotOfId;
+    std::vector<std::vector<Translation>> entries;
+    bool tooManyIdentifiers = false;
+
+    std::size_t slot(std::string_view id) {
+        const auto found = std::find_if(slotOfId.begin(), slotOfId.end(),
+                                        [id](const auto& known) { return known.first == id; });
+        return found != slotOfId.end() ? found->second : addSlot(id);
+    }
+
+    std::size_t addSlot(std::string_view id) {
+        if (identifiers.size() >= kMostIdentifiers) {
+            tooManyIdentifiers = true;
+            return kMostIdentifiers - 1;
+        }
+        slotOfId.emplace_back(std::string(id), identifiers.size());
+        identifiers.push_back({});
+        return identifiers.size() - 1;
+    }
+};
+
+bool isXmlChar(char32_t code) {
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+bool isNameStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool isNameChar(char c) {
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+std::optional<char32_t> characterReference(std::string_view digits) {
+    const bool hex = digits.starts_with('x');
+    digits.remove_prefix(hex ? 1 : 0);
+    if (digits.empty() || digits.size() > 8) {
+        return std::nullopt;
+    }
+    char32_t code = 0;
+    for (const char c : digits) {
+        const char lower = static_cast<char>(c | 0x20);
+        if (c >= '0' && c <= '9') {
+            code = code * (hex ? 16 : 10) + static_cast<char32_t>(c - '0');
+        } else if (hex && lower >= 'a' && lower <= 'f') {
+            code = code * 16 + static_cast<char32_t>(lower - 'a' + 10);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return isXmlChar(code) ? std::optional<char32_t>(code) : std::nullopt;
+}
+
+// The general entities of a file: XML's own, those its internal DTD subset declares, and HTML's named ones
+// for the undeclared ones that files written by hand use (&nbsp;). The files' DTD is out of date and never
+// read, and nothing outside the file is ever looked up: an external entity stands for nothing.
+class Entities {
+public:
+    // Reads the declarations of a DOCTYPE's text (what pugixml keeps of it: the name, the external id and
+    // the internal subset).
+    std::optional<XmlFault> declare(std::string_view doctype, bool standalone) {
+        const std::size_t subset = doctype.find('[');
+        const std::string_view head = doctype.substr(0, subset);
+        m_undeclaredSkipped = !standalone && (head.find("SYSTEM") != std::string_view::npos ||
+                                              head.find("PUBLIC") != std::string_view::npos);
+        if (subset == std::string_view::npos) {
+            return std::nullopt;
+        }
+        constexpr std::string_view kDeclaration = "<!ENTITY";
+        for (std::size_t at = doctype.find(kDeclaration, subset); at != std::string_view::npos;
+             at = doctype.find(kDeclaration, at + 1)) {
+            std::size_t cursor = at + kDeclaration.size();
+            const auto skipSpace = [&] {
+                while (cursor < doctype.size() && std::strchr(" \t\r\n", doctype[cursor]) != nullptr) {
+                    ++cursor;
+                }
+            };
+            skipSpace();
+            if (cursor < doctype.size() && doctype[cursor] == '%') {
+                continue; // a parameter entity, used only in the DTD
+            }
+            const std::size_t nameStart = cursor;
+            while (cursor < doctype.size() && isNameChar(doctype[cursor])) {
+                ++cursor;
+            }
+            const std::string name(doctype.substr(nameStart, cursor - nameStart));
+            skipSpace();
+            if (name.empty() || cursor >= doctype.size() || m_declared.contains(name)) {
+                continue;
+            }
+            const char quote = doctype[cursor];
+            if (quote != '"' && quote != '\'') {
+                m_declared.emplace(name, std::nullopt); // SYSTEM or PUBLIC: never fetched
+                continue;
+            }
+            const std::size_t close = doctype.find(quote, cursor + 1);
+            if (close == std::string_view::npos) {
+                return XmlFault{QStringLiteral("Unterminated entity value."), 0};
+            }
+            std::string value;
+            if (std::optional<XmlFault> fault =
+                    decode(doctype.substr(cursor + 1, close - cursor - 1), value)) {
+                return fault;
+            }
+            if (value.size() > kLongestEntityValue) {
+                return XmlFault{QStringLiteral("Entity '%1' is too long.").arg(QString::fromStdString(name)),
+                                0};
+            }
+            m_declared.emplace(name, std::move(value));
+        }
+        return std::nullopt;
+    }
+
+    // Appends the text with its references replaced; a reference that XML does not allow is a fault.
+    std::optional<XmlFault> decode(std::string_view text, std::string& out) const {
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t amp = text.find('&', at);
+            out.append(text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+            if (amp == std::string_view::npos) {
+                break;
+            }
+            const std::size_t semicolon = text.find(';', amp);
+            const std::string_view reference = text.substr(
+                amp + 1, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - amp - 1);
+            if (reference.empty() || (reference.front() != '#' && !isNameStart(reference.front()))) {
+                return XmlFault{QStringLiteral("Expected '#' or '[a-zA-Z]'."), 0};
+            }
+            if (semicolon == std::string_view::npos ||
+                !std::all_of(reference.begin() + 1, reference.end(), isNameChar)) {
+                return XmlFault{QStringLiteral("Expected ';'."), 0};
+            }
+            if (std::optional<XmlFault> fault = append(reference, out)) {
+                return fault;
+            }
+            at = semicolon + 1;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<XmlFault> append(std::string_view reference, std::string& out) const {
+        if (reference.front() == '#') {
+            const std::optional<char32_t> code = characterReference(reference.substr(1));
+            if (!code) {
+                return XmlFault{QStringLiteral("Invalid character reference."), 0};
+            }
+            appendUtf8(out, *code);
+            return std::nullopt;
+        }
+        static constexpr std::array<std::pair<std::string_view, char>, 5> kPredefined = {
+            {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}}};
+        for (const auto& [name, character] : kPredefined) {
+            if (reference == name) {
+                out += character;
+                return std::nullopt;
+            }
+        }
+        if (!m_declared.empty()) {
+            const auto declared = m_declared.find(std::string(reference));
+            if (declared != m_declared.end()) {
+                out += declared->second.value_or(std::string());
+                return std::nullopt;
+            }
+        }
+        if (const std::optional<char32_t> code = htmlEntity(reference)) {
+            appendUtf8(out, *code);
+            return std::nullopt;
+        }
+        if (m_undeclaredSkipped) {
+            return std::nullopt; // it may be declared in the external DTD, which is never read
+        }
+        return XmlFault{
+            QStringLiteral("Entity '%1' not declared.")
+                .arg(QString::fromUtf8(reference.data(), static_cast<qsizetype>(reference.size()))),
+            0};
+    }
+
+    std::map<std::string, std::optional<std::string>, std::less<>> m_declared;
+    bool m_undeclaredSkipped = false;
+};
+
+std::string_view localName(const pugi::xml_node& node) {
+    const std::string_view name = node.name();
+    const std::size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Reads the content of the parsed document; a reference that XML does not allow ends the reading.
+class KvtmlWalk {
+public:
+    explicit KvtmlWalk(const Entities& entities) : m_entities(entities) {}
+
+    std::optional<XmlFault> fault() const { return m_fault; }
+
+    // The identifiers and entries of kvtml 2.0 and the <e> entries of kvtml 1.0 (whose files do not always
+    // give their version); lessons, word types and the rest are skipped.
+    void readDocument(const pugi::xml_node& root, KvtmlContent& content) {
+        for (pugi::xml_node child = root.first_child(); child && !m_fault; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const std::string_view name = localName(child);
+            if (name == "e") {
+                readEntry1(child, content);
+            } else if (name == "identifiers" || name == "entries") {
+                const bool identifiers = name == "identifiers";
+                for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
+                    if (item.type() != pugi::node_element) {
+                        continue;
+                    }
+                    const std::string_view itemName = localName(item);
+                    if (identifiers && itemName == "identifier") {
+                        readIdentifier(item, content);
+                    } else if (!identifiers && itemName == "entry") {
+                        readEntry2(item, content);
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // The text of an element and all it holds, tags left out, as Qt's readElementText gave it.
+    std::string elementText(const pugi::xml_node& element) {
+        const pugi::xml_node first = element.first_child();
+        if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) {
+            const char* value = first.value();
+            if (std::strchr(value, '&') == nullptr) {
+                return value;
+            }
+        }
+        std::string text;
+        appendText(element, text);
+        return text;
+    }
+
+    void appendText(const pugi::xml_node& element, std::string& text) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_pcdata) {
+                keep(m_entities.decode(child.value(), text));
+            } else if (child.type() == pugi::node_cdata) {
+                text += child.value();
+            } else if (child.type() == pugi::node_element) {
+                appendText(child, text);
+            }
+        }
+    }
+
+    std::string attribute(const pugi::xml_node& element, const char* name) {
+        const char* value = element.attribute(name).value();
+        if (std::strchr(value, '&') == nullptr) {
+            return value;
+        }
+        std::string decoded;
+        keep(m_entities.decode(value, decoded));
+        return decoded;
+    }
+
+    void keep(std::optional<XmlFault> fault) {
+        if (fault && !m_fault) {
+            m_fault = std::move(fault);
+        }
+    }
+
+    static Translation& translationIn(std::vector<Translation>& entry, std::size_t slot) {
+        if (entry.size() <= slot) {
+            entry.resize(slot + 1);
+        }
+        return entry[slot];
+    }
+
+    void readIdentifier(const pugi::xml_node& element, KvtmlContent& content) {
+        const std::size_t slot = content.slot(attribute(element, "id"));
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const std::string_view name = localName(child);
+            if (name == "name") {
+                content.identifiers[slot].name = elementText(child);
+            } else if (name == "locale") {
+                content.identifiers[slot].locale = elementText(child);
+            }
+        }
+    }
+
+    void readTranslation(const pugi::xml_node& element, KvtmlContent& content,
+                         std::vector<Translation>& entry) {
+        const std::size_t slot = content.slot(attribute(element, "id"));
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            Translation& translation = translationIn(entry, slot);
+            const std::string_view name = localName(child);
+            if (name == "text") {
+                translation.text = elementText(child);
+            } else if (name == "comment" || (name == "hint" && translation.comment.empty())) {
+                translation.comment = elementText(child);
+            } else if (name == "example") {
+                translation.example = elementText(child);
+            }
+        }
+    }
+
+    void readEntry2(const pugi::xml_node& element, KvtmlContent& content) {
+        std::vector<Translation> entry;
+        std::string hint;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const std::string_view name = localName(child);
+            if (name == "translation") {
+                readTranslation(child, content, entry);
+            } else if (name == "hint" || name == "comment") {
+                hint = elementText(child);
+            }
+        }
+        // An entry's own hint stands for the comment of its first translation when that has none.
+        if (!hint.empty() && translationIn(entry, 0).comment.empty()) {
+            entry[0].comment = std::move(hint);
+        }
+        content.entries.push_back(std::move(entry));
+    }
+
+    // One <o> or <t> of kvtml 1.0: its language names its identifier the first time it is given.
+    void readVersion1Translation(const pugi::xml_node& element, KvtmlContent& content,
+                                 std::vector<Translation>& entry, std::size_t slot) {
+        while (content.identifiers.size() <= slot && !content.tooManyIdentifiers) {
+            content.addSlot(std::to_string(content.identifiers.size()));
+        }
+        slot = std::min(slot, content.identifiers.size() - 1);
+        if (content.identifiers[slot].locale.empty()) {
+            content.identifiers[slot].locale = attribute(element, "l");
+        }
+        Translation& translation = translationIn(entry, slot);
+        translation.comment = attribute(element, "rm");
+        translation.example = attribute(element, "x");
+        translation.text = elementText(element);
+    }
+
+    // An <e> of kvtml 1.0: the original and its translations.
+    void readEntry1(const pugi::xml_node& element, KvtmlContent& content) {
+        std::vector<Translation> entry;
+        std::size_t translations = 0;
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) {
+                continue;
+            }
+            const std::string_view name = localName(child);
+            if (name == "o") {
+                readVersion1Translation(child, content, entry, 0);
+            } else if (name == "t") {
+                readVersion1Translation(child, content, entry, ++translations);
+            }
+        }
+        content.entries.push_back(std::move(entry));
+    }
+
+    const Entities& m_entities;
+    std::optional<XmlFault> m_fault;
+};
+
+// What XML forbids that pugixml lets pass, over the whole document (read or not, as a strict reader does):
+// references that are not allowed, "]]>" in text, "<" in and repeated names of attributes.
+std::optional<XmlFault> checkNodes(const pugi::xml_node& document, const Entities& entities) {
+    std::string scratch;
+    const auto checkText = [&](const char* text) -> std::optional<XmlFault> {
+        if (std::strpbrk(text, "&]") == nullptr) {
+            return std::nullopt;
+        }
+        if (std::strstr(text, "]]>") != nullptr) {
+            return XmlFault{QStringLiteral("Sequence ']]>' not allowed in content."), 0};
+        }
+        scratch.clear();
+        return entities.decode(text, scratch);
+    };
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        const auto placed = [&node](XmlFault fault) {
+            fault.offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
+            return fault;
+        };
+        if (node.type() == pugi::node_pcdata) {
+            if (std::optional<XmlFault> fault = checkText(node.value())) {
+                return placed(*fault);
+            }
+        } else if (node.type() == pugi::node_element) {
+            for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+                 attribute = attribute.next_attribute()) {
+                const char* value = attribute.value();
+                if (std::strchr(value, '<') != nullptr) {
+                    return placed({QStringLiteral("Unexpected '<'."), 0});
+                }
+                if (std::strchr(value, '&') != nullptr) {
+                    scratch.clear();
+                    if (std::optional<XmlFault> fault = entities.decode(value, scratch)) {
+                        return placed(*fault);
+                    }
+                }
+                for (pugi::xml_attribute other = attribute.next_attribute(); other;
+                     other = other.next_attribute()) {
+                    if (std::strcmp(attribute.name(), other.name()) == 0) {
+                        return placed({QStringLiteral("Attribute '%1' redefined.")
+                                           .arg(QString::fromUtf8(attribute.name())),
+                                       0});
+                    }
+                }
+            }
+        }
+        // Depth first, without recursion: a hostile file may nest deeply.
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+        }
+        if (node) {
+            node = node.next_sibling();
+        }
+    }
+    return std::nullopt;
+}
+
+// Characters that XML 1.0 cannot hold at all: controls other than TAB and the line ends, U+FFFE and U+FFFF.
+std::optional<std::size_t> firstForbiddenChar(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    // Most text has none: a block is looked into only when it holds a byte below the space.
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        unsigned char low = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            low |= bytes[at + k] < 0x20 ? 1 : 0;
+        }
+        if (low != 0) {
+            break;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        const unsigned char c = bytes[at];
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return at;
+        }
+    }
+    for (std::size_t found = text.find("\xEF\xBF"); found != std::string_view::npos;
+         found = text.find("\xEF\xBF", found + 1)) {
+        if (found + 2 < text.size() && (bytes[found + 2] == 0xBE || bytes[found + 2] == 0xBF)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string identifierName(const Identifier& identifier, std::size_t slot) {
+    if (!identifier.name.empty()) {
+        return identifier.name;
+    }
+    if (!identifier.locale.empty()) {
+        return identifier.locale;
+    }
+    return QStringLiteral("Язык %1").arg(slot + 1).toStdString();
+}
+
+bool anyHas(const KvtmlContent& content, std::size_t slot, std::string Translation::*part) {
+    return std::any_of(content.entries.begin(), content.entries.end(),
+                       [&](const std::vector<Translation>& entry) {
+                           return slot < entry.size() && !(entry[slot].*part).empty();
+                       });
+}
+
+// A column of the table: which part of which identifier's translation it shows.
+struct KvtmlColumn {
+    std::size_t slot;
+    std::string Translation::*part;
+};
+
+// Each part of a translation fills one column at most, so the cells are moved out of the content.
+ImportSource tableOf(KvtmlContent content) {
+    ImportSource source;
+    source.format = ImportFormat::Kvtml;
+    std::vector<KvtmlColumn> columns;
+    std::vector<std::optional<std::size_t>> commentColumn(content.identifiers.size());
+    const bool single = content.identifiers.size() == 1;
+    for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
+        columns.push_back({slot, &Translation::text});
+        source.columnNames.push_back(identifierName(content.identifiers[slot], slot));
+    }
+    for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
+        if (single || anyHas(content, slot, &Translation::comment)) {
+            commentColumn[slot] = columns.size();
+            columns.push_back({slot, &Translation::comment});
+            source.columnNames.push_back(source.columnNames[slot] + ": комментарий");
+        }
+    }
+    for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
+        if (anyHas(content, slot, &Translation::example)) {
+            columns.push_back({slot, &Translation::example});
+            source.columnNames.push_back(source.columnNames[slot] + ": пример");
+        }
+    }
+    source.rows.reserve(content.entries.size());
+    for (std::vector<Translation>& entry : content.entries) {
+        // A row ends at its last cell with text; the cells after it read as empty.
+        std::size_t length = columns.size();
+        while (length > 0 && (columns[length - 1].slot >= entry.size() ||
+                              (entry[columns[length - 1].slot].*columns[length - 1].part).empty())) {
+            --length;
+        }
+        SourceRow& row = source.rows.emplace_back(length);
+        for (std::size_t column = 0; column < length; ++column) {
+            if (columns[column].slot < entry.size()) {
+                row[column] = std::move(entry[columns[column].slot].*columns[column].part);
+            }
+        }
+    }
+    if (single) {
+        source.defaultMapping = {0, *commentColumn[0], std::nullopt, std::nullopt};
+    } else if (content.identifiers.size() >= 2) {
+        source.defaultMapping = {0, 1, commentColumn[0], commentColumn[1]};
+    }
+    return source;
+}
+
+std::string utf8FromLatin1(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 8);
+    for (const char c : bytes) {
+        appendUtf8(text, static_cast<unsigned char>(c));
+    }
+    return text;
+}
+
+// The text of a file whose bytes are not the UTF-8 that it declares (one of KDE's own is Latin-1): Cyrillic
+// in Windows-1251 comes in runs of high bytes, accented Latin-1 letters stand alone among ASCII ones.
+std::string mislabelledText(std::string_view bytes) {
+    std::size_t high = 0;
+    std::size_t inRuns = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            ++high;
+            inRuns += i > 0 && static_cast<unsigned char>(bytes[i - 1]) >= 0x80 ? 1 : 0;
+        }
+    }
+    return inRuns * 2 > high ? utf8From1251(bytes) : utf8FromLatin1(bytes);
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
+}
+
+// The encoding that the XML declaration at the start names, lower case; empty when none is named.
+std::string declaredEncoding(std::string_view text) {
+    if (!text.starts_with("<?xml")) {
+        return {};
+    }
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t open = declaration.find_first_of("\"'", key);
+    if (open == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    return lowerAscii(declaration.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1));
+}
+
+// The document's text in UTF-8 when it has to be converted: by the encoding that valid UTF-8 declares, or,
+// for text that is no valid UTF-8 and so mislabelled, by its bytes. Nothing when the bytes are read as they
+// are (UTF-8).
+Result<std::optional<std::string>, XmlFault> convertedText(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.starts_with("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE);
+        const QString text =
+            decoder(QByteArrayView(bytes.data() + 2, static_cast<qsizetype>(bytes.size() - 2)));
+        return std::optional<std::string>(text.toStdString());
+    }
+    if (!isValidUtf8(bytes)) {
+        return std::optional<std::string>(mislabelledText(bytes));
+    }
+    const std::string_view text =
+        bytes.substr(bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0);
+    const std::string encoding = declaredEncoding(text);
+    if (encoding.empty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii" ||
+        encoding == "ascii") {
+        return std::optional<std::string>();
+    }
+    if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1") {
+        return std::optional<std::string>(utf8FromLatin1(text));
+    }
+    if (encoding == "windows-1251" || encoding == "cp1251") {
+        return std::optional<std::string>(utf8From1251(text));
+    }
+    if (encoding.starts_with("utf-16")) {
+        return XmlFault{QStringLiteral("Start tag expected."), 0};
+    }
+    return XmlFault{QStringLiteral("Encoding %1 is unsupported").arg(QString::fromStdString(encoding)), 0};
+}
+
+// pugixml's fault in the words of a streaming reader where they differ: an element left open at the end of
+// the text is a premature end there.
+XmlFault parseFault(const pugi::xml_parse_result& result, std::string_view text) {
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    if (result.status == pugi::status_no_document_element ||
+        (result.status == pugi::status_end_element_mismatch && offset + 1 >= text.size())) {
+        return {QStringLiteral("Premature end of document."), text.size()};
+    }
+    if (result.status == pugi::status_end_element_mismatch) {
+        return {QStringLiteral("Opening and ending tag mismatch."), offset};
+    }
+    return {QString::fromUtf8(result.description()), offset};
+}
+
+// Where the markup that may stand around the root (spaces, comments, processing instructions, the
+// DOCTYPE) ends, read from `at` on.
+std::size_t afterProlog(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \t\r\n", at);
+        if (start == std::string_view::npos) {
+            return text.size();
+        }
+        const std::string_view rest = text.substr(start);
+        std::size_t end = std::string_view::npos;
+        if (rest.starts_with("<!--")) {
+            end = text.find("-->", start + 4);
+            end = end == std::string_view::npos ? end : end + 3;
+        } else if (rest.starts_with("<?")) {
+            end = text.find("?>", start + 2);
+            end = end == std::string_view::npos ? end : end + 2;
+        } else if (rest.starts_with("<!DOCTYPE")) {
+            const std::size_t subset = text.find_first_of("[>", start);
+            const std::size_t subsetEnd =
+                subset != std::string_view::npos && text[subset] == '[' ? text.find(']', subset) : subset;
+            end = subsetEnd == std::string_view::npos ? subsetEnd : text.find('>', subsetEnd);
+            end = end == std::string_view::npos ? end : end + 1;
+        } else {
+            return start;
+        }
+        if (end == std::string_view::npos) {
+            return start;
+        }
+        at = end;
+    }
+    return at;
+}
+
+// Whether nothing but spaces, comments and processing instructions follow the root's end.
+bool endsWithRoot(std::string_view text, const pugi::xml_node& root) {
+    while (true) {
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        text = text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+        std::size_t open = std::string_view::npos;
+        if (text.ends_with("-->")) {
+            open = text.rfind("<!--");
+        } else if (text.ends_with("?>")) {
+            open = text.rfind("<?");
+        }
+        if (open == std::string_view::npos) {
+            break;
+        }
+        text = text.substr(0, open);
+    }
+    if (!root.first_child() && text.ends_with("/>")) {
+        return true;
+    }
+    const std::size_t closing = text.rfind("</");
+    if (closing == std::string_view::npos || !text.ends_with('>')) {
+        return false;
+    }
+    const std::string_view name = text.substr(closing + 2);
+    return name.starts_with(root.name()) &&
+           name.substr(std::strlen(root.name())).find_first_not_of(" \t\r\n>") == std::string_view::npos;
+}
+
+// The document's own level: one root element, and nothing but declarations, comments and processing
+// instructions around it.
+std::optional<XmlFault> checkDocumentLevel(const pugi::xml_document& document, std::string_view text) {
+    const std::size_t bom = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    const std::size_t rootStart = afterProlog(text, bom);
+    if (rootStart < text.size() && text[rootStart] != '<') {
+        return XmlFault{QStringLiteral("Start tag expected."), rootStart};
+    }
+    if (!endsWithRoot(text, document.document_element())) {
+        return XmlFault{QStringLiteral("Extra content at end of document."), text.size()};
+    }
+    std::size_t elements = 0;
+    bool first = true;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element) {
+            ++elements;
+        } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            return XmlFault{elements == 0 ? QStringLiteral("Start tag expected.")
+                                          : QStringLiteral("Extra content at end of document."),
+                            text.size()};
+        } else if (node.type() == pugi::node_declaration &&
+                   (!first ||
+                    !text.substr(text.starts_with(kUtf8ByteOrderMark) ? 3 : 0).starts_with("<?xml"))) {
+            return XmlFault{QStringLiteral("XML declaration not at start of document."), 0};
+        }
+        first = false;
+    }
+    if (elements > 1) {
+        return XmlFault{QStringLiteral("Extra content at end of document."), text.size()};
+    }
+    if (elements == 0) {
+        return XmlFault{QStringLiteral("Premature end of document."), text.size()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ImportOutcome readKvtml(std::string_view bytes) {
+    const Result<std::optional<std::string>, XmlFault> converted = convertedText(bytes);
+    if (!converted) {
+        return importFault(converted.fault(), {});
+    }
+    const std::string_view text = converted->has_value() ? std::string_view(**converted) : bytes;
+    if (const std::optional<std::size_t> forbidden = firstForbiddenChar(text)) {
+        return importFault({QStringLiteral("Invalid XML character."), *forbidden}, text);
+    }
+    // pugixml parses a copy in place, so that a fault can still be placed in the text; the DTD is never read.
+    std::string parsedText(text);
+    pugi::xml_document document;
+    constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
+                                  pugi::parse_declaration | pugi::parse_doctype;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(parsedText.data(), parsedText.size(), kOptions, pugi::encoding_utf8);
+    const pugi::xml_node root = document.document_element();
+    // The root's name is judged once its start tag is read, as a streaming reader would.
+    if (root && localName(root) != "kvtml" && (parsed || parsed.offset > root.offset_debug())) {
+        return ImportFault{QStringLiteral("это файл XML, но не словарь kvtml"), {}};
+    }
+    if (!parsed) {
+        return importFault(parseFault(parsed, text), text);
+    }
+    if (std::optional<XmlFault> fault = checkDocumentLevel(document, text)) {
+        return importFault(*fault, text);
+    }
+    bool standalone = false;
+    Entities entities;
+    for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_declaration) {
+            standalone = std::string_view(node.attribute("standalone").value()) == "yes";
+        } else if (node.type() == pugi::node_doctype) {
+            if (std::optional<XmlFault> fault = entities.declare(node.value(), standalone)) {
+                return importFault(*fault, text);
+            }
+        }
+    }
+    if (std::optional<XmlFault> fault = checkNodes(document, entities)) {
+        return importFault(*fault, text);
+    }
+    KvtmlContent content;
+    KvtmlWalk walk(entities);
+    walk.readDocument(root, content);
+    if (const std::optional<XmlFault> fault = walk.fault()) {
+        return importFault(*fault, {});
+    }
+    if (content.tooManyIdentifiers) {
+        return ImportFault{QStringLiteral("в файле больше %1 языков").arg(kMostIdentifiers), {}};
+    }
+    return tableOf(std::move(content));
+}
+
+} // namespace kelo

@@ -1,0 +1,224 @@
+#include "interchange/cell_cleaning.h"
+#include "interchange/format_detect.h"
+#include "interchange/import_file.h"
+#include "interchange/import_source.h"
+#include "support/io_error.h"
+#include "text/encoding_detect.h"
+
+#include "import_fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelo {
+namespace {
+
+using test::Cells;
+using test::faultOf;
+using test::kImportData;
+using test::mappedCells;
+using test::sourceOf;
+
+// ---- cleaning ----
+
+struct CleaningCase {
+    const char* name;
+    const char* input;
+    bool html;
+    const char* expected;
+};
+
+class CellCleaning : public ::testing::TestWithParam<CleaningCase> {};
+
+TEST_P(CellCleaning, GivesTheCellItsListForm) {
+    EXPECT_EQ(cleanCell(GetParam().input, GetParam().html), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellCleaning,
+    ::testing::Values(CleaningCase{"TagsRemoved", "<b>cat</b> <i>кот</i>", true, "cat кот"},
+                      CleaningCase{"NbspIsAPlainSpace", "a&nbsp;&nbsp;b", true, "a b"},
+                      CleaningCase{"EntitiesDecoded", "&laquo;Tom &amp; Jerry&raquo; &#1105;&#x451;", true,
+                                   "«Tom & Jerry» ёё"},
+                      CleaningCase{"EscapedTagStaysText", "&lt;b&gt;", true, "<b>"},
+                      CleaningCase{"UnknownEntityStays", "a &bogus; b", true, "a &bogus; b"},
+                      CleaningCase{"BreakBecomesSemicolon", "one<br>two<br/>three", true, "one; two; three"},
+                      CleaningCase{"DivsBreakLines", "<div>one</div><div>two</div>", true, "one; two"},
+                      CleaningCase{"EmptyLinesLeaveNothing", "<br><br>one<br><br>two<br>", true, "one; two"},
+                      CleaningCase{"LineBreaksInPlainText", "one\r\ntwo\nthree", false, "one; two; three"},
+                      CleaningCase{"SoundDropped", "cat [sound:cat.mp3]", false, "cat"},
+                      CleaningCase{"ImageDropped", "<img src=\"a>b.jpg\">dog", true, "dog"},
+                      CleaningCase{"ScriptTextDropped", "a<script>alert(1)</script>b<style>p{}</style>", true,
+                                   "ab"},
+                      CleaningCase{"CommentDropped", "a<!-- note -->b", true, "ab"},
+                      CleaningCase{"SpacesSqueezedAndCut", "  a \t  b  ", false, "a b"},
+                      CleaningCase{"LoneLessThanStays", "a < b", true, "a < b"},
+                      CleaningCase{"PlainTextKeepsTags", "<b>x</b>", false, "<b>x</b>"},
+                      CleaningCase{"MalformedUtf8Replaced", "a\xff", false, "a\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cloze, DeletionsResolveToTheirAnswers) {
+    EXPECT_EQ(resolveClozes("{{c1::Paris::city}} is in {{c2::France}}"), "Paris is in France");
+    EXPECT_EQ(resolveClozes("{{c1::a {{c2::b::hint}} c}}"), "a b c");
+    EXPECT_EQ(resolveClozes("open {{c1::end"), "open {{c1::end");
+    EXPECT_EQ(resolveClozes("no cloze {{here}}"), "no cloze {{here}}");
+}
+
+// ---- mapping and verdicts ----
+
+TEST(Mapping, CellsAreCleanedAndRowsJudged) {
+    ImportSource source;
+    source.html = true;
+    source.columnNames = {"a", "b", "c", "d"};
+    source.rows = {{"cat", "кошка"},
+                   {"dog", ""},
+                   {"", "x"},
+                   {";rem", "комм"},
+                   {"a#b", "x"},
+                   {"sun", "солнце", "", "second note"},
+                   {"ok", "да", "<b>note</b>", "two"}};
+    const std::vector<MappedRow> rows = applyMapping(source, {0, 1, 2, 3});
+    ASSERT_EQ(rows.size(), 7u);
+    EXPECT_TRUE(rows[0].verdict.ok());
+    EXPECT_EQ(rows[1].verdict.refusal, RowRefusal::EmptyTranslation);
+    EXPECT_EQ(rows[2].verdict.refusal, RowRefusal::EmptyPhrase);
+    EXPECT_EQ(rows[3].verdict.refusal, RowRefusal::CommentMark);
+    EXPECT_EQ(rows[4].verdict, (RowVerdict{RowRefusal::BadChar, ListColumn::Phrase, 2, U'#'}));
+    EXPECT_EQ(rows[5].cells, (Cells{"sun", "солнце", "second note", ""})) << "a lone second note moves up";
+    EXPECT_EQ(rows[6].cells, (Cells{"ok", "да", "note", "two"}));
+    EXPECT_FALSE(refusalText(rows[4].verdict).isEmpty());
+}
+
+TEST(Mapping, ColumnsPastARowsEndAreEmpty) {
+    ImportSource source;
+    source.rows = {{"only"}};
+    const std::vector<MappedRow> rows = applyMapping(source, {0, 5, 7, std::nullopt});
+    EXPECT_EQ(rows[0].cells, (Cells{"only", "", "", ""}));
+    EXPECT_EQ(rows[0].verdict.refusal, RowRefusal::EmptyTranslation);
+}
+
+TEST(Mapping, WordCharactersFollowTheUnicodeRule) {
+    EXPECT_TRUE(judgeRow({"café", "кофе «чёрный» — да", "", ""}).ok());
+    const RowVerdict arrow = judgeRow({"a", "b → c", "", ""});
+    EXPECT_EQ(arrow, (RowVerdict{RowRefusal::BadChar, ListColumn::Translation, 3, U'→'}));
+}
+
+// ---- encoding ----
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    ListEncoding expected;
+};
+
+class EncodingDetection : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingDetection, FollowsTheSharedRule) {
+    EXPECT_EQ(detectListEncoding(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodingDetection,
+    ::testing::Values(EncodingCase{"ByteOrderMarkIsUtf8",
+                                   "\xEF\xBB\xBF"
+                                   "abc",
+                                   ListEncoding::Utf8},
+                      EncodingCase{"MultiByteUtf8", "cat,\xD0\xBA\xD0\xBE\xD1\x82", ListEncoding::Utf8},
+                      EncodingCase{"AsciiIs1251", "cat,dog", ListEncoding::Windows1251},
+                      EncodingCase{"InvalidUtf8Is1251", "\xEA\xEE\xF2", ListEncoding::Windows1251}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- detection ----
+
+struct DetectionCase {
+    const char* name;
+    const char* fileName;
+    std::string bytes;
+    ImportFormat expected;
+};
+
+class FormatDetection : public ::testing::TestWithParam<DetectionCase> {};
+
+TEST_P(FormatDetection, DecidesByContentThenName) {
+    EXPECT_EQ(detectImportFormat(QString::fromUtf8(GetParam().fileName), GetParam().bytes),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatDetection,
+    ::testing::Values(
+        DetectionCase{"ZipIsAnki", "deck.txt", std::string("PK\x03\x04rest", 8), ImportFormat::Anki},
+        DetectionCase{"KvtmlByContent", "words.txt",
+                      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">", ImportFormat::Kvtml},
+        DetectionCase{"OtherXmlUnknown", "words.kvtml", "<?xml version=\"1.0\"?><html/>",
+                      ImportFormat::Unknown},
+        DetectionCase{"AnkiHeadersInTxt", "deck.txt", "#separator:tab\n#html:true\na\tb\n",
+                      ImportFormat::Csv},
+        DetectionCase{"TabListIsWordList", "list.txt", "cat\tкошка\ndog\tсобака\tпёс\n",
+                      ImportFormat::WordList},
+        DetectionCase{"TabListWithCommentIsWordListEvenAsCsv", "list.csv", "; note\ncat\tкошка\n",
+                      ImportFormat::WordList},
+        DetectionCase{"TabListNamedTsvIsCsv", "list.tsv", "cat\tкошка\ndog\tсобака\n", ImportFormat::Csv},
+        DetectionCase{"QuotedLineBreakIsCsv", "list.txt", "a\t\"two\nlines\"\nb\tc\n", ImportFormat::Csv},
+        DetectionCase{"LoneInchMarkStaysWordList", "list.txt", "5\" disk\tдискета\nb\tc\n",
+                      ImportFormat::WordList},
+        DetectionCase{"CommaCsvInTxt", "export.txt", "cat,кошка\ndog,собака\n", ImportFormat::Csv},
+        DetectionCase{"SemicolonCsvWithoutName", "export", "cat;кошка\ndog;собака\n", ImportFormat::Csv},
+        DetectionCase{"InconsistentTextByName", "notes.txt", "just words\nmore, words; here\n",
+                      ImportFormat::WordList},
+        DetectionCase{"InconsistentTextUnknownName", "notes.doc", "just words\nmore, words; here\n",
+                      ImportFormat::Unknown},
+        DetectionCase{"EmptyApkgByName", "deck.apkg", "", ImportFormat::Anki}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatDetection, FixturesAreRecognised) {
+    const std::vector<std::pair<const char*, ImportFormat>> cases = {
+        {"kvtml2_two_identifiers.kvtml", ImportFormat::Kvtml},
+        {"kvtml1_original_translation.kvtml", ImportFormat::Kvtml},
+        {"comma_delimited.csv", ImportFormat::Csv},
+        {"semicolon_delimited.csv", ImportFormat::Csv},
+        {"pipe_delimited.csv", ImportFormat::Csv},
+        {"quoted_line_breaks_doubled_quotes.csv", ImportFormat::Csv},
+        {"anki_text_export_headers.txt", ImportFormat::Csv},
+        {"word_list_with_comment.txt", ImportFormat::WordList},
+        {"windows1251_semicolon.csv", ImportFormat::Csv},
+        {"tab_delimited_quoted.tsv", ImportFormat::Csv},
+    };
+    for (const auto& [name, format] : cases) {
+        EXPECT_EQ(detectFileFormat(kImportData + QString::fromUtf8(name)), format) << name;
+    }
+}
+
+// ---- files ----
+
+TEST(ImportFile, FaultsNameTheFile) {
+    const QString path = kImportData + QStringLiteral("unclosed_quote.csv");
+    const ImportOutcome outcome = importFile(path);
+    ASSERT_TRUE(!outcome.hasValue());
+    EXPECT_TRUE(outcome.fault().text().contains(path));
+    const ImportOutcome wordList = importFile(kImportData + QStringLiteral("word_list_with_comment.txt"));
+    EXPECT_TRUE(faultOf(wordList).contains(QStringLiteral("Файл → Открыть")));
+}
+
+TEST(ImportFile, FailedFileStepsThrowIoError) {
+    QTemporaryDir dir;
+    EXPECT_THROW(importFile(dir.filePath(QStringLiteral("missing.csv"))), IoError);
+    EXPECT_THROW(importFile(dir.path()), IoError);
+    const QString fifo = test::makeFifo(dir.filePath(QStringLiteral("pipe.csv")));
+    EXPECT_TRUE(test::returnsAtOnce([&] { EXPECT_THROW(importFile(fifo), IoError); }, fifo));
+}
+
+TEST(Export, SaveReplacesTheFileOrThrows) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    saveExport(path, "abc");
+    EXPECT_EQ(test::readFile(path), QByteArray("abc"));
+    EXPECT_THROW(saveExport(dir.filePath(QStringLiteral("missing/out.csv")), "abc"), IoError);
+}
+
+} // namespace
+} // namespace kelo
