@@ -503,13 +503,15 @@ std::optional<std::size_t> firstForbiddenChar(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     constexpr std::size_t kBlock = 64;
     std::size_t at = 0;
-    // Most text has none: a block is looked into only when it holds a byte below the space.
+    // Most text has none: a block is looked into only when it holds one. The test has no branch, so that
+    // the compiler makes it vector code.
     for (; at + kBlock <= text.size(); at += kBlock) {
-        unsigned char low = 0;
+        unsigned char forbidden = 0;
         for (std::size_t k = 0; k < kBlock; ++k) {
-            low |= bytes[at + k] < 0x20 ? 1 : 0;
+            const unsigned char c = bytes[at + k];
+            forbidden |= static_cast<unsigned char>((c < 0x20) & (c != '\t') & (c != '\n') & (c != '\r'));
         }
-        if (low != 0) {
+        if (forbidden != 0) {
             break;
         }
     }
