@@ -246,9 +246,19 @@ std::string joinLines(std::string_view text) {
 // Plain text that every step would give back unchanged: no media reference, no line break or TAB, no run of
 // spaces, none at either end; most cells of a vocabulary are such.
 bool isCleanAlready(std::string_view text) {
-    return text.find_first_of("\n\r\t") == std::string_view::npos &&
-           text.find("  ") == std::string_view::npos && !text.starts_with(' ') && !text.ends_with(' ') &&
-           text.find(kSoundReference) == std::string_view::npos && isValidUtf8(text);
+    if (text.starts_with(' ') || text.ends_with(' ')) {
+        return false;
+    }
+    char previous = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r' || c == '\t' || (c == ' ' && previous == ' ') ||
+            (c == '[' && text.substr(at).starts_with(kSoundReference))) {
+            return false;
+        }
+        previous = c;
+    }
+    return isValidUtf8(text);
 }
 
 } // namespace
