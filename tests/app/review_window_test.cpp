@@ -1,7 +1,7 @@
 #include "trainer_harness.h"
 
 #include "forecast_window.h"
-#include "review/forecast_geometry.h"
+#include "chart/forecast_geometry.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
 
