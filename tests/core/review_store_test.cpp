@@ -16,7 +16,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -378,6 +382,59 @@ TEST_F(ReviewStoreTest, ReadOnlyFileIsReportedAndLeftAlone) {
     EXPECT_EQ(fault, ReviewFault::FolderNotWritable);
     EXPECT_EQ(readFile(path()), before);
 }
+
+// Each refusal names the system's own reason, found by the trainer itself where SQLite's text does not say.
+struct RefusalCase {
+    const char* name;
+    int systemErrno;
+    // Makes the folder refuse the store; whatever it returns lasts while the store is opened.
+    std::function<std::shared_ptr<void>(const QString& folder)> refuse;
+};
+
+class ReviewStoreRefusalTest : public ReviewStoreTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ReviewStoreRefusalTest, NamesTheSystemsReason) {
+    const RefusalCase& c = GetParam();
+    std::optional<ReviewStoreError> refused;
+    {
+        const std::shared_ptr<void> refusing = c.refuse(folder());
+        try {
+            ReviewStore store(folder(), quick());
+            store.recordAnswer(entry("w"), true, at(kToday));
+        } catch (const ReviewStoreError& error) {
+            refused = error;
+        }
+    }
+    QFile::setPermissions(folder(), kOpenFolder);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->fault(), ReviewFault::FolderNotWritable) << refused->text().toStdString();
+    EXPECT_TRUE(refused->text().startsWith(path())) << refused->text().toStdString();
+    EXPECT_TRUE(refused->text().contains(QStringLiteral("файл повторений нельзя записать (") +
+                                         QString::fromLocal8Bit(std::strerror(c.systemErrno)) +
+                                         QLatin1Char(')')))
+        << refused->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ReviewStoreRefusalTest,
+                         ::testing::Values(RefusalCase{"ReadOnlyFolder", EACCES,
+                                                       [](const QString& folder) -> std::shared_ptr<void> {
+                                                           QFile::setPermissions(folder, kReadOnlyFolder);
+                                                           return std::make_shared<test::Unprivileged>();
+                                                       }},
+                                           RefusalCase{"ReadOnlyFile", EACCES,
+                                                       [](const QString& folder) -> std::shared_ptr<void> {
+                                                           { ReviewStore store(folder); }
+                                                           QFile::setPermissions(folder, kOpenFolder);
+                                                           QFile::setPermissions(ReviewStore::pathIn(folder),
+                                                                                 QFile::ReadOwner |
+                                                                                     QFile::ReadOther);
+                                                           return std::make_shared<test::Unprivileged>();
+                                                       }},
+                                           RefusalCase{"DiskThatTakesNoMoreBytes", EFBIG,
+                                                       [](const QString&) -> std::shared_ptr<void> {
+                                                           return std::make_shared<test::FileSizeLimit>(0);
+                                                       }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(ReviewStoreTest, TwoTrainersShareTheFile) {
     ReviewStore first(folder(), quick());
