@@ -2,7 +2,7 @@
 
 #include "review/review_lesson.h"
 #include "review/review_store.h"
-#include "review/sqlite_database.h"
+#include "sqlite/sqlite_database.h"
 
 #include <QTemporaryDir>
 
@@ -45,8 +45,8 @@ public:
             throw std::runtime_error("no temporary folder");
         }
         { kelo::ReviewStore created(m_dir.path()); }
-        kelo::SqliteDatabase raw(kelo::ReviewStore::pathIn(m_dir.path()).toStdString(),
-                                 kelo::SqliteOpenMode::ReadWrite);
+        kelo::SqliteDatabase raw(kelo::ReviewStore::pathIn(m_dir.path()),
+                                 {.access = kelo::SqliteAccess::ReadWrite});
         kelo::SqliteTransaction transaction(raw);
         kelo::SqliteStatement insert = raw.prepare(
             "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "

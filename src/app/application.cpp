@@ -23,10 +23,11 @@ bool isListBuilderRoad(const QStringList& arguments) {
 } // namespace
 
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random,
-                         QString progressPath)
+                         QString progressPath, QString userDataFolder)
     : m_dialogs(std::move(dialogs)), m_random(std::move(random)) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    m_mainWindow = std::make_unique<MainWindow>(*m_dialogs, *m_random, std::move(progressPath));
+    m_mainWindow = std::make_unique<MainWindow>(*m_dialogs, *m_random, std::move(progressPath),
+                                                std::move(userDataFolder));
 }
 
 Application::~Application() = default;
@@ -88,7 +89,8 @@ int Application::run(const QStringList& arguments) {
 int runKelomira(const QStringList& arguments) {
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Application application(std::make_unique<Dialogs>(), std::make_unique<SeededRandom>(seed),
-                            chooseProgressFile(exeFolder(), userDataFolder(), Options().settingsFile));
+                            chooseProgressFile(exeFolder(), userDataFolder(), Options().settingsFile),
+                            userDataFolder());
     return application.run(arguments);
 }
 

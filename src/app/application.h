@@ -22,7 +22,9 @@ class Application {
 public:
     // Gives the program its title and creates the main window, which loads the progress file. The other
     // windows are created when first shown. A QApplication must exist.
-    Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random, QString progressPath);
+    // `userDataFolder` takes the review store when the progress file's folder refuses it.
+    Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random, QString progressPath,
+                QString userDataFolder);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -1,6 +1,6 @@
 #include "forecast_window.h"
 
-#include "review/forecast_geometry.h"
+#include "chart/forecast_geometry.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -125,8 +125,9 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath)
-    : m_dialogs(dialogs), m_session(*this, random, std::move(progressPath), m_reviewClock) {
+MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder)
+    : m_dialogs(dialogs),
+      m_session(*this, random, std::move(progressPath), m_reviewClock, std::move(userDataFolder)) {
     setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Closing the main window ends the program, whatever other windows are still open.

@@ -31,7 +31,7 @@ class MainWindow : public QMainWindow, public LessonView {
     Q_OBJECT
 public:
     // Loads the progress file. The about and chart windows are created inside this one when first shown.
-    MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath);
+    MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder);
     ~MainWindow() override;
 
     Session& session() { return m_session; }

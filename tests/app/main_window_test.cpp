@@ -754,9 +754,10 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     QFile blockerFile(blocker);
     QVERIFY(blockerFile.open(QIODevice::WriteOnly));
     blockerFile.close();
-    Trainer trainer({}, blocker + QStringLiteral("/kelo.set"));
+    Trainer trainer({}, blocker + QStringLiteral("/kelo.set"), blocker + QStringLiteral("/data"));
     QVERIFY(trainer.start(wordListPath("one_word.txt")));
-    // The review store cannot be made there either; that is told once at start, and the lesson runs.
+    // The review store can be made neither there nor in the user's data folder; that is told once at
+    // start, and the lesson runs.
     QCOMPARE(trainer.dialogs().errors.size(), 1);
     QVERIFY(trainer.dialogs().errors[0].contains(QStringLiteral("файл повторений")));
     trainer.dialogs().errors.clear();

@@ -1,13 +1,15 @@
 #include "trainer_harness.h"
 
 #include "forecast_window.h"
-#include "review/forecast_geometry.h"
+#include "chart/forecast_geometry.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,7 @@ private slots:
     void reviewLessonRunsToItsEndBox();
     void listAnswerTakesAnEntryOffTheDueCount();
     void nothingDueLeavesTheSeedTitle();
+    void storeFallsBackToTheUserDataFolder();
     void forecastBarsFollowTheCounts();
     void forecastNamesTheNextReview_data();
     void forecastNamesTheNextReview();
@@ -92,6 +95,29 @@ void ReviewWindowTest::nothingDueLeavesTheSeedTitle() {
     QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова..."));
     QVERIFY(!trainer.window().findChild<QAction*>(QStringLiteral("reviewAction"))->isEnabled());
     QCOMPARE(trainer.session().reviewForecast().entryCount, 1);
+}
+
+// A progress file in a place that cannot take the store: no box at start, the store is in the user's data
+// folder, and the next start finds it there.
+void ReviewWindowTest::storeFallsBackToTheUserDataFolder() {
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath(QStringLiteral("blocker"));
+    QFile blockerFile(blocker);
+    QVERIFY(blockerFile.open(QIODevice::WriteOnly));
+    blockerFile.close();
+    const QString userData = folder.filePath(QStringLiteral("data"));
+    {
+        Trainer trainer({}, blocker + QStringLiteral("/kelo.set"), userData);
+        QVERIFY(trainer.start(wordListPath("three_words.txt")));
+        QVERIFY(trainer.dialogs().errors.isEmpty());
+        QVERIFY(trainer.session().reviewAvailable());
+        trainer.answerRight();
+    }
+    QVERIFY(QFileInfo::exists(kelo::ReviewStore::pathIn(userData)));
+    Trainer later({}, blocker + QStringLiteral("/kelo.set"), userData);
+    QVERIFY(later.start());
+    QVERIFY(later.dialogs().errors.isEmpty());
+    QCOMPARE(later.session().reviewForecast().entryCount, 1);
 }
 
 // Every bar is filled where the geometry puts it and nothing is drawn between them.

@@ -20,17 +20,20 @@ inline QString wordListPath(const char* name) {
     return QStringLiteral(KELO_TEST_DATA "/wordlists/") + QLatin1String(name);
 }
 
-// One run of the trainer, with scripted dialogs, a seeded generator and its progress file in a folder of
-// its own.
+// One run of the trainer, with scripted dialogs, a seeded generator, and its progress file and its stand-in
+// for the user's data folder in a folder of its own.
 class Trainer {
 public:
-    explicit Trainer(const QStringList& arguments = {}, const QString& progressPath = {}) {
+    explicit Trainer(const QStringList& arguments = {}, const QString& progressPath = {},
+                     const QString& userDataFolder = {}) {
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_progressPath =
             progressPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelo.set")) : progressPath;
+        m_userDataFolder =
+            userDataFolder.isEmpty() ? m_folder.filePath(QStringLiteral("data")) : userDataFolder;
         m_app = std::make_unique<kelo::app::Application>(
-            std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath);
+            std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath, m_userDataFolder);
         exitCode = m_app->readCommandLine(arguments);
     }
 
@@ -43,6 +46,8 @@ public:
     const kelo::Drill& lesson() { return session().lesson(); }
     const QString& progressPath() const { return m_progressPath; }
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
+    // Stands for ~/.local/share/kelomira; nothing is made there until the trainer needs it.
+    const QString& userDataFolder() const { return m_userDataFolder; }
 
     template <typename T = QWidget> T* control(const char* name) {
         T* found = window().findChild<T*>(QLatin1String(name));
@@ -108,6 +113,7 @@ public:
 private:
     QTemporaryDir m_folder;
     QString m_progressPath;
+    QString m_userDataFolder;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<kelo::app::Application> m_app;
 };

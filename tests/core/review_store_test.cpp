@@ -1,6 +1,6 @@
 #include "review/review_store.h"
 
-#include "review/sqlite_database.h"
+#include "sqlite/sqlite_database.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -16,7 +16,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -89,7 +93,7 @@ TEST_F(ReviewStoreTest, LaterReviewsFollowTheModelAndTheLog) {
     EXPECT_EQ(card.reps, 2);
     EXPECT_EQ(card.lapses, 1);
 
-    SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+    SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
     SqliteStatement log =
         raw.prepare("SELECT day, rating, elapsed_days, scheduled_days, stability, wall_time_ms "
                     "FROM review_log ORDER BY id");
@@ -176,7 +180,7 @@ TEST_F(ReviewStoreTest, DueTallyMatchesTheEntriesThroughManyReviews) {
             store.recordAnswer(entry("p" + std::to_string(random() % 150)), random() % 4 != 0, at(day));
         }
     }
-    SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+    SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
     for (Day day = kToday; day < kToday + 200; day += 7) {
         SqliteStatement count = raw.prepare("SELECT count(*) FROM entry WHERE due_day <= ?1");
         count.bind(1, day);
@@ -218,7 +222,7 @@ TEST_F(ReviewStoreTest, ForecastCountsEachOfTheNextThirtyDays) {
 
 TEST_F(ReviewStoreTest, NewFileGetsTheSchemaVersionAndWal) {
     { ReviewStore store(folder(), quick()); }
-    SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+    SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
     EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), kReviewSchemaVersion);
     EXPECT_EQ(raw.queryText("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.queryText("SELECT name FROM sqlite_schema WHERE name = 'entry_by_due_day'"),
@@ -244,7 +248,7 @@ TEST_F(ReviewStoreTest, NewerVersionIsRefusedAndLeftAlone) {
         store.recordAnswer(entry("w"), true, at(kToday));
     }
     {
-        SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+        SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
         raw.execute("PRAGMA user_version = 2");
         raw.execute("PRAGMA journal_mode = DELETE");
     }
@@ -262,7 +266,7 @@ TEST_F(ReviewStoreTest, NewerVersionIsRefusedAndLeftAlone) {
 
 TEST_F(ReviewStoreTest, AnotherProgramsDatabaseIsRefusedAndLeftAlone) {
     {
-        SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWriteCreate);
+        SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWriteCreate});
         raw.execute("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine')");
     }
     const QByteArray before = readFile(path());
@@ -379,6 +383,59 @@ TEST_F(ReviewStoreTest, ReadOnlyFileIsReportedAndLeftAlone) {
     EXPECT_EQ(readFile(path()), before);
 }
 
+// Each refusal names the system's own reason, found by the trainer itself where SQLite's text does not say.
+struct RefusalCase {
+    const char* name;
+    int systemErrno;
+    // Makes the folder refuse the store; whatever it returns lasts while the store is opened.
+    std::function<std::shared_ptr<void>(const QString& folder)> refuse;
+};
+
+class ReviewStoreRefusalTest : public ReviewStoreTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ReviewStoreRefusalTest, NamesTheSystemsReason) {
+    const RefusalCase& c = GetParam();
+    std::optional<ReviewStoreError> refused;
+    {
+        const std::shared_ptr<void> refusing = c.refuse(folder());
+        try {
+            ReviewStore store(folder(), quick());
+            store.recordAnswer(entry("w"), true, at(kToday));
+        } catch (const ReviewStoreError& error) {
+            refused = error;
+        }
+    }
+    QFile::setPermissions(folder(), kOpenFolder);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->fault(), ReviewFault::FolderNotWritable) << refused->text().toStdString();
+    EXPECT_TRUE(refused->text().startsWith(path())) << refused->text().toStdString();
+    EXPECT_TRUE(refused->text().contains(QStringLiteral("файл повторений нельзя записать (") +
+                                         QString::fromLocal8Bit(std::strerror(c.systemErrno)) +
+                                         QLatin1Char(')')))
+        << refused->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, ReviewStoreRefusalTest,
+                         ::testing::Values(RefusalCase{"ReadOnlyFolder", EACCES,
+                                                       [](const QString& folder) -> std::shared_ptr<void> {
+                                                           QFile::setPermissions(folder, kReadOnlyFolder);
+                                                           return std::make_shared<test::Unprivileged>();
+                                                       }},
+                                           RefusalCase{"ReadOnlyFile", EACCES,
+                                                       [](const QString& folder) -> std::shared_ptr<void> {
+                                                           { ReviewStore store(folder); }
+                                                           QFile::setPermissions(folder, kOpenFolder);
+                                                           QFile::setPermissions(ReviewStore::pathIn(folder),
+                                                                                 QFile::ReadOwner |
+                                                                                     QFile::ReadOther);
+                                                           return std::make_shared<test::Unprivileged>();
+                                                       }},
+                                           RefusalCase{"DiskThatTakesNoMoreBytes", EFBIG,
+                                                       [](const QString&) -> std::shared_ptr<void> {
+                                                           return std::make_shared<test::FileSizeLimit>(0);
+                                                       }}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(ReviewStoreTest, TwoTrainersShareTheFile) {
     ReviewStore first(folder(), quick());
     ReviewStore second(folder(), quick());
@@ -394,7 +451,7 @@ TEST_F(ReviewStoreTest, FileLockedTooLongGivesAReasonAndWorksAfterwards) {
     settings.busyTimeoutMs = 100;
     ReviewStore store(folder(), settings);
     {
-        SqliteDatabase other(path().toStdString(), SqliteOpenMode::ReadWrite);
+        SqliteDatabase other(path(), {.access = SqliteAccess::ReadWrite});
         SqliteTransaction holding(other);
         try {
             store.recordAnswer(entry("w"), true, at(kToday));
@@ -471,7 +528,7 @@ TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
         const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random));
         const std::vector<std::int64_t> reported = writer.killAfter(delay);
 
-        SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
+        SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
         ASSERT_EQ(raw.queryText("PRAGMA integrity_check"), "ok") << "round " << round;
         std::set<std::int64_t> logged;
         SqliteStatement log = raw.prepare("SELECT wall_time_ms FROM review_log WHERE wall_time_ms >= ?1");

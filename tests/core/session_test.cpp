@@ -52,7 +52,8 @@ struct OpenCase {
 class SessionOpen : public testing::TestWithParam<OpenCase> {
 protected:
     SessionOpen()
-        : m_random(1), m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock) {}
+        : m_random(1),
+          m_session(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock, dataFolder()) {}
 
     QString pathOf(const char* list) const {
         if (std::string_view(list) == "?") {
@@ -60,6 +61,8 @@ protected:
         }
         return *list == '\0' ? QString() : fixture(list);
     }
+    // Stands for ~/.local/share/kelomira.
+    QString dataFolder() const { return m_dir.filePath(QStringLiteral("data")); }
 
     QTemporaryDir m_dir;
     CountingView m_view;
@@ -163,7 +166,7 @@ TEST_F(SessionOpen, FinishedLessonRecordsItsScore) {
     EXPECT_EQ(m_session.currentRecord()->scores[0], 100);
     ASSERT_EQ(m_session.saveProgress(), std::nullopt);
 
-    Session next(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock);
+    Session next(m_view, m_random, m_dir.filePath(QStringLiteral("kelo.set")), m_clock, dataFolder());
     ASSERT_EQ(next.loadProgress(), std::nullopt);
     ASSERT_EQ(next.progress().count(), 1u);
     EXPECT_EQ(next.progress().record(0).scores[0], 100);
@@ -211,6 +214,20 @@ TEST_F(SessionOpen, OpeningAListEndsTheReview) {
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
     EXPECT_FALSE(m_session.reviewing());
     EXPECT_TRUE(m_session.lesson().lessonActive());
+}
+
+// A progress file whose folder cannot take the store: the store is made in the user's data folder, and the
+// list lesson's answers reach it there.
+TEST_F(SessionOpen, StoreGoesToTheUserDataFolderWhenTheProgressFolderRefusesIt) {
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    test::writeFile(blocker, "a file, not a folder");
+    Session blocked(m_view, m_random, blocker + QStringLiteral("/kelo.set"), m_clock, dataFolder());
+    ASSERT_EQ(blocked.openReviewStore(), std::nullopt);
+    EXPECT_TRUE(blocked.reviewAvailable());
+    ASSERT_EQ(blocked.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    blocked.answer(std::string(blocked.lesson().currentWord()->translation()));
+    EXPECT_EQ(blocked.reviewForecast().entryCount, 1);
+    EXPECT_TRUE(QFileInfo(QDir(dataFolder()).filePath(QString::fromLatin1(kReviewFileName))).size() > 0);
 }
 
 // A store that cannot be opened is reported once; lessons run as before, without review.

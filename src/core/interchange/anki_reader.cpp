@@ -1,8 +1,8 @@
 #include "interchange/anki_reader.h"
 
 #include "interchange/cell_cleaning.h"
-#include "interchange/read_only_database.h"
 #include "interchange/zstd_stream.h"
+#include "sqlite/sqlite_database.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
@@ -133,12 +133,11 @@ struct NoteType {
 using NoteTypes = std::map<std::int64_t, NoteType>;
 
 QString notACollection(const SqliteError& error) {
-    return QStringLiteral("коллекция пакета повреждена или это не база SQLite (%1)")
-        .arg(QString::fromUtf8(error.what()));
+    return QStringLiteral("коллекция пакета повреждена или это не база SQLite (%1)").arg(error.systemText());
 }
 
 // The kinds of the tables that an Anki collection must or may have, by name.
-std::map<std::string, std::string> tableKinds(ReadOnlyDatabase& database) {
+std::map<std::string, std::string> tableKinds(SqliteDatabase& database) {
     std::map<std::string, std::string> kinds;
     SqliteStatement statement = database.prepare("SELECT name, type FROM sqlite_master WHERE name IN "
                                                  "('col', 'notes', 'notetypes', 'fields')");
@@ -195,7 +194,7 @@ int notetypeKind(std::string_view config) {
 }
 
 // Schema 18 keeps note types in tables of their own.
-void readNoteTypes18(ReadOnlyDatabase& database, NoteTypes& types) {
+void readNoteTypes18(SqliteDatabase& database, NoteTypes& types) {
     SqliteStatement typeRows = database.prepare("SELECT id, name, config FROM notetypes");
     while (typeRows.step()) {
         NoteType& type = types[typeRows.int64(0)];
@@ -226,7 +225,7 @@ NoteType noteTypeFromJson(const QJsonObject& model) {
 }
 
 // Schema 11 keeps note types as JSON in col.models.
-std::optional<ImportFault> readNoteTypes11(ReadOnlyDatabase& database, NoteTypes& types) {
+std::optional<ImportFault> readNoteTypes11(SqliteDatabase& database, NoteTypes& types) {
     SqliteStatement statement = database.prepare("SELECT models FROM col");
     if (!statement.step()) {
         return fault(QStringLiteral("в коллекции нет описания типов записей"));
@@ -349,7 +348,7 @@ private:
     std::vector<ImportSource> m_groups;
 };
 
-AnkiOutcome readNotes(ReadOnlyDatabase& database, NoteGrouping& grouping) {
+AnkiOutcome readNotes(SqliteDatabase& database, NoteGrouping& grouping) {
     SqliteStatement notes = database.prepare("SELECT mid, flds FROM notes ORDER BY id");
     while (notes.step()) {
         if (std::optional<ImportFault> refused = grouping.add(notes.int64(0), notes.text(1))) {
@@ -365,7 +364,12 @@ AnkiOutcome readNotes(ReadOnlyDatabase& database, NoteGrouping& grouping) {
 
 // The collection's notes; SQLite's failures (a damaged file, one that is no database) come as SqliteError.
 AnkiOutcome readCollection(const QString& collectionPath, const AnkiLimits& limits) {
-    ReadOnlyDatabase database(collectionPath, kLongestSqliteValue);
+    // A file from elsewhere: read-only and defensive, with a cap on any value, and the collation that Anki's
+    // schema 18 declares.
+    SqliteDatabase database(collectionPath, {.access = SqliteAccess::ReadOnly,
+                                             .defensive = true,
+                                             .longestValue = kLongestSqliteValue,
+                                             .collations = {SqliteCollation::Unicase}});
     const std::map<std::string, std::string> kinds = tableKinds(database);
     const auto isTable = [&kinds](const char* name) {
         const auto found = kinds.find(name);

@@ -1,13 +1,17 @@
 #include "review/review_store.h"
 
-#include "review/sqlite_database.h"
+#include "sqlite/sqlite_database.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -97,7 +101,25 @@ QString reasonText(ReviewFault fault, const QString& detail) {
     return detail;
 }
 
+// A file step that failed for want of the right or the room to write, not for what the file holds.
+bool refusesWrites(int systemErrno) {
+    switch (systemErrno) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ReviewFault faultOf(const SqliteError& error, ReviewFault otherwise) {
+    if (error.primaryCode() == SQLITE_IOERR && refusesWrites(error.systemErrno())) {
+        return ReviewFault::FolderNotWritable;
+    }
     switch (error.primaryCode()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -117,6 +139,62 @@ ReviewFault faultOf(const SqliteError& error, ReviewFault otherwise) {
 
 [[noreturn]] void fail(const QString& path, ReviewFault fault, const QString& detail = {}) {
     throw ReviewStoreError(path, fault, reasonText(fault, detail));
+}
+
+QString systemText(int systemErrno) {
+    return QString::fromLocal8Bit(std::strerror(systemErrno));
+}
+
+// The system's own words for why the store cannot be written, since SQLite's ("unable to open database
+// file", "attempt to write a readonly database") do not say: the failed step's error number where SQLite
+// kept one, else the file and the folder (which must take the journal) tried by hand. Empty when all of
+// them would do.
+QString writeRefusal(const QString& path, int systemErrno) {
+    if (systemErrno != 0) {
+        return systemText(systemErrno);
+    }
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return systemText(errno);
+    }
+    ::close(file);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return systemText(errno);
+    }
+    return {};
+}
+
+// Turns SQLite's failure into the store's fault; `otherwise` names what a failure without a telling code
+// means at that step.
+ReviewStoreError storeError(const QString& path, const SqliteError& error, ReviewFault otherwise) {
+    const ReviewFault fault = faultOf(error, otherwise);
+    QString detail = error.systemText();
+    if (fault == ReviewFault::FolderNotWritable) {
+        const QString refusal = writeRefusal(path, error.systemErrno());
+        detail = refusal.isEmpty() ? detail : refusal;
+    }
+    return ReviewStoreError(path, fault, reasonText(fault, detail));
+}
+
+// Runs a step on the database, its SQLite failures turned into the store's faults.
+template <typename Step> auto guarded(const QString& path, ReviewFault otherwise, Step&& step) {
+    try {
+        return step();
+    } catch (const SqliteError& error) {
+        throw storeError(path, error, otherwise);
+    }
+}
+
+// Makes the new file empty before SQLite opens it, so that a folder that refuses it is known by the
+// system's own reason. An empty file is a new store.
+void makeEmptyFile(const QString& path) {
+    const int file =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (file < 0) {
+        fail(path, ReviewFault::FolderNotWritable, systemText(errno));
+    }
+    ::close(file);
 }
 
 void makeFolder(const QString& folder) {
@@ -145,7 +223,9 @@ std::int64_t schemaVersion(SqliteDatabase& database, const QString& path) {
 // passes SQLite's check goes on.
 void checkExistingFile(SqliteDatabase& database, const QString& path) {
     if (database.readOnly()) {
-        fail(path, ReviewFault::FolderNotWritable, QStringLiteral("только для чтения"));
+        const QString refusal = writeRefusal(path, 0);
+        fail(path, ReviewFault::FolderNotWritable,
+             refusal.isEmpty() ? QStringLiteral("только для чтения") : refusal);
     }
     const std::int64_t version = schemaVersion(database, path);
     if (version == 0) {
@@ -210,7 +290,7 @@ ReviewStoreError::ReviewStoreError(const QString& path, ReviewFault fault, const
     : IoError(path, reason), m_fault(fault) {}
 
 struct ReviewStore::Connection {
-    Connection(const std::string& path, SqliteOpenMode mode) : database(path, mode) {}
+    Connection(const QString& path, const SqliteOpenOptions& options) : database(path, options) {}
 
     void prepare() {
         auto make = [this](const std::string& sql) {
@@ -255,13 +335,15 @@ ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& setti
     if (exists && !info.isFile()) {
         fail(m_path, ReviewFault::NotAFile);
     }
-    try {
-        // An existing file is opened without the right to create, so nothing can take its place.
-        m_connection = std::make_unique<Connection>(QFile::encodeName(m_path).toStdString(),
-                                                    exists ? SqliteOpenMode::ReadWrite
-                                                           : SqliteOpenMode::ReadWriteCreate);
+    if (!exists) {
+        makeEmptyFile(m_path);
+    }
+    guarded(m_path, ReviewFault::Damaged, [&] {
+        // The file is there by now; it is opened without the right to create, so nothing can take its place.
+        m_connection =
+            std::make_unique<Connection>(m_path, SqliteOpenOptions{.access = SqliteAccess::ReadWrite,
+                                                                   .busyTimeoutMs = settings.busyTimeoutMs});
         SqliteDatabase& database = m_connection->database;
-        database.setBusyTimeout(settings.busyTimeoutMs);
         if (exists) {
             checkExistingFile(database, m_path);
         }
@@ -279,21 +361,13 @@ ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& setti
         database.execute("PRAGMA wal_autocheckpoint = 10000");
         upgradeSchema(database, m_path);
         m_connection->prepare();
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 ReviewStore::~ReviewStore() = default;
 
-void ReviewStore::rethrow(const std::exception& error, ReviewFault otherwise) const {
-    const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
-    const ReviewFault fault = sqlite != nullptr ? faultOf(*sqlite, otherwise) : otherwise;
-    fail(m_path, fault, QString::fromUtf8(error.what()));
-}
-
 bool ReviewStore::recordAnswer(const ReviewEntry& entry, bool right, const ReviewTime& time) {
-    try {
+    return guarded(m_path, ReviewFault::FolderNotWritable, [&] {
         SqliteTransaction transaction(m_connection->database);
         const bool counted = recordInTransaction(entry, right, time);
         // An answer that is not the day's review writes nothing, and the transaction is dropped.
@@ -301,9 +375,7 @@ bool ReviewStore::recordAnswer(const ReviewEntry& entry, bool right, const Revie
             transaction.commit();
         }
         return counted;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::FolderNotWritable);
-    }
+    });
 }
 
 // The day rule. After the last review day an answer is a review, with the days between. On that day it is
@@ -368,17 +440,15 @@ bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, cons
 }
 
 std::int64_t ReviewStore::dueCount(Day today) const {
-    try {
+    return guarded(m_path, ReviewFault::Damaged, [&] {
         ResetAfter reset(*m_connection->dueCount);
         m_connection->dueCount->bind(1, today);
         return m_connection->dueCount->step() ? m_connection->dueCount->int64(0) : 0;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 std::vector<ReviewCard> ReviewStore::dueEntries(Day today, std::int32_t limit) const {
-    try {
+    return guarded(m_path, ReviewFault::Damaged, [&] {
         SqliteStatement& query = *m_connection->dueEntries;
         ResetAfter reset(query);
         query.bind(1, today).bind(2, std::int64_t{limit});
@@ -387,13 +457,11 @@ std::vector<ReviewCard> ReviewStore::dueEntries(Day today, std::int32_t limit) c
             cards.push_back(cardFrom(query));
         }
         return cards;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 ReviewForecast ReviewStore::forecast(Day today, std::int32_t days) const {
-    try {
+    return guarded(m_path, ReviewFault::Damaged, [&] {
         ReviewForecast forecast;
         forecast.dueByDay.assign(static_cast<std::size_t>(std::max(days, 1)), 0);
         {
@@ -413,22 +481,18 @@ ReviewForecast ReviewStore::forecast(Day today, std::int32_t days) const {
         }
         forecast.entryCount = entryCount();
         return forecast;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 std::int64_t ReviewStore::entryCount() const {
-    try {
+    return guarded(m_path, ReviewFault::Damaged, [&] {
         ResetAfter reset(*m_connection->entryCount);
         return m_connection->entryCount->step() ? m_connection->entryCount->int64(0) : 0;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase) const {
-    try {
+    return guarded(m_path, ReviewFault::Damaged, [&]() -> std::optional<ReviewCard> {
         SqliteStatement& query = *m_connection->card;
         ResetAfter reset(query);
         query.bind(1, listName).bind(2, phrase);
@@ -436,9 +500,7 @@ std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::stri
             return cardFrom(query);
         }
         return std::nullopt;
-    } catch (const SqliteError& error) {
-        rethrow(error, ReviewFault::Damaged);
-    }
+    });
 }
 
 } // namespace kelo

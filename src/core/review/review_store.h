@@ -115,7 +115,6 @@ private:
     struct Connection;
 
     bool recordInTransaction(const ReviewEntry& entry, bool right, const ReviewTime& time);
-    [[noreturn]] void rethrow(const std::exception& error, ReviewFault otherwise) const;
 
     QString m_path;
     Fsrs m_fsrs;

@@ -21,8 +21,9 @@ OpenOutcome outcomeOf(OpenResult result, std::string message = {}) {
 
 } // namespace
 
-Session::Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock)
-    : m_view(view), m_progressPath(std::move(progressPath)),
+Session::Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock,
+                 QString userDataFolder)
+    : m_view(view), m_progressPath(std::move(progressPath)), m_userDataFolder(std::move(userDataFolder)),
       m_drill(m_list, m_progress, m_rules, view, random), m_clock(clock), m_review(m_recorder, view, clock) {
     m_drill.listenToAnswers(this);
 }
@@ -104,7 +105,8 @@ bool Session::spellsActiveTranslation(std::string_view text) const {
 
 std::optional<QString> Session::openReviewStore() {
     try {
-        m_reviews = std::make_unique<ReviewStore>(QFileInfo(m_progressPath).absolutePath());
+        m_reviews = openReviewStoreAt(
+            {.progressFolder = QFileInfo(m_progressPath).absolutePath(), .userDataFolder = m_userDataFolder});
     } catch (const IoError& error) {
         return error.text();
     }

@@ -7,6 +7,7 @@
 #include "progress/progress_store.h"
 #include "review/review_day.h"
 #include "review/review_lesson.h"
+#include "review/review_location.h"
 #include "review/review_store.h"
 #include "session/options.h"
 
@@ -50,7 +51,9 @@ struct ReviewOutcome {
 // goes through the view.
 class Session : private AnswerListener {
 public:
-    Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock);
+    // The review store falls back to `userDataFolder` when the progress file's folder refuses it.
+    Session(LessonView& view, RandomSource& random, QString progressPath, ReviewClock& clock,
+            QString userDataFolder);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -68,8 +71,8 @@ public:
     // that is faulty or refused leaves the progress records as they were.
     OpenOutcome openList(const QString& path);
 
-    // Opens the review store in the progress file's folder. Returns the report of a failure; lessons then
-    // run without review.
+    // Opens the review store beside the progress file, or in the user's data folder (openReviewStoreAt).
+    // Returns the report of a failure; lessons then run without review.
     std::optional<QString> openReviewStore();
     bool reviewAvailable() const { return m_reviews != nullptr; }
     // Entries due today; 0 without a store.
@@ -110,6 +113,7 @@ private:
 
     LessonView& m_view;
     const QString m_progressPath;
+    const QString m_userDataFolder;
     Options m_options;
     LessonRules m_rules;
     WordList m_list;

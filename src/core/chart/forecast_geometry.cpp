@@ -1,4 +1,4 @@
-#include "review/forecast_geometry.h"
+#include "chart/forecast_geometry.h"
 
 #include <algorithm>
 

@@ -1,32 +1,43 @@
 #pragma once
 
+#include "support/io_error.h"
+
+#include <QString>
+
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kelo {
 
-// A failed SQLite call: its extended result code and SQLite's own text of what went wrong.
-class SqliteError : public std::runtime_error {
+// A failed SQLite call on a database file: its extended result code and SQLite's own text of what went
+// wrong, and the system's error number behind it where SQLite knows one.
+class SqliteError : public IoError {
 public:
-    SqliteError(int code, const std::string& text);
+    SqliteError(const QString& path, int code, int systemErrno, const QString& text);
 
     int code() const { return m_code; }
     // The primary result code (SQLITE_BUSY, SQLITE_NOTADB...), without the extended part.
     int primaryCode() const { return m_code & 0xff; }
+    // errno of the failed file step (EACCES, ENOSPC...), or 0 when the failure was not one.
+    int systemErrno() const { return m_systemErrno; }
 
 private:
     int m_code;
+    int m_systemErrno;
 };
 
-// One prepared statement. Parameters count from 1, result columns from 0.
+class SqliteDatabase;
+
+// One prepared statement of a database, which must outlive it. Parameters count from 1, result columns
+// from 0.
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* database, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(SqliteStatement&& other) noexcept;
     SqliteStatement& operator=(SqliteStatement&&) = delete;
@@ -47,21 +58,42 @@ public:
     bool isNull(int column) const;
 
 private:
-    [[noreturn]] void fail(int code) const;
+    friend class SqliteDatabase;
+    SqliteStatement(const SqliteDatabase& database, std::string_view sql);
 
-    sqlite3* m_database;
+    const SqliteDatabase* m_database;
     sqlite3_stmt* m_statement = nullptr;
 };
 
-enum class SqliteOpenMode { ReadWrite, ReadWriteCreate };
+enum class SqliteAccess { ReadOnly, ReadWrite, ReadWriteCreate };
 
-// One connection to a database file, closed when the object goes.
+// Collations that a schema may declare and SQLite does not bring.
+enum class SqliteCollation {
+    // Anki's "unicase": Unicode case-insensitive order.
+    Unicase,
+};
+
+struct SqliteOpenOptions {
+    SqliteAccess access = SqliteAccess::ReadWrite;
+    // For a file from elsewhere: no trust in the schema's functions, no views or triggers run, and
+    // SQLite's defensive mode.
+    bool defensive = false;
+    // The longest string or blob a statement may read or make; SQLite's own limit when none.
+    std::optional<std::int64_t> longestValue = std::nullopt;
+    std::vector<SqliteCollation> collations = {};
+    // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
+    int busyTimeoutMs = 0;
+};
+
+// One connection to a database file, closed when the object goes. Every failure throws SqliteError.
 class SqliteDatabase {
 public:
-    SqliteDatabase(const std::string& path, SqliteOpenMode mode);
+    SqliteDatabase(const QString& path, const SqliteOpenOptions& options);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    const QString& path() const { return m_path; }
 
     // Runs one or more statements that give no rows worth reading.
     void execute(std::string_view sql);
@@ -70,14 +102,18 @@ public:
     std::int64_t queryInt64(std::string_view sql);
     std::string queryText(std::string_view sql);
 
-    void setBusyTimeout(int milliseconds);
     bool readOnly() const;
     std::int64_t lastInsertId() const;
-    sqlite3* handle() const { return m_database; }
 
 private:
-    [[noreturn]] void fail(int code) const;
+    friend class SqliteStatement;
+    friend class SqliteTransaction;
 
+    void configure(const SqliteOpenOptions& options);
+    // The connection's last failure; `code` stands in when SQLite kept none.
+    SqliteError lastError(int code) const;
+
+    QString m_path;
     sqlite3* m_database = nullptr;
 };
 
