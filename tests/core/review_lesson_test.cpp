@@ -101,7 +101,7 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
     m_lesson.start(
         {entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
     m_lesson.checkAnswer("wrong");
-    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note ");
+    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note \nВаш ответ: wrong");
     for (const char* answer : {"2", "3", "4"}) {
         m_lesson.checkAnswer(answer);
     }

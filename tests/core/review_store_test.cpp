@@ -245,7 +245,7 @@ TEST_F(ReviewStoreTest, NewerVersionIsRefusedAndLeftAlone) {
     }
     {
         SqliteDatabase raw(path().toStdString(), SqliteOpenMode::ReadWrite);
-        raw.execute("PRAGMA user_version = 2");
+        raw.execute("PRAGMA user_version = " + std::to_string(kReviewSchemaVersion + 1));
         raw.execute("PRAGMA journal_mode = DELETE");
     }
     const QByteArray before = readFile(path());
@@ -466,6 +466,8 @@ private:
 TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
     std::mt19937 random(2024);
     std::size_t reviewsChecked = 0;
+    // Made before the first child, so that even one killed at once leaves a store whose log can be read.
+    { ReviewStore made(folder(), quick()); }
     for (std::int64_t round = 0; round < 20; ++round) {
         KilledWriter writer(folder(), round);
         const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random));

@@ -1,0 +1,429 @@
+#include "lesson/answer_check.h"
+
+#include "text/unicode_text.h"
+
+#include <QHash>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace kelo {
+namespace {
+
+constexpr char32_t kGrave = 0x0300;
+constexpr char32_t kAcute = 0x0301;
+constexpr char32_t kDiaeresis = 0x0308;
+constexpr char32_t kCyrillicYe = 0x0435;
+
+bool isMark(char32_t code) {
+    switch (QChar::category(code)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isPunctuation(char32_t code) {
+    switch (QChar::category(code)) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The vowels that a dictionary marks with stress, after case folding.
+bool isCyrillicVowel(char32_t code) {
+    switch (code) {
+    case U'а':
+    case U'е':
+    case U'и':
+    case U'о':
+    case U'у':
+    case U'ы':
+    case U'э':
+    case U'ю':
+    case U'я':
+    case U'і':
+    case U'є':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the rules leave out a combining mark that follows `base` in a decomposed, case-folded text.
+bool dropsMark(char32_t base, char32_t mark, const AnswerRules& rules) {
+    if (rules.yoIsYe && base == kCyrillicYe && mark == kDiaeresis) {
+        return true;
+    }
+    if (!rules.ignoreAccents) {
+        return false;
+    }
+    const QChar::Script script = QChar::script(base);
+    if (script == QChar::Script_Latin || script == QChar::Script_Greek) {
+        return true;
+    }
+    return (mark == kAcute || mark == kGrave) && isCyrillicVowel(base);
+}
+
+void appendCode(QString& text, char32_t code) {
+    if (QChar::requiresSurrogates(code)) {
+        text += QChar(QChar::highSurrogate(code));
+        text += QChar(QChar::lowSurrogate(code));
+    } else {
+        text += QChar(static_cast<char16_t>(code));
+    }
+}
+
+// Applies the rules to a decomposed, case-folded text.
+QString applyRules(const QString& folded, const AnswerRules& rules) {
+    QString kept;
+    kept.reserve(folded.size());
+    char32_t base = 0;
+    // Marks over a character the rules left out go with it.
+    bool baseLeftOut = false;
+    bool spaceDue = false;
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        char32_t code = folded[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < folded.size() && folded[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(folded[i].unicode(), folded[i + 1].unicode());
+            ++i;
+        }
+        if (isMark(code)) {
+            if (!baseLeftOut && !dropsMark(base, code, rules)) {
+                appendCode(kept, code);
+            }
+            continue;
+        }
+        base = code;
+        baseLeftOut = false;
+        if (rules.ignorePunctuation) {
+            if (isPunctuation(code)) {
+                baseLeftOut = true;
+                continue;
+            }
+            if (QChar::isSpace(code)) {
+                spaceDue = !kept.isEmpty();
+                baseLeftOut = true;
+                continue;
+            }
+            if (spaceDue) {
+                kept += QLatin1Char(' ');
+                spaceDue = false;
+            }
+        }
+        appendCode(kept, code);
+    }
+    return kept;
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// ASCII has no marks and no letter Ё, so only the letter case and the punctuation rule apply.
+std::string asciiKey(std::string_view text, const AnswerRules& rules) {
+    std::string key;
+    key.reserve(text.size());
+    bool spaceDue = false;
+    for (const char c : text) {
+        const auto code = static_cast<char32_t>(c);
+        if (rules.ignorePunctuation) {
+            if (isPunctuation(code)) {
+                continue;
+            }
+            if (QChar::isSpace(code)) {
+                spaceDue = !key.empty();
+                continue;
+            }
+            if (spaceDue) {
+                key += ' ';
+                spaceDue = false;
+            }
+        }
+        key += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return key;
+}
+
+bool isSpaceByte(char c) {
+    return c == ' ';
+}
+
+std::string_view trimSpaces(std::string_view part) {
+    constexpr std::string_view kNoBreakSpace = "\u00A0";
+    for (;;) {
+        if (!part.empty() && isSpaceByte(part.front())) {
+            part.remove_prefix(1);
+        } else if (part.starts_with(kNoBreakSpace)) {
+            part.remove_prefix(kNoBreakSpace.size());
+        } else {
+            break;
+        }
+    }
+    for (;;) {
+        if (!part.empty() && isSpaceByte(part.back())) {
+            part.remove_suffix(1);
+        } else if (part.ends_with(kNoBreakSpace)) {
+            part.remove_suffix(kNoBreakSpace.size());
+        } else {
+            break;
+        }
+    }
+    return part;
+}
+
+} // namespace
+
+QString answerKey(const QString& text, const AnswerRules& rules) {
+    if (!rules.anyOn()) {
+        return answerKey(text);
+    }
+    const QString folded = text.normalized(QString::NormalizationForm_D).toCaseFolded();
+    return applyRules(folded, rules).normalized(QString::NormalizationForm_C);
+}
+
+std::string answerKey(std::string_view utf8, const AnswerRules& rules) {
+    if (!rules.anyOn()) {
+        return answerKey(utf8);
+    }
+    if (isAscii(utf8)) {
+        return asciiKey(utf8, rules);
+    }
+    return answerKey(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), rules).toStdString();
+}
+
+// Only the spaces next to each `;` are cut, so a column's own leading and trailing spaces count as today.
+std::vector<std::string_view> answerAlternatives(std::string_view column) {
+    if (column.find(';') == std::string_view::npos) {
+        return {column};
+    }
+    std::vector<std::string_view> alternatives;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = column.find(';', start);
+        std::string_view part = column.substr(start, end == std::string_view::npos ? end : end - start);
+        const bool first = start == 0;
+        const bool last = end == std::string_view::npos;
+        const std::string_view trimmed = trimSpaces(part);
+        const std::size_t lead = static_cast<std::size_t>(trimmed.data() - part.data());
+        const std::size_t trail = part.size() - lead - trimmed.size();
+        part = part.substr(first ? 0 : lead);
+        part = part.substr(0, part.size() - (last ? 0 : trail));
+        if (!trimmed.empty()) {
+            alternatives.push_back(part);
+        }
+        if (last) {
+            return alternatives;
+        }
+        start = end + 1;
+    }
+}
+
+AnswerKeys::AnswerKeys(std::string_view column, const AnswerRules& rules) : m_whole(answerKey(column, rules)) {
+    if (column.find(';') == std::string_view::npos) {
+        return;
+    }
+    for (const std::string_view alternative : answerAlternatives(column)) {
+        std::string key = answerKey(alternative, rules);
+        // A part that the rules empty (a lone dash with punctuation left out) would let an empty answer pass.
+        if (!key.empty()) {
+            m_alternatives.push_back(std::move(key));
+        }
+    }
+}
+
+bool AnswerKeys::matches(std::string_view answerKey) const {
+    return answerKey == m_whole || std::find(m_alternatives.begin(), m_alternatives.end(), answerKey) !=
+                                       m_alternatives.end();
+}
+
+namespace {
+
+// A box shows at most a thousand characters of a line, and comparing longer texts would take the box
+// seconds; the rest is left unmarked.
+constexpr std::size_t kMostComparedCharacters = 1000;
+// Edits are counted against alternatives in order until this many table cells are spent.
+constexpr std::size_t kMostEditCells = 4'000'000;
+
+// One character as a reader sees it (a letter with its marks), with its place in the UTF-8 text and the
+// number of its key; -1 for a character the rules leave out.
+struct Unit {
+    TextRange range;
+    int key = -1;
+};
+
+class UnitKeys {
+public:
+    explicit UnitKeys(const AnswerRules& rules) : m_rules(rules) {}
+
+    std::vector<Unit> split(std::string_view utf8) {
+        const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+        std::vector<Unit> units;
+        std::size_t byte = 0;
+        qsizetype from = 0;
+        for (qsizetype to = graphemes.toNextBoundary(); to > 0 && units.size() < kMostComparedCharacters;
+             to = graphemes.toNextBoundary()) {
+            const QString character = text.mid(from, to - from);
+            const auto bytes = static_cast<std::size_t>(character.toUtf8().size());
+            units.push_back({.range = {byte, bytes}, .key = keyOf(character)});
+            byte += bytes;
+            from = to;
+        }
+        if (m_rules.ignorePunctuation) {
+            collapseSpaces(units);
+        }
+        return units;
+    }
+
+private:
+    int keyOf(const QString& character) {
+        const bool space = character.at(0).isSpace();
+        const QString key = space ? QStringLiteral(" ") : answerKey(character, m_rules);
+        if (key.isEmpty()) {
+            return -1;
+        }
+        const auto found = m_numbers.constFind(key);
+        if (found != m_numbers.cend()) {
+            return *found;
+        }
+        const auto number = static_cast<int>(m_numbers.size());
+        m_numbers.insert(key, number);
+        return number;
+    }
+
+    // As the key counts them: no space at either end, one for a run.
+    void collapseSpaces(std::vector<Unit>& units) {
+        const int space = m_numbers.value(QStringLiteral(" "), -2);
+        Unit* lastKept = nullptr;
+        for (Unit& unit : units) {
+            if (unit.key == space && (lastKept == nullptr || lastKept->key == space)) {
+                unit.key = -1;
+            }
+            if (unit.key != -1) {
+                lastKept = &unit;
+            }
+        }
+        if (lastKept != nullptr && lastKept->key == space) {
+            lastKept->key = -1;
+        }
+    }
+
+    const AnswerRules& m_rules;
+    QHash<QString, int> m_numbers;
+};
+
+std::vector<int> keysOf(const std::vector<Unit>& units) {
+    std::vector<int> keys;
+    for (const Unit& unit : units) {
+        if (unit.key != -1) {
+            keys.push_back(unit.key);
+        }
+    }
+    return keys;
+}
+
+std::size_t editDistance(const std::vector<int>& a, const std::vector<int>& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Which elements of `a` a longest common subsequence with `b` takes.
+std::vector<bool> commonWith(const std::vector<int>& a, const std::vector<int>& b) {
+    const std::size_t width = b.size() + 1;
+    std::vector<std::uint16_t> length((a.size() + 1) * width, 0);
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            length[i * width + j] = a[i] == b[j] ? static_cast<std::uint16_t>(length[(i + 1) * width + j + 1] + 1)
+                                                 : std::max(length[(i + 1) * width + j], length[i * width + j + 1]);
+        }
+    }
+    std::vector<bool> common(a.size(), false);
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        if (a[i] == b[j]) {
+            common[i++] = true;
+            ++j;
+        } else if (length[(i + 1) * width + j] >= length[i * width + j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return common;
+}
+
+std::vector<int> nearestAlternative(UnitKeys& numbering, const std::vector<int>& typed, std::string_view column) {
+    std::vector<std::string_view> candidates = answerAlternatives(column);
+    if (candidates.size() > 1) {
+        candidates.push_back(column);
+    }
+    std::vector<int> nearest;
+    std::optional<std::size_t> fewest;
+    std::size_t cells = 0;
+    for (const std::string_view candidate : candidates) {
+        std::vector<int> keys = keysOf(numbering.split(candidate));
+        cells += (typed.size() + 1) * (keys.size() + 1);
+        const std::size_t edits = editDistance(typed, keys);
+        if (!fewest || edits < *fewest) {
+            fewest = edits;
+            nearest = std::move(keys);
+        }
+        if (cells > kMostEditCells) {
+            break;
+        }
+    }
+    return nearest;
+}
+
+void addRange(std::vector<TextRange>& ranges, const TextRange& range) {
+    if (!ranges.empty() && ranges.back().start + ranges.back().length == range.start) {
+        ranges.back().length += range.length;
+    } else {
+        ranges.push_back(range);
+    }
+}
+
+} // namespace
+
+std::vector<TextRange> differingCharacters(std::string_view typed, std::string_view column,
+                                           const AnswerRules& rules) {
+    UnitKeys numbering(rules);
+    const std::vector<Unit> units = numbering.split(typed);
+    const std::vector<int> typedKeys = keysOf(units);
+    const std::vector<bool> common = commonWith(typedKeys, nearestAlternative(numbering, typedKeys, column));
+    std::vector<TextRange> ranges;
+    std::size_t compared = 0;
+    for (const Unit& unit : units) {
+        if (unit.key != -1 && !common[compared++]) {
+            addRange(ranges, unit.range);
+        }
+    }
+    return ranges;
+}
+
+} // namespace kelo
