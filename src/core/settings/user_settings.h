@@ -12,7 +12,7 @@ namespace kelo {
 // What the user chooses in «Настройки» and keeps for later starts.
 struct UserSettings {
     DirectionMode directions = DirectionMode::PhraseToTranslation;
-    AnswerRules answers;
+    AnswerRules answers{};
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };
 
