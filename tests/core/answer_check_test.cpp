@@ -99,6 +99,31 @@ TEST_P(LettersOfTheirOwn, ShortIAndYoUnderEveryOption) {
 
 INSTANTIATE_TEST_SUITE_P(AllEight, LettersOfTheirOwn, testing::Range(0, 8));
 
+// Whatever the options, canonically equal texts (composed, decomposed, marks in either order) get one key,
+// and a key is its own key.
+TEST(AnswerKeyProperties, CanonicalFormsAgreeAndKeysAreStable) {
+    const std::vector<QString> texts = {
+        QStringLiteral("Ёлка, соба\u0301ка и café — всё «рядом», да?!"),
+        QStringLiteral("ΣΚΎΛΟΣ ᾴδω ΐ"),
+        QStringLiteral("Ǖber Ångström ﬁx Straße"),
+        QStringLiteral("Її Йй Ќќ Ѓѓ Ѐѐ Ѝѝ"),
+        QStringLiteral("한국어 日本語 עִבְרִית"),
+        QStringLiteral("a\u0345\u0301 \u03B1\u0301\u0345 e\u0323\u0302 e\u0302\u0323"),
+    };
+    for (int bits = 0; bits < 8; ++bits) {
+        const AnswerRules rules{
+            .ignoreAccents = (bits & 1) != 0, .yoIsYe = (bits & 2) != 0, .ignorePunctuation = (bits & 4) != 0};
+        for (const QString& text : texts) {
+            const std::string composed = text.normalized(QString::NormalizationForm_C).toStdString();
+            const std::string decomposed = text.normalized(QString::NormalizationForm_D).toStdString();
+            const std::string key = answerKey(std::string_view(composed), rules);
+            EXPECT_EQ(answerKey(std::string_view(decomposed), rules), key) << composed << " options " << bits;
+            EXPECT_EQ(answerKey(std::string_view(text.toStdString()), rules), key) << composed << " options " << bits;
+            EXPECT_EQ(answerKey(std::string_view(key), rules), key) << composed << " options " << bits;
+        }
+    }
+}
+
 struct AlternativesCase {
     const char* name;
     const char* column;

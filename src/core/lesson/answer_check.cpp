@@ -1,12 +1,15 @@
 #include "lesson/answer_check.h"
 
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace kelo {
@@ -16,20 +19,25 @@ constexpr char32_t kGrave = 0x0300;
 constexpr char32_t kAcute = 0x0301;
 constexpr char32_t kDiaeresis = 0x0308;
 constexpr char32_t kCyrillicYe = 0x0435;
+constexpr char32_t kPlaneSize = 0x10000;
 
-bool isMark(char32_t code) {
+// What the rules need to know of a character, as bits of one byte.
+constexpr std::uint8_t kMarkFlag = 1;
+constexpr std::uint8_t kPunctuationFlag = 2;
+constexpr std::uint8_t kSpaceFlag = 4;
+constexpr std::uint8_t kLatinOrGreekFlag = 8;
+constexpr std::uint8_t kDecomposesFlag = 16;
+// A text without such a character is in NFC once it is decomposed.
+constexpr std::uint8_t kComposesFlag = 32;
+
+std::uint8_t flagsOf(char32_t code) {
+    std::uint8_t flags = 0;
     switch (QChar::category(code)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
     case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isPunctuation(char32_t code) {
-    switch (QChar::category(code)) {
+        flags |= kMarkFlag;
+        break;
     case QChar::Punctuation_Connector:
     case QChar::Punctuation_Dash:
     case QChar::Punctuation_Open:
@@ -37,10 +45,53 @@ bool isPunctuation(char32_t code) {
     case QChar::Punctuation_InitialQuote:
     case QChar::Punctuation_FinalQuote:
     case QChar::Punctuation_Other:
-        return true;
+        flags |= kPunctuationFlag;
+        break;
     default:
-        return false;
+        break;
     }
+    if (QChar::isSpace(code)) {
+        flags |= kSpaceFlag;
+    }
+    const QChar::Script script = QChar::script(code);
+    if (script == QChar::Script_Latin || script == QChar::Script_Greek) {
+        flags |= kLatinOrGreekFlag;
+    }
+    if (QChar::decompositionTag(code) == QChar::Canonical) {
+        flags |= kDecomposesFlag;
+    }
+    if (code < kPlaneSize && (basicPlaneTraits()[code] & kMayDenormalizeTrait) != 0) {
+        flags |= kComposesFlag;
+    }
+    return flags;
+}
+
+// Every answer is keyed character by character, so the basic plane's flags and case folding come from
+// tables made once. Simple case folding keeps a character of the basic plane in it.
+class CharTable {
+public:
+    CharTable() {
+        for (char32_t code = 0; code < kPlaneSize; ++code) {
+            m_flags[code] = flagsOf(code);
+            m_folded[code] = static_cast<char16_t>(QChar::toCaseFolded(code));
+        }
+    }
+
+    std::uint8_t flags(char32_t code) const {
+        return code < kPlaneSize ? m_flags[code] : static_cast<std::uint8_t>(flagsOf(code) | kComposesFlag);
+    }
+    char32_t folded(char32_t code) const {
+        return code < kPlaneSize ? m_folded[code] : static_cast<char32_t>(QChar::toCaseFolded(code));
+    }
+
+private:
+    std::array<std::uint8_t, kPlaneSize> m_flags{};
+    std::array<char16_t, kPlaneSize> m_folded{};
+};
+
+const CharTable& charTable() {
+    static const std::unique_ptr<const CharTable> table = std::make_unique<const CharTable>();
+    return *table;
 }
 
 // The vowels that a dictionary marks with stress, after case folding.
@@ -63,88 +114,142 @@ bool isCyrillicVowel(char32_t code) {
     }
 }
 
-// Whether the rules leave out a combining mark that follows `base` in a decomposed, case-folded text.
-bool dropsMark(char32_t base, char32_t mark, const AnswerRules& rules) {
-    if (rules.yoIsYe && base == kCyrillicYe && mark == kDiaeresis) {
-        return true;
+// Applies the rules to the code points of a decomposed, case-folded text, one at a time.
+class RuleFilter {
+public:
+    RuleFilter(const AnswerRules& rules, const CharTable& table, std::size_t size) : m_rules(rules), m_table(table) {
+        m_kept.reserve(size);
     }
-    if (!rules.ignoreAccents) {
-        return false;
-    }
-    const QChar::Script script = QChar::script(base);
-    if (script == QChar::Script_Latin || script == QChar::Script_Greek) {
-        return true;
-    }
-    return (mark == kAcute || mark == kGrave) && isCyrillicVowel(base);
-}
 
-void appendCode(QString& text, char32_t code) {
-    if (QChar::requiresSurrogates(code)) {
-        text += QChar(QChar::highSurrogate(code));
-        text += QChar(QChar::lowSurrogate(code));
-    } else {
-        text += QChar(static_cast<char16_t>(code));
-    }
-}
+    const CharTable& table() const { return m_table; }
 
-// Applies the rules to a decomposed, case-folded text.
-QString applyRules(const QString& folded, const AnswerRules& rules) {
-    QString kept;
-    kept.reserve(folded.size());
-    char32_t base = 0;
+    void take(char32_t code) {
+        const std::uint8_t flags = m_table.flags(code);
+        if ((flags & kMarkFlag) != 0) {
+            if (!m_baseLeftOut && !dropsMark(code)) {
+                keep(code, flags);
+            }
+            return;
+        }
+        m_base = code;
+        m_baseFlags = flags;
+        m_baseLeftOut = false;
+        if (m_rules.ignorePunctuation) {
+            if ((flags & kPunctuationFlag) != 0) {
+                m_baseLeftOut = true;
+                return;
+            }
+            if ((flags & kSpaceFlag) != 0) {
+                m_spaceDue = !m_kept.empty();
+                m_baseLeftOut = true;
+                return;
+            }
+            if (m_spaceDue) {
+                keep(U' ', 0);
+                m_spaceDue = false;
+            }
+        }
+        keep(code, flags);
+    }
+
+    // The key in NFC: marks that stay are composed again with their letters.
+    std::string key() const {
+        std::string utf8;
+        utf8.reserve(m_kept.size() * 3);
+        for (const char32_t code : m_kept) {
+            appendUtf8(utf8, code);
+        }
+        if (!m_mayCompose) {
+            return utf8;
+        }
+        return normalizedUtf8(utf8);
+    }
+
+private:
+    bool dropsMark(char32_t mark) const {
+        if (m_rules.yoIsYe && m_base == kCyrillicYe && mark == kDiaeresis) {
+            return true;
+        }
+        if (!m_rules.ignoreAccents) {
+            return false;
+        }
+        if ((m_baseFlags & kLatinOrGreekFlag) != 0) {
+            return true;
+        }
+        return (mark == kAcute || mark == kGrave) && isCyrillicVowel(m_base);
+    }
+
+    void keep(char32_t code, std::uint8_t flags) {
+        m_kept.push_back(code);
+        m_mayCompose = m_mayCompose || (flags & kComposesFlag) != 0;
+    }
+
+    const AnswerRules& m_rules;
+    const CharTable& m_table;
+    std::u32string m_kept;
+    char32_t m_base = 0;
+    std::uint8_t m_baseFlags = 0;
     // Marks over a character the rules left out go with it.
-    bool baseLeftOut = false;
-    bool spaceDue = false;
-    for (qsizetype i = 0; i < folded.size(); ++i) {
-        char32_t code = folded[i].unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < folded.size() && folded[i + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(folded[i].unicode(), folded[i + 1].unicode());
+    bool m_baseLeftOut = false;
+    bool m_spaceDue = false;
+    bool m_mayCompose = false;
+};
+
+// Feeds the filter the canonical decomposition of a code point, each part case folded.
+void takeDecomposed(RuleFilter& filter, char32_t code) {
+    const char32_t folded = filter.table().folded(code);
+    if ((filter.table().flags(folded) & kDecomposesFlag) == 0) {
+        filter.take(folded);
+        return;
+    }
+    const QString parts = QChar::decomposition(folded);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        char32_t part = parts[i].unicode();
+        if (parts[i].isHighSurrogate() && i + 1 < parts.size()) {
+            part = QChar::surrogateToUcs4(parts[i], parts[i + 1]);
             ++i;
         }
-        if (isMark(code)) {
-            if (!baseLeftOut && !dropsMark(base, code, rules)) {
-                appendCode(kept, code);
-            }
-            continue;
-        }
-        base = code;
-        baseLeftOut = false;
-        if (rules.ignorePunctuation) {
-            if (isPunctuation(code)) {
-                baseLeftOut = true;
-                continue;
-            }
-            if (QChar::isSpace(code)) {
-                spaceDue = !kept.isEmpty();
-                baseLeftOut = true;
-                continue;
-            }
-            if (spaceDue) {
-                kept += QLatin1Char(' ');
-                spaceDue = false;
-            }
-        }
-        appendCode(kept, code);
+        takeDecomposed(filter, part);
     }
-    return kept;
 }
 
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return firstNonAscii(text) == text.size();
+}
+
+// Marks one after the other may stand in any order that NFC would put right; only then is the text
+// normalized first, so that canonically equal answers get equal keys.
+bool holdsMarksInARow(std::string_view utf8) {
+    const char* at = utf8.data();
+    const char* end = at + utf8.size();
+    const CharTable& table = charTable();
+    bool lastWasMark = false;
+    while (at < end) {
+        char32_t code = 0;
+        const std::size_t length = std::max<std::size_t>(decodeUtf8Char(at, end, code), 1);
+        const bool mark = (table.flags(code) & kMarkFlag) != 0;
+        if (mark && lastWasMark) {
+            return true;
+        }
+        lastWasMark = mark;
+        at += length;
+    }
+    return false;
 }
 
 // ASCII has no marks and no letter Ё, so only the letter case and the punctuation rule apply.
 std::string asciiKey(std::string_view text, const AnswerRules& rules) {
     std::string key;
     key.reserve(text.size());
+    const CharTable& table = charTable();
     bool spaceDue = false;
     for (const char c : text) {
-        const auto code = static_cast<char32_t>(c);
         if (rules.ignorePunctuation) {
-            if (isPunctuation(code)) {
+            const std::uint8_t flags = table.flags(static_cast<char32_t>(c));
+            if ((flags & kPunctuationFlag) != 0) {
                 continue;
             }
-            if (QChar::isSpace(code)) {
+            if ((flags & kSpaceFlag) != 0) {
                 spaceDue = !key.empty();
                 continue;
             }
@@ -185,14 +290,32 @@ std::string_view trimSpaces(std::string_view part) {
     return part;
 }
 
+// Decomposed, case folded and filtered in one pass over the text, which is composed again only when marks
+// stay: the key of every answer is made this way, and Qt's whole-text steps would take several passes.
+std::string keyOfNormalized(std::string_view utf8, const AnswerRules& rules) {
+    RuleFilter filter(rules, charTable(), utf8.size());
+    const char* at = utf8.data();
+    const char* end = at + utf8.size();
+    while (at < end) {
+        char32_t code = 0;
+        const std::size_t length = decodeUtf8Char(at, end, code);
+        if (length == 0) {
+            code = kReplacementChar;
+        }
+        takeDecomposed(filter, code);
+        at += std::max<std::size_t>(length, 1);
+    }
+    return filter.key();
+}
+
 } // namespace
 
 QString answerKey(const QString& text, const AnswerRules& rules) {
     if (!rules.anyOn()) {
         return answerKey(text);
     }
-    const QString folded = text.normalized(QString::NormalizationForm_D).toCaseFolded();
-    return applyRules(folded, rules).normalized(QString::NormalizationForm_C);
+    const std::string utf8 = text.toStdString();
+    return QString::fromStdString(answerKey(std::string_view(utf8), rules));
 }
 
 std::string answerKey(std::string_view utf8, const AnswerRules& rules) {
@@ -202,8 +325,12 @@ std::string answerKey(std::string_view utf8, const AnswerRules& rules) {
     if (isAscii(utf8)) {
         return asciiKey(utf8, rules);
     }
-    return answerKey(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), rules).toStdString();
+    if (holdsMarksInARow(utf8)) {
+        return keyOfNormalized(normalizedUtf8(utf8), rules);
+    }
+    return keyOfNormalized(utf8, rules);
 }
+
 
 // Only the spaces next to each `;` are cut, so a column's own leading and trailing spaces count as today.
 std::vector<std::string_view> answerAlternatives(std::string_view column) {
