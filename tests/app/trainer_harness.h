@@ -24,13 +24,17 @@ inline QString wordListPath(const char* name) {
 // its own.
 class Trainer {
 public:
-    explicit Trainer(const QStringList& arguments = {}, const QString& progressPath = {}) {
+    // The settings file is the folder's own unless one is given, so that no test reads the user's.
+    explicit Trainer(const QStringList& arguments = {}, const QString& progressPath = {},
+                     const QString& settingsPath = {}) {
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_progressPath =
             progressPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelo.set")) : progressPath;
+        m_settingsPath =
+            settingsPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelomira/kelomira.conf")) : settingsPath;
         m_app = std::make_unique<kelo::app::Application>(
-            std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath);
+            std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath, m_settingsPath);
         exitCode = m_app->readCommandLine(arguments);
     }
 
@@ -42,6 +46,7 @@ public:
     kelo::Session& session() { return window().session(); }
     const kelo::Drill& lesson() { return session().lesson(); }
     const QString& progressPath() const { return m_progressPath; }
+    const QString& settingsPath() const { return m_settingsPath; }
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
 
     template <typename T = QWidget> T* control(const char* name) {
@@ -108,6 +113,7 @@ public:
 private:
     QTemporaryDir m_folder;
     QString m_progressPath;
+    QString m_settingsPath;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<kelo::app::Application> m_app;
 };

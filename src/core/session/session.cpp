@@ -122,7 +122,8 @@ std::optional<Direction> Session::askedDirection() const {
     if (reviewing()) {
         return m_review.currentEntry()->direction;
     }
-    if (m_drill.lessonActive()) {
+    // The first question is shown while the lesson starts.
+    if (m_drill.currentWord() != nullptr) {
         return m_drill.currentDirection();
     }
     return std::nullopt;
