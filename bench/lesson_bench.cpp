@@ -19,7 +19,8 @@ using kelo::test::NullView;
 // A generated list of the given size, loaded and selected, with a drill over it.
 class BenchLesson {
 public:
-    BenchLesson(std::int32_t entries, bool exam, kelo::DirectionMode directions = {}, kelo::AnswerRules answers = {})
+    BenchLesson(std::int32_t entries, bool exam, kelo::DirectionMode directions = {},
+                kelo::AnswerRules answers = {})
         : drill(list, progress, rules, view, random) {
         rules.directions = directions;
         rules.answers = answers;
@@ -49,8 +50,9 @@ public:
                 answer = "#";
             } else {
                 const kelo::WordEntry& entry = *drill.currentWord();
-                answer.assign(drill.currentDirection() == kelo::Direction::TranslationToPhrase ? entry.phrase()
-                                                                                               : entry.translation());
+                answer.assign(drill.currentDirection() == kelo::Direction::TranslationToPhrase
+                                  ? entry.phrase()
+                                  : entry.translation());
             }
             drill.checkAnswer(answer);
         }
@@ -103,12 +105,9 @@ BENCHMARK(BM_Lesson)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMi
 
 // The same lesson both ways, every comparison option on: twice the items, every answer keyed by the rules.
 const auto* const kBothWaysLesson =
-    benchmark::RegisterBenchmark("BM_Lesson/both_ways_every_option",
-                                 [](benchmark::State& state) {
-                                     runLessons(state, false, 0, kelo::DirectionMode::BothWays, kEveryOption);
-                                 })
-        ->Arg(1'000'000)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Lesson/both_ways_every_option", [](benchmark::State& state) {
+        runLessons(state, false, 0, kelo::DirectionMode::BothWays, kEveryOption);
+    }) -> Arg(1'000'000) -> Unit(benchmark::kMillisecond);
 
 // The comparison key of a 40-character answer with every option on: accents, Ё, punctuation and spaces.
 void BM_AnswerKey(benchmark::State& state) {

@@ -54,8 +54,9 @@ CorrectionBox correctionBox(const Correction& correction, std::size_t mostCharac
     if (correction.typed.empty()) {
         const QString empty = QString::fromStdString(emptyAnswerText());
         return {.plainText = rightAnswer + QLatin1Char('\n') + prefix + empty,
-                .richText = QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")
-                                .arg(rightAnswer.toHtmlEscaped(), prefix.toHtmlEscaped(), empty.toHtmlEscaped())};
+                .richText =
+                    QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")
+                        .arg(rightAnswer.toHtmlEscaped(), prefix.toHtmlEscaped(), empty.toHtmlEscaped())};
     }
     return {.plainText = rightAnswer + QLatin1Char('\n') + prefix + cutLine(correction.typed, mostCharacters),
             .richText = QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")

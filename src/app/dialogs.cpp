@@ -23,7 +23,8 @@ void Dialogs::message(QWidget* parent, const QString& text) {
 
 // The label that shows the rich text is read by screen readers under the plain lines, markup left out.
 void Dialogs::correction(QWidget* parent, const QString& plainText, const QString& richText) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), richText, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), richText, QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::RichText);
     box.setAccessibleDescription(plainText);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {

@@ -27,15 +27,18 @@ SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : 
 void SettingsDialog::createControls() {
     m_directions = new QComboBox(this);
     m_directions->setObjectName(QStringLiteral("directions"));
-    m_directions->addItem(QStringLiteral("Слово → перевод"), static_cast<int>(DirectionMode::PhraseToTranslation));
-    m_directions->addItem(QStringLiteral("Перевод → слово"), static_cast<int>(DirectionMode::TranslationToPhrase));
+    m_directions->addItem(QStringLiteral("Слово → перевод"),
+                          static_cast<int>(DirectionMode::PhraseToTranslation));
+    m_directions->addItem(QStringLiteral("Перевод → слово"),
+                          static_cast<int>(DirectionMode::TranslationToPhrase));
     m_directions->addItem(QStringLiteral("В обе стороны"), static_cast<int>(DirectionMode::BothWays));
     auto* caption = new QLabel(QStringLiteral("&Направление"), this);
     caption->setObjectName(QStringLiteral("directionsCaption"));
     caption->setBuddy(m_directions);
     m_form->addRow(caption, m_directions);
 
-    m_ignoreAccents = addSwitch("ignoreAccents", QStringLiteral("Не различать &ударения и надстрочные знаки (é = e)"));
+    m_ignoreAccents =
+        addSwitch("ignoreAccents", QStringLiteral("Не различать &ударения и надстрочные знаки (é = e)"));
     m_yoIsYe = addSwitch("yoIsYe", QStringLiteral("&Е и Ё — одна буква"));
     m_ignorePunctuation = addSwitch("ignorePunctuation", QStringLiteral("Не различать знаки &препинания"));
 }

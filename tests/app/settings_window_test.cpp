@@ -41,9 +41,12 @@ template <typename T> T* child(QDialog& dialog, const char* name) {
 // The translations and phrases of three_words.txt, whichever column the question shows.
 QString answerTo(const QString& question) {
     static const QHash<QString, QString> answers = {
-        {QStringLiteral("cat"), QStringLiteral("кошка")},  {QStringLiteral("house"), QStringLiteral("домик")},
-        {QStringLiteral("Dog"), QStringLiteral("Собака")}, {QStringLiteral("кошка"), QStringLiteral("cat")},
-        {QStringLiteral("домик"), QStringLiteral("house")}, {QStringLiteral("Собака"), QStringLiteral("Dog")},
+        {QStringLiteral("cat"), QStringLiteral("кошка")},
+        {QStringLiteral("house"), QStringLiteral("домик")},
+        {QStringLiteral("Dog"), QStringLiteral("Собака")},
+        {QStringLiteral("кошка"), QStringLiteral("cat")},
+        {QStringLiteral("домик"), QStringLiteral("house")},
+        {QStringLiteral("Собака"), QStringLiteral("Dog")},
     };
     return answers.value(question.left(question.indexOf(QStringLiteral(" ("))));
 }
@@ -123,8 +126,9 @@ void SettingsWindowTest::dialogShowsItsControlsAndDefaults() {
         auto* caption = child<QLabel>(dialog, "directionsCaption");
         QCOMPARE(caption->text().remove(QLatin1Char('&')), kDirectionsCaption);
         QCOMPARE(caption->buddy(), directions);
-        for (const auto& [name, text] : {std::pair{"ignoreAccents", kIgnoreAccents}, std::pair{"yoIsYe", kYoIsYe},
-                                         std::pair{"ignorePunctuation", kIgnorePunctuation}}) {
+        for (const auto& [name, text] :
+             {std::pair{"ignoreAccents", kIgnoreAccents}, std::pair{"yoIsYe", kYoIsYe},
+              std::pair{"ignorePunctuation", kIgnorePunctuation}}) {
             auto* box = child<QCheckBox>(dialog, name);
             QCOMPARE(box->text().remove(QLatin1Char('&')), text);
             QCOMPARE(accessibleName(box), text);
@@ -204,7 +208,8 @@ void SettingsWindowTest::reverseLessonRunsToItsEndBox() {
     QCOMPARE(trainer.lesson().shown(), 1);
     QCOMPARE(trainer.text("answerCaption"), QStringLiteral("Слово"));
     const QString firstQuestion = trainer.text("question");
-    QVERIFY2(answerTo(firstQuestion) == QStringLiteral("cat") || answerTo(firstQuestion) == QStringLiteral("house") ||
+    QVERIFY2(answerTo(firstQuestion) == QStringLiteral("cat") ||
+                 answerTo(firstQuestion) == QStringLiteral("house") ||
                  answerTo(firstQuestion) == QStringLiteral("Dog"),
              qPrintable(firstQuestion));
     QVERIFY(trainer.text("previewHeader").startsWith(QStringLiteral("Новое слово: ")));
@@ -212,8 +217,9 @@ void SettingsWindowTest::reverseLessonRunsToItsEndBox() {
     trainer.type(QStringLiteral("неверно"));
     trainer.clickOk();
     QCOMPARE(trainer.dialogs().messages.size(), 1);
-    QVERIFY(trainer.dialogs().messages.back().startsWith(QStringLiteral("Правильный ответ: ") +
-                                                         firstQuestion.left(firstQuestion.indexOf(QStringLiteral(" (")))));
+    QVERIFY(trainer.dialogs().messages.back().startsWith(
+        QStringLiteral("Правильный ответ: ") +
+        firstQuestion.left(firstQuestion.indexOf(QStringLiteral(" (")))));
     for (int guard = 0; trainer.lesson().lessonActive() && guard < 20; ++guard) {
         trainer.type(answerTo(trainer.text("question")));
         trainer.press(Qt::Key_Return);
@@ -249,8 +255,9 @@ void SettingsWindowTest::wrongAnswerBoxShowsTheTypedAnswer_data() {
     QTest::addColumn<QStringList>("marked");
     QTest::newRow("one letter") << QStringLiteral("солнцо") << QStringLiteral("Ваш ответ: солнцо")
                                 << QStringList{QStringLiteral("о")};
-    QTest::newRow("markup is shown as typed") << QStringLiteral("<b>солнце") << QStringLiteral("Ваш ответ: <b>солнце")
-                                              << QStringList{QStringLiteral("&lt;b&gt;")};
+    QTest::newRow("markup is shown as typed")
+        << QStringLiteral("<b>солнце") << QStringLiteral("Ваш ответ: <b>солнце")
+        << QStringList{QStringLiteral("&lt;b&gt;")};
     QTest::newRow("empty") << QString() << QStringLiteral("Ваш ответ: (пусто)") << QStringList{};
 }
 

@@ -31,8 +31,8 @@ public:
         m_dialogs = dialogs.get();
         m_progressPath =
             progressPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelo.set")) : progressPath;
-        m_settingsPath =
-            settingsPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelomira/kelomira.conf")) : settingsPath;
+        m_settingsPath = settingsPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelomira/kelomira.conf"))
+                                                : settingsPath;
         m_app = std::make_unique<kelo::app::Application>(
             std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath, m_settingsPath);
         exitCode = m_app->readCommandLine(arguments);

@@ -28,7 +28,8 @@ TEST_P(AnswerKeyUnderRules, ComparesAsTheOptionsSay) {
     const KeyCase& c = GetParam();
     EXPECT_EQ(answerKey(std::string_view(c.typed), c.rules) == answerKey(std::string_view(c.column), c.rules),
               c.same)
-        << answerKey(std::string_view(c.typed), c.rules) << " / " << answerKey(std::string_view(c.column), c.rules);
+        << answerKey(std::string_view(c.typed), c.rules) << " / "
+        << answerKey(std::string_view(c.column), c.rules);
     // The text form gives the same keys as the UTF-8 one.
     EXPECT_EQ(answerKey(QString::fromUtf8(c.typed), c.rules).toStdString(),
               answerKey(std::string_view(c.typed), c.rules));
@@ -90,11 +91,14 @@ class LettersOfTheirOwn : public testing::TestWithParam<int> {};
 
 TEST_P(LettersOfTheirOwn, ShortIAndYoUnderEveryOption) {
     const int bits = GetParam();
-    const AnswerRules rules{.ignoreAccents = (bits & 1) != 0, .yoIsYe = (bits & 2) != 0, .ignorePunctuation = (bits & 4) != 0};
+    const AnswerRules rules{
+        .ignoreAccents = (bits & 1) != 0, .yoIsYe = (bits & 2) != 0, .ignorePunctuation = (bits & 4) != 0};
     EXPECT_NE(answerKey(std::string_view("йод"), rules), answerKey(std::string_view("иод"), rules));
     EXPECT_NE(answerKey(std::string_view("ЙОД"), rules), answerKey(std::string_view("иод"), rules));
-    EXPECT_EQ(answerKey(std::string_view("ёж"), rules) == answerKey(std::string_view("еж"), rules), rules.yoIsYe);
-    EXPECT_EQ(answerKey(std::string_view("ЁЖ"), rules) == answerKey(std::string_view("еж"), rules), rules.yoIsYe);
+    EXPECT_EQ(answerKey(std::string_view("ёж"), rules) == answerKey(std::string_view("еж"), rules),
+              rules.yoIsYe);
+    EXPECT_EQ(answerKey(std::string_view("ЁЖ"), rules) == answerKey(std::string_view("еж"), rules),
+              rules.yoIsYe);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEight, LettersOfTheirOwn, testing::Range(0, 8));
@@ -111,14 +115,16 @@ TEST(AnswerKeyProperties, CanonicalFormsAgreeAndKeysAreStable) {
         QStringLiteral("a\u0345\u0301 \u03B1\u0301\u0345 e\u0323\u0302 e\u0302\u0323"),
     };
     for (int bits = 0; bits < 8; ++bits) {
-        const AnswerRules rules{
-            .ignoreAccents = (bits & 1) != 0, .yoIsYe = (bits & 2) != 0, .ignorePunctuation = (bits & 4) != 0};
+        const AnswerRules rules{.ignoreAccents = (bits & 1) != 0,
+                                .yoIsYe = (bits & 2) != 0,
+                                .ignorePunctuation = (bits & 4) != 0};
         for (const QString& text : texts) {
             const std::string composed = text.normalized(QString::NormalizationForm_C).toStdString();
             const std::string decomposed = text.normalized(QString::NormalizationForm_D).toStdString();
             const std::string key = answerKey(std::string_view(composed), rules);
             EXPECT_EQ(answerKey(std::string_view(decomposed), rules), key) << composed << " options " << bits;
-            EXPECT_EQ(answerKey(std::string_view(text.toStdString()), rules), key) << composed << " options " << bits;
+            EXPECT_EQ(answerKey(std::string_view(text.toStdString()), rules), key)
+                << composed << " options " << bits;
             EXPECT_EQ(answerKey(std::string_view(key), rules), key) << composed << " options " << bits;
         }
     }
@@ -227,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DiffCase{"MissingLettersLeaveNothingToMark", kNone, "кошка; кот", "кт", "кт"},
                     DiffCase{"FirstAlternativeOnATie", kNone, "ав; вб", "аб", "а[б]"},
                     DiffCase{"WholeColumnWhenItIsNearest", kNone, "кошка; кот", "кошка, кот", "кошка[,] кот"},
-                    DiffCase{"StressMarkWithItsLetter", kNone, "собака", "соба\u0301ка!", "соб[а\u0301]ка[!]"},
+                    DiffCase{"StressMarkWithItsLetter", kNone, "собака", "соба\u0301ка!",
+                             "соб[а\u0301]ка[!]"},
                     DiffCase{"AccentsOffMarkTheLetter", kNone, "café", "cafe!", "caf[e!]"},
                     DiffCase{"AccentsOnMarkOnlyTheRest", kAccents, "café", "cafe!", "cafe[!]"},
                     DiffCase{"YoOnIsNoDifference", kYo, "ёлка", "елкы", "елк[ы]"},

@@ -761,13 +761,14 @@ TEST(DrillDirections, ReverseLessonAsksTheTranslationAndWantsThePhrase) {
     lesson.drill.checkAnswer("w");
     before = lesson.view.calls.size();
     lesson.drill.checkAnswer("W");
-    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
-                                             "RemoveSuggestion: w",
-                                             "EndLesson",
-                                             "ShowMessage: Тренировка закончена.\r\nУровень знания новых слов: 0%",
-                                             "ShowStatus: Совершено ошибок 1. Осталось выучить слов 0",
-                                             "ShowLastEntry: Дом - w n1 n2",
-                                         }));
+    EXPECT_EQ(lesson.view.since(before),
+              (std::vector<std::string>{
+                  "RemoveSuggestion: w",
+                  "EndLesson",
+                  "ShowMessage: Тренировка закончена.\r\nУровень знания новых слов: 0%",
+                  "ShowStatus: Совершено ошибок 1. Осталось выучить слов 0",
+                  "ShowLastEntry: Дом - w n1 n2",
+              }));
 }
 
 // Both ways, each entry is two items, each counted, brought in and previewed as an entry is one way.
@@ -842,17 +843,20 @@ TEST_P(DrillItemCount, StatusCountsItems) {
     EXPECT_EQ(runLesson(lesson), static_cast<std::size_t>(GetParam().items) * 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrillItemCount,
-                         testing::Values(DirectionStatusCase{"Forward", DirectionMode::PhraseToTranslation, 5},
-                                         DirectionStatusCase{"Reverse", DirectionMode::TranslationToPhrase, 5},
-                                         DirectionStatusCase{"BothWays", DirectionMode::BothWays, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillItemCount,
+    testing::Values(DirectionStatusCase{"Forward", DirectionMode::PhraseToTranslation, 5},
+                    DirectionStatusCase{"Reverse", DirectionMode::TranslationToPhrase, 5},
+                    DirectionStatusCase{"BothWays", DirectionMode::BothWays, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Alternatives both ways: any one is right, the input is bold for it, and the box shows the column whole.
 TEST(DrillAlternatives, AnyAlternativeIsRightInEitherDirection) {
-    for (const DirectionMode mode : {DirectionMode::PhraseToTranslation, DirectionMode::TranslationToPhrase}) {
+    for (const DirectionMode mode :
+         {DirectionMode::PhraseToTranslation, DirectionMode::TranslationToPhrase}) {
         const bool reverse = mode == DirectionMode::TranslationToPhrase;
-        Lesson lesson({reverse ? "кошка; кот\tcat" : "cat\tкошка; кот"}, {.learnCount = 3, .directions = mode});
+        Lesson lesson({reverse ? "кошка; кот\tcat" : "cat\tкошка; кот"},
+                      {.learnCount = 3, .directions = mode});
         lesson.drill.startLesson();
         EXPECT_TRUE(lesson.drill.isActiveTranslation("кот"));
         EXPECT_TRUE(lesson.drill.isActiveTranslation("Кошка"));

@@ -165,20 +165,20 @@ const QString kLongName = QString(120, QLatin1Char('a'));
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordNameOf,
-    testing::Values(
-        RecordNameCase{"Forward", QStringLiteral("/l/слова.txt"), DirectionMode::PhraseToTranslation, "слова.txt"},
-        RecordNameCase{"Reverse", QStringLiteral("/l/слова.txt"), DirectionMode::TranslationToPhrase,
-                       "слова.txt (обратно)"},
-        RecordNameCase{"BothWays", QStringLiteral("/l/слова.txt"), DirectionMode::BothWays,
-                       "слова.txt (в обе стороны)"},
-        RecordNameCase{"ForwardLongCutTo100", QStringLiteral("/l/") + kLongName,
-                       DirectionMode::PhraseToTranslation, std::string(100, 'a')},
-        RecordNameCase{"ReverseLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
-                       DirectionMode::TranslationToPhrase, std::string(90, 'a') + " (обратно)"},
-        RecordNameCase{"BothWaysLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
-                       DirectionMode::BothWays, std::string(84, 'a') + " (в обе стороны)"},
-        RecordNameCase{"OutsideTheCodePage", QStringLiteral("/x/\u65E5.txt"), DirectionMode::TranslationToPhrase,
-                       "&#x65E5;.txt (обратно)"}),
+    testing::Values(RecordNameCase{"Forward", QStringLiteral("/l/слова.txt"),
+                                   DirectionMode::PhraseToTranslation, "слова.txt"},
+                    RecordNameCase{"Reverse", QStringLiteral("/l/слова.txt"),
+                                   DirectionMode::TranslationToPhrase, "слова.txt (обратно)"},
+                    RecordNameCase{"BothWays", QStringLiteral("/l/слова.txt"), DirectionMode::BothWays,
+                                   "слова.txt (в обе стороны)"},
+                    RecordNameCase{"ForwardLongCutTo100", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::PhraseToTranslation, std::string(100, 'a')},
+                    RecordNameCase{"ReverseLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::TranslationToPhrase, std::string(90, 'a') + " (обратно)"},
+                    RecordNameCase{"BothWaysLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::BothWays, std::string(84, 'a') + " (в обе стороны)"},
+                    RecordNameCase{"OutsideTheCodePage", QStringLiteral("/x/\u65E5.txt"),
+                                   DirectionMode::TranslationToPhrase, "&#x65E5;.txt (обратно)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A list used only in another direction makes no record under its bare name; each direction counts its own

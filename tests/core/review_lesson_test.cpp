@@ -101,7 +101,8 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
     m_lesson.start(
         {entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
     m_lesson.checkAnswer("wrong");
-    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note \nВаш ответ: wrong");
+    EXPECT_EQ(m_view.starting("ShowMessage").back(),
+              "ShowMessage: Правильный ответ: a - 1 note \nВаш ответ: wrong");
     for (const char* answer : {"2", "3", "4"}) {
         m_lesson.checkAnswer(answer);
     }
@@ -135,7 +136,8 @@ TEST_F(ReviewLessonTest, EachItemIsAskedInItsOwnDirection) {
     ReviewEntry reverse = entry("cat", "кошка; кот", "n");
     reverse.direction = Direction::TranslationToPhrase;
     m_lesson.start({reverse, entry("dog", "собака")});
-    EXPECT_EQ(m_view.starting("AddSuggestion"), (std::vector<std::string>{"AddSuggestion: cat", "AddSuggestion: собака"}));
+    EXPECT_EQ(m_view.starting("AddSuggestion"),
+              (std::vector<std::string>{"AddSuggestion: cat", "AddSuggestion: собака"}));
     EXPECT_EQ(m_view.starting("ShowQuestion").back(), "ShowQuestion: кошка; кот (правильных ответов 0)");
     EXPECT_TRUE(m_lesson.isActiveTranslation("CAT"));
     EXPECT_FALSE(m_lesson.isActiveTranslation("кот")) << "the translation is the question";

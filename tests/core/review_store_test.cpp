@@ -231,7 +231,8 @@ TEST_F(ReviewStoreTest, EachDirectionOfAnEntryIsRememberedApart) {
     EXPECT_EQ(reversed->entry.direction, Direction::TranslationToPhrase);
     const std::vector<ReviewCard> due = store.dueEntries(kToday + 1);
     ASSERT_EQ(due.size(), 1u);
-    EXPECT_EQ(due.front().entry.direction, Direction::TranslationToPhrase) << "due entries keep their direction";
+    EXPECT_EQ(due.front().entry.direction, Direction::TranslationToPhrase)
+        << "due entries keep their direction";
     EXPECT_EQ(store.forecast(kToday).entryCount, 2) << "the forecast counts items";
 }
 
@@ -257,7 +258,11 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
         EXPECT_EQ(forecast.dueByDay[3], 1);
         EXPECT_EQ(forecast.dueByDay[16], 1);
 
-        ReviewEntry reverse{.listName = "animals.txt", .phrase = "cat", .translation = "кошка; кот", .note1 = "n1", .note2 = ""};
+        ReviewEntry reverse{.listName = "animals.txt",
+                            .phrase = "cat",
+                            .translation = "кошка; кот",
+                            .note1 = "n1",
+                            .note2 = ""};
         reverse.direction = Direction::TranslationToPhrase;
         EXPECT_TRUE(store.recordAnswer(reverse, true, at(kWritten + 5)));
         ReviewEntry forward = reverse;
@@ -270,16 +275,19 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
     EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), 2);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM entry WHERE direction = 0"), 3);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log"), 6);
-    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log JOIN entry ON entry.id = review_log.entry_id"), 6)
+    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log JOIN entry ON entry.id = review_log.entry_id"),
+              6)
         << "every log row still finds its entry";
     EXPECT_EQ(raw.queryInt64("SELECT sum(count) FROM due_tally"), 4);
-    EXPECT_EQ(raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entry') "
-                            "ORDER BY cid)"),
-              "id,list_name,phrase,direction,translation,note1,note2,stability,difficulty,due_day,"
-              "last_review_day,reps,lapses");
-    EXPECT_EQ(raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
-              "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
-              "review_log_by_entry,sqlite_autoindex_entry_1");
+    EXPECT_EQ(
+        raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entry') "
+                      "ORDER BY cid)"),
+        "id,list_name,phrase,direction,translation,note1,note2,stability,difficulty,due_day,"
+        "last_review_day,reps,lapses");
+    EXPECT_EQ(
+        raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
+        "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
+        "review_log_by_entry,sqlite_autoindex_entry_1");
     EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
 }
 

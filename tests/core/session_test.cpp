@@ -216,21 +216,24 @@ TEST_F(SessionOpen, OpeningAListEndsTheReview) {
 
 std::string answerOf(const Session& session) {
     const WordEntry& entry = *session.lesson().currentWord();
-    return std::string(session.lesson().currentDirection() == Direction::TranslationToPhrase ? entry.phrase()
-                                                                                           : entry.translation());
+    return std::string(session.lesson().currentDirection() == Direction::TranslationToPhrase
+                           ? entry.phrase()
+                           : entry.translation());
 }
 
 // Another direction starts the open list's lesson again in it, under the record of that direction; the
 // same direction, or no list open, starts nothing.
 TEST_F(SessionOpen, AnotherDirectionStartsTheOpenListAgain) {
-    EXPECT_EQ(m_session.useSettings({.directions = DirectionMode::BothWays}), std::nullopt) << "no list is open";
+    EXPECT_EQ(m_session.useSettings({.directions = DirectionMode::BothWays}), std::nullopt)
+        << "no list is open";
     EXPECT_EQ(m_session.useSettings({}), std::nullopt);
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
     m_session.answer(answerOf(m_session));
     EXPECT_EQ(m_session.useSettings({.answers = {.yoIsYe = true}}), std::nullopt) << "the options alone";
     EXPECT_EQ(m_session.lesson().shown(), 2) << "the lesson goes on";
 
-    const std::optional<OpenOutcome> turned = m_session.useSettings({.directions = DirectionMode::TranslationToPhrase});
+    const std::optional<OpenOutcome> turned =
+        m_session.useSettings({.directions = DirectionMode::TranslationToPhrase});
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->result, OpenResult::Opened);
     EXPECT_EQ(m_session.lesson().shown(), 1) << "a new lesson";

@@ -17,8 +17,8 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-constexpr auto kEveryoneMayEnter = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                   QFile::ExeOther;
+constexpr auto kEveryoneMayEnter =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
 
 class UserSettingsTest : public testing::Test {
 protected:
@@ -50,11 +50,12 @@ TEST_P(SettingsRoundTrip, WrittenSettingsAreReadBackInTheNextRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRoundTrip,
-    testing::Values(UserSettings{},
-                    UserSettings{.directions = DirectionMode::TranslationToPhrase, .answers = {.ignoreAccents = true}},
-                    UserSettings{.directions = DirectionMode::BothWays, .answers = {.yoIsYe = true}},
-                    UserSettings{.directions = DirectionMode::PhraseToTranslation,
-                                 .answers = {.ignoreAccents = true, .yoIsYe = true, .ignorePunctuation = true}}));
+    testing::Values(
+        UserSettings{},
+        UserSettings{.directions = DirectionMode::TranslationToPhrase, .answers = {.ignoreAccents = true}},
+        UserSettings{.directions = DirectionMode::BothWays, .answers = {.yoIsYe = true}},
+        UserSettings{.directions = DirectionMode::PhraseToTranslation,
+                     .answers = {.ignoreAccents = true, .yoIsYe = true, .ignorePunctuation = true}}));
 
 struct DamagedCase {
     const char* name;
@@ -71,7 +72,8 @@ TEST_P(DamagedSettings, GiveDefaultsAndAtMostOneNotice) {
     writeConfig(GetParam().content);
     const SettingsReading reading = readUserSettings(path());
     EXPECT_EQ(reading.settings, GetParam().settings);
-    EXPECT_EQ(reading.notice.has_value(), GetParam().notice) << reading.notice.value_or(QString()).toStdString();
+    EXPECT_EQ(reading.notice.has_value(), GetParam().notice)
+        << reading.notice.value_or(QString()).toStdString();
 }
 
 const UserSettings kReverseOnly{.directions = DirectionMode::TranslationToPhrase};
@@ -84,15 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"ForeignJson", "{\"theme\": \"dark\"}\n", false, {}},
         DamagedCase{"ForeignIniKeysOnly", "[window]\ngeometry=1,2,3,4\n", false, {}},
         DamagedCase{"EmptyFile", "", false, {}},
-        DamagedCase{"DirectionOfANewerVersion", "[lesson]\ndirection=mixed-order\n[answers]\nyo-is-ye=true\n", true,
-                    kYoOnly},
+        DamagedCase{"DirectionOfANewerVersion", "[lesson]\ndirection=mixed-order\n[answers]\nyo-is-ye=true\n",
+                    true, kYoOnly},
         DamagedCase{"DirectionAsANumber", "[lesson]\ndirection=1\n", true, {}},
-        DamagedCase{"SwitchNeitherTrueNorFalse", "[lesson]\ndirection=translation-to-phrase\n[answers]\n"
-                                                 "ignore-accents=sometimes\n",
+        DamagedCase{"SwitchNeitherTrueNorFalse",
+                    "[lesson]\ndirection=translation-to-phrase\n[answers]\n"
+                    "ignore-accents=sometimes\n",
                     true, kReverseOnly},
-        DamagedCase{"EveryValueUnknownGivesOneNotice", "[lesson]\ndirection=x\n[answers]\nignore-accents=x\n"
-                                                       "yo-is-ye=x\nignore-punctuation=x\n",
-                    true, {}}),
+        DamagedCase{"EveryValueUnknownGivesOneNotice",
+                    "[lesson]\ndirection=x\n[answers]\nignore-accents=x\n"
+                    "yo-is-ye=x\nignore-punctuation=x\n",
+                    true,
+                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserSettingsTest, FolderInThePlaceOfTheFileGivesDefaultsAndCannotBeWritten) {

@@ -117,7 +117,8 @@ bool isCyrillicVowel(char32_t code) {
 // Applies the rules to the code points of a decomposed, case-folded text, one at a time.
 class RuleFilter {
 public:
-    RuleFilter(const AnswerRules& rules, const CharTable& table, std::size_t size) : m_rules(rules), m_table(table) {
+    RuleFilter(const AnswerRules& rules, const CharTable& table, std::size_t size)
+        : m_rules(rules), m_table(table) {
         m_kept.reserve(size);
     }
 
@@ -331,7 +332,6 @@ std::string answerKey(std::string_view utf8, const AnswerRules& rules) {
     return keyOfNormalized(utf8, rules);
 }
 
-
 // Only the spaces next to each `;` are cut, so a column's own leading and trailing spaces count as today.
 std::vector<std::string_view> answerAlternatives(std::string_view column) {
     if (column.find(';') == std::string_view::npos) {
@@ -359,7 +359,8 @@ std::vector<std::string_view> answerAlternatives(std::string_view column) {
     }
 }
 
-AnswerKeys::AnswerKeys(std::string_view column, const AnswerRules& rules) : m_whole(answerKey(column, rules)) {
+AnswerKeys::AnswerKeys(std::string_view column, const AnswerRules& rules)
+    : m_whole(answerKey(column, rules)) {
     if (column.find(';') == std::string_view::npos) {
         return;
     }
@@ -373,8 +374,8 @@ AnswerKeys::AnswerKeys(std::string_view column, const AnswerRules& rules) : m_wh
 }
 
 bool AnswerKeys::matches(std::string_view answerKey) const {
-    return answerKey == m_whole || std::find(m_alternatives.begin(), m_alternatives.end(), answerKey) !=
-                                       m_alternatives.end();
+    return answerKey == m_whole ||
+           std::find(m_alternatives.begin(), m_alternatives.end(), answerKey) != m_alternatives.end();
 }
 
 namespace {
@@ -486,8 +487,9 @@ std::vector<bool> commonWith(const std::vector<int>& a, const std::vector<int>& 
     std::vector<std::uint16_t> length((a.size() + 1) * width, 0);
     for (std::size_t i = a.size(); i-- > 0;) {
         for (std::size_t j = b.size(); j-- > 0;) {
-            length[i * width + j] = a[i] == b[j] ? static_cast<std::uint16_t>(length[(i + 1) * width + j + 1] + 1)
-                                                 : std::max(length[(i + 1) * width + j], length[i * width + j + 1]);
+            length[i * width + j] = a[i] == b[j]
+                                        ? static_cast<std::uint16_t>(length[(i + 1) * width + j + 1] + 1)
+                                        : std::max(length[(i + 1) * width + j], length[i * width + j + 1]);
         }
     }
     std::vector<bool> common(a.size(), false);
@@ -504,7 +506,8 @@ std::vector<bool> commonWith(const std::vector<int>& a, const std::vector<int>& 
     return common;
 }
 
-std::vector<int> nearestAlternative(UnitKeys& numbering, const std::vector<int>& typed, std::string_view column) {
+std::vector<int> nearestAlternative(UnitKeys& numbering, const std::vector<int>& typed,
+                                    std::string_view column) {
     std::vector<std::string_view> candidates = answerAlternatives(column);
     if (candidates.size() > 1) {
         candidates.push_back(column);

@@ -112,7 +112,8 @@ private:
         std::string shownAnswer;
 
         ItemColumns columns() const {
-            return itemColumns(entry->phrase(), entry->translation(), entry->note1(), entry->note2(), direction);
+            return itemColumns(entry->phrase(), entry->translation(), entry->note1(), entry->note2(),
+                               direction);
         }
     };
 

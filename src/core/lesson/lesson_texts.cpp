@@ -67,7 +67,8 @@ std::string newWordMeaning(const ItemColumns& item) {
 }
 
 std::string questionText(std::string_view question, QuestionCount count, std::int32_t number) {
-    const std::string_view counted = count == QuestionCount::Showings ? kShowingsQuestion : kRightAnswersQuestion;
+    const std::string_view counted =
+        count == QuestionCount::Showings ? kShowingsQuestion : kRightAnswersQuestion;
     return joinText({question, counted, Decimal(number), ")"});
 }
 
@@ -95,7 +96,8 @@ std::string emptyAnswerText() {
 }
 
 std::string plainText(const Correction& correction) {
-    const std::string_view typed = correction.typed.empty() ? kEmptyAnswer : std::string_view(correction.typed);
+    const std::string_view typed =
+        correction.typed.empty() ? kEmptyAnswer : std::string_view(correction.typed);
     return joinText({correction.rightAnswer, "\n", kYourAnswer, typed});
 }
 

@@ -59,7 +59,8 @@ const ReviewEntry* ReviewLesson::currentEntry() const {
 
 void ReviewLesson::askNext() {
     // Every item still asked has had no right answer in this lesson.
-    m_view.showQuestion(questionText(m_entries[m_queue.front()].columns().question, QuestionCount::RightAnswers, 0));
+    m_view.showQuestion(
+        questionText(m_entries[m_queue.front()].columns().question, QuestionCount::RightAnswers, 0));
     m_view.resetInput();
 }
 
@@ -77,7 +78,8 @@ void ReviewLesson::checkAnswer(std::string_view answer) {
         m_queue.pop_front();
         m_view.removeSuggestion(entry.columns().answer);
     } else {
-        m_view.showCorrection(correctionOf(answeredEntryLine(entry), answer, entry.columns().answer, m_answerRules));
+        m_view.showCorrection(
+            correctionOf(answeredEntryLine(entry), answer, entry.columns().answer, m_answerRules));
         ++m_mistakes;
         m_asked[current].missed = true;
         requeueCurrent();

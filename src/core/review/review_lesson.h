@@ -21,9 +21,9 @@ std::optional<std::string> reviewRefusal(std::size_t dueEntries);
 // rounded down.
 std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime);
 
-// A lesson over the items due today, each in its own direction. Each is asked once; a wrong answer shows the right one and brings
-// the entry back a few questions later, until it is answered right. Every answer goes to the recorder,
-// which keeps the first of the day as the entry's review. Texts are UTF-8.
+// A lesson over the items due today, each in its own direction. Each is asked once; a wrong answer shows the
+// right one and brings the entry back a few questions later, until it is answered right. Every answer goes to
+// the recorder, which keeps the first of the day as the entry's review. Texts are UTF-8.
 class ReviewLesson {
 public:
     ReviewLesson(ReviewRecorder& recorder, LessonView& view, ReviewClock& clock, bool showLastEntry = false);

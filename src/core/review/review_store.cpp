@@ -238,8 +238,9 @@ constexpr char kCardColumns[] =
 
 // A direction this program does not know (a later version's) is asked as the first one.
 Direction directionOf(std::int64_t stored) {
-    return stored == static_cast<std::int64_t>(Direction::TranslationToPhrase) ? Direction::TranslationToPhrase
-                                                                              : Direction::PhraseToTranslation;
+    return stored == static_cast<std::int64_t>(Direction::TranslationToPhrase)
+               ? Direction::TranslationToPhrase
+               : Direction::PhraseToTranslation;
 }
 
 ReviewCard cardFrom(const SqliteStatement& row) {
@@ -274,10 +275,11 @@ struct ReviewStore::Connection {
         };
         findEntry = make("SELECT id, stability, difficulty, last_review_day FROM entry WHERE list_name = ?1 "
                          "AND phrase = ?2 AND direction = ?3");
-        insertEntry = make(
-            "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
-            "due_day, last_review_day, reps, lapses, direction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, 0, "
-            "?10)");
+        insertEntry =
+            make("INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
+                 "due_day, last_review_day, reps, lapses, direction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                 "?9, 1, 0, "
+                 "?10)");
         updateEntry = make(
             "UPDATE entry SET translation = ?2, note1 = ?3, note2 = ?4, stability = ?5, difficulty = ?6, "
             "due_day = ?7, last_review_day = ?8, reps = reps + 1, lapses = lapses + ?9 WHERE id = ?1");
@@ -486,7 +488,7 @@ std::int64_t ReviewStore::entryCount() const {
 }
 
 std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase,
-                                           Direction direction) const {
+                                            Direction direction) const {
     try {
         SqliteStatement& query = *m_connection->card;
         ResetAfter reset(query);

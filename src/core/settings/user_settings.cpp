@@ -34,12 +34,14 @@ QString wordOf(DirectionMode mode) {
 }
 
 QString readFault(const QString& path, const QString& reason) {
-    return QStringLiteral("Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2").arg(path, reason);
+    return QStringLiteral("Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
+        .arg(path, reason);
 }
 
 QString unknownValues(const QString& path) {
-    return QStringLiteral("В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них "
-                          "действуют значения по умолчанию.")
+    return QStringLiteral(
+               "В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них "
+               "действуют значения по умолчанию.")
         .arg(path);
 }
 
@@ -94,7 +96,8 @@ SettingsReading readUserSettings(const QString& path) {
         return {};
     }
     if (!info.isFile()) {
-        return {.settings = {}, .notice = readFault(path, QStringLiteral("на месте файла стоит папка или устройство"))};
+        return {.settings = {},
+                .notice = readFault(path, QStringLiteral("на месте файла стоит папка или устройство"))};
     }
     QSettings file(path, QSettings::IniFormat);
     if (file.status() == QSettings::AccessError) {
