@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -90,6 +91,7 @@ private slots:
     void correctionBoxReadsAsPlainText();
     void badSettingsFileGivesOneMessageAndTheDefaults_data();
     void badSettingsFileGivesOneMessageAndTheDefaults();
+    void settingsThatCannotBeKeptStillHold();
 };
 
 // «Настройки…» is the File menu's item above «Выход»; the menu bar keeps its three menus.
@@ -333,6 +335,26 @@ void SettingsWindowTest::badSettingsFileGivesOneMessageAndTheDefaults() {
     QVERIFY(trainer.start(wordListPath("three_words.txt")));
     QVERIFY(trainer.lesson().lessonActive());
     QCOMPARE(trainer.dialogs().errors.size(), messages);
+}
+
+// A file in the place of the settings folder: nothing to read, nothing to write. OK tells the user once,
+// and the chosen settings hold until the program ends.
+void SettingsWindowTest::settingsThatCannotBeKeptStillHold() {
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath(QStringLiteral("kelomira"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Trainer trainer({}, {}, blocker + QStringLiteral("/kelomira.conf"));
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    choose(trainer, {.direction = 1});
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY2(trainer.dialogs().errors.front().startsWith(QStringLiteral("Настройки не сохранены: ")),
+             qPrintable(trainer.dialogs().errors.front()));
+    QCOMPARE(trainer.session().settings().directions, kelo::DirectionMode::TranslationToPhrase);
+    QCOMPARE(trainer.lesson().currentDirection(), kelo::Direction::TranslationToPhrase);
+    QVERIFY(QFileInfo(blocker).isFile());
 }
 
 QTEST_MAIN(SettingsWindowTest)
