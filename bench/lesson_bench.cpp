@@ -1,5 +1,6 @@
 #include "null_lesson_view.h"
 
+#include "lesson/answer_check.h"
 #include "lesson/drill.h"
 #include "support/text_1251.h"
 
@@ -18,7 +19,11 @@ using kelo::test::NullView;
 // A generated list of the given size, loaded and selected, with a drill over it.
 class BenchLesson {
 public:
-    BenchLesson(std::int32_t entries, bool exam) : drill(list, progress, rules, view, random) {
+    BenchLesson(std::int32_t entries, bool exam, kelo::DirectionMode directions = {},
+                kelo::AnswerRules answers = {})
+        : drill(list, progress, rules, view, random) {
+        rules.directions = directions;
+        rules.answers = answers;
         // A list is examined once more lessons than this are recorded; a new record has none.
         const std::int32_t examAfter = exam ? -1 : 3;
         const QString path = dir.filePath(QStringLiteral("list.txt"));
@@ -44,7 +49,10 @@ public:
             if (wrongEvery != 0 && answers % wrongEvery == 0) {
                 answer = "#";
             } else {
-                answer.assign(drill.currentWord()->translation());
+                const kelo::WordEntry& entry = *drill.currentWord();
+                answer.assign(drill.currentDirection() == kelo::Direction::TranslationToPhrase
+                                  ? entry.phrase()
+                                  : entry.translation());
             }
             drill.checkAnswer(answer);
         }
@@ -75,8 +83,11 @@ private:
     kelo::Drill drill;
 };
 
-void runLessons(benchmark::State& state, bool exam, int wrongEvery) {
-    BenchLesson lesson(static_cast<std::int32_t>(state.range(0)), exam);
+constexpr kelo::AnswerRules kEveryOption{.ignoreAccents = true, .yoIsYe = true, .ignorePunctuation = true};
+
+void runLessons(benchmark::State& state, bool exam, int wrongEvery, kelo::DirectionMode directions = {},
+                kelo::AnswerRules answerRules = {}) {
+    BenchLesson lesson(static_cast<std::int32_t>(state.range(0)), exam, directions, answerRules);
     std::int64_t answers = 0;
     for (auto _ : state) {
         answers += lesson.run(wrongEvery);
@@ -91,6 +102,22 @@ void BM_Lesson(benchmark::State& state) {
     runLessons(state, false, 0);
 }
 BENCHMARK(BM_Lesson)->Arg(100)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same lesson both ways, every comparison option on: twice the items, every answer keyed by the rules.
+const auto* const kBothWaysLesson =
+    benchmark::RegisterBenchmark("BM_Lesson/both_ways_every_option", [](benchmark::State& state) {
+        runLessons(state, false, 0, kelo::DirectionMode::BothWays, kEveryOption);
+    }) -> Arg(1'000'000) -> Unit(benchmark::kMillisecond);
+
+// The comparison key of a 40-character answer with every option on: accents, Ё, punctuation and spaces.
+void BM_AnswerKey(benchmark::State& state) {
+    const std::string answer = "Ёлка, соба\u0301ка и café — всё «рядом», да?!";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kelo::answerKey(std::string_view(answer), kEveryOption));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnswerKey);
 
 // A whole exam, every fourth answer wrong.
 void BM_ExamLesson(benchmark::State& state) {

@@ -93,7 +93,8 @@ void BM_HugeEntryListToFirstAnswer(benchmark::State& state) {
         BenchDialogs dialogs(list);
         kelo::SeededRandom random(1);
         auto window = std::make_unique<kelo::app::MainWindow>(dialogs, random, dir.filePath("kelo.set"),
-                                                              dir.filePath("data"));
+                                                              dir.filePath("data"),
+                                                              dir.filePath("kelomira.conf"));
         state.ResumeTiming();
 
         // The first show brings up the open dialog, which chooses the list at once.

@@ -5,6 +5,7 @@
 #include "list_builder_window.h"
 #include "main_window.h"
 #include "progress/progress_location.h"
+#include "settings/user_settings.h"
 #include "support/program_files.h"
 
 #include <QApplication>
@@ -23,11 +24,11 @@ bool isListBuilderRoad(const QStringList& arguments) {
 } // namespace
 
 Application::Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random,
-                         QString progressPath, QString userDataFolder)
+                         QString progressPath, QString userDataFolder, QString settingsPath)
     : m_dialogs(std::move(dialogs)), m_random(std::move(random)) {
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     m_mainWindow = std::make_unique<MainWindow>(*m_dialogs, *m_random, std::move(progressPath),
-                                                std::move(userDataFolder));
+                                                std::move(userDataFolder), std::move(settingsPath));
 }
 
 Application::~Application() = default;
@@ -90,7 +91,7 @@ int runKelomira(const QStringList& arguments) {
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Application application(std::make_unique<Dialogs>(), std::make_unique<SeededRandom>(seed),
                             chooseProgressFile(exeFolder(), userDataFolder(), Options().settingsFile),
-                            userDataFolder());
+                            userDataFolder(), userSettingsPath());
     return application.run(arguments);
 }
 

@@ -20,11 +20,11 @@ class ListBuilderWindow;
 // and a progress file in a folder of their own.
 class Application {
 public:
-    // Gives the program its title and creates the main window, which loads the progress file. The other
-    // windows are created when first shown. A QApplication must exist.
+    // Gives the program its title and creates the main window, which loads the progress file and the
+    // settings file. The other windows are created when first shown. A QApplication must exist.
     // `userDataFolder` takes the review store when the progress file's folder refuses it.
     Application(std::unique_ptr<Dialogs> dialogs, std::unique_ptr<RandomSource> random, QString progressPath,
-                QString userDataFolder);
+                QString userDataFolder, QString settingsPath);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -49,8 +49,8 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 
-// The trainer as the executable runs it: real dialogs, a generator seeded from the clock and the progress
-// file beside the executable.
+// The trainer as the executable runs it: real dialogs, a generator seeded from the clock, the progress
+// file beside the executable and the settings in the user's configuration folder.
 int runKelomira(const QStringList& arguments);
 
 } // namespace kelo::app

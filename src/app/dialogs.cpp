@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,6 +19,18 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
 
 void Dialogs::message(QWidget* parent, const QString& text) {
     showBox(parent, QMessageBox::NoIcon, text);
+}
+
+// The label that shows the rich text is read by screen readers under the plain lines, markup left out.
+void Dialogs::correction(QWidget* parent, const QString& plainText, const QString& richText) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), richText, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::RichText);
+    box.setAccessibleDescription(plainText);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setAccessibleName(plainText);
+    }
+    box.exec();
 }
 
 // Errors keep the stop sign, so that a failed file step does not read like a remark on the material.

@@ -17,6 +17,9 @@ public:
     virtual ~Dialogs() = default;
     // A message about the user's material: caption "Kelomira", the text, one OK button, no icon.
     virtual void message(QWidget* parent, const QString& text);
+    // The box after a wrong answer: caption "Kelomira", the lines as rich text, one OK button, no icon.
+    // Screen readers get `plainText`, the same lines without marks.
+    virtual void correction(QWidget* parent, const QString& plainText, const QString& richText);
     // The report of a failed file step or another error.
     virtual void error(QWidget* parent, const QString& text);
     // A question with the buttons «Да» and «Нет», «Нет» the default; true when the user chose «Да».

@@ -2,8 +2,10 @@
 
 #include "about_window.h"
 #include "chart_window.h"
-#include "list_builder_window.h"
+#include "correction_box.h"
 #include "forecast_window.h"
+#include "list_builder_window.h"
+#include "settings_dialog.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
 #include "lesson/clock_text.h"
@@ -125,8 +127,9 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 
 } // namespace
 
-MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder)
-    : m_dialogs(dialogs),
+MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder,
+                       QString settingsPath)
+    : m_dialogs(dialogs), m_settingsPath(std::move(settingsPath)),
       m_session(*this, random, std::move(progressPath), m_reviewClock, std::move(userDataFolder)) {
     setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -144,6 +147,7 @@ MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressP
     connectSignals();
     applyDesignedSize();
     loadProgress();
+    loadSettings();
 }
 
 MainWindow::~MainWindow() = default;
@@ -254,6 +258,8 @@ void MainWindow::createMenus() {
                                Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     m_listBuilderAction =
         addItem(m_fileMenu, "listBuilderAction", QStringLiteral("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
+    m_settingsAction =
+        addItem(m_fileMenu, "settingsAction", QStringLiteral("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
     m_exitAction = addItem(m_fileMenu, "exitAction", QStringLiteral("&Выход"), Qt::CTRL | Qt::Key_Q);
     m_chartAction = bar->addAction(QStringLiteral("&График"));
     nameItem(m_chartAction, "chartAction", Qt::CTRL | Qt::Key_G);
@@ -270,6 +276,7 @@ void MainWindow::connectSignals() {
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
     connect(m_listBuilderAction, &QAction::triggered, this, &MainWindow::showListBuilder);
+    connect(m_settingsAction, &QAction::triggered, this, &MainWindow::showSettings);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::tickClock);
     connect(m_okButton, &QPushButton::clicked, this, &MainWindow::confirmAnswer);
     connect(m_pauseButton, &QPushButton::clicked, this, &MainWindow::togglePause);
@@ -299,6 +306,43 @@ void MainWindow::loadProgress() {
     }
     showStatus(m_session.statusText());
     m_okButton->setEnabled(m_session.lesson().lessonActive());
+}
+
+// A settings file that cannot be read leaves the defaults; the program starts all the same.
+void MainWindow::loadSettings() {
+    const SettingsReading reading = readUserSettings(m_settingsPath);
+    m_session.useSettings(reading.settings);
+    if (reading.notice) {
+        m_dialogs.error(this, *reading.notice);
+    }
+}
+
+void MainWindow::showSettings() {
+    SettingsDialog dialog(m_session.settings(), this);
+    if (!m_dialogs.runDialog(dialog)) {
+        return;
+    }
+    const UserSettings chosen = dialog.settings();
+    if (chosen == m_session.settings()) {
+        return;
+    }
+    // Settings that cannot be kept still hold for this run.
+    try {
+        writeUserSettings(m_settingsPath, chosen);
+    } catch (const IoError& error) {
+        m_dialogs.error(this, QStringLiteral("Настройки не сохранены: ") + error.text());
+    }
+    applySettings(chosen);
+}
+
+void MainWindow::applySettings(const UserSettings& settings) {
+    if (const std::optional<OpenOutcome> reopened = m_session.useSettings(settings)) {
+        showOpenOutcome(*reopened);
+        showReviewState();
+    }
+    if (m_session.lessonRunning()) {
+        markAnswer();
+    }
 }
 
 void MainWindow::openFirstList() {
@@ -511,6 +555,11 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
+void MainWindow::showCorrection(const Correction& correction) {
+    const CorrectionBox box = correctionBox(correction, kMostMessageCharacters);
+    m_dialogs.correction(this, box.plainText, box.richText);
+}
+
 void MainWindow::showMessage(std::string_view text) {
     const CutText shown = cutText(text, kMostMessageCharacters);
     m_dialogs.message(this, shown.cut ? shown.text + ellipsis() : shown.text);
@@ -519,6 +568,16 @@ void MainWindow::showMessage(std::string_view text) {
 // The question line shows its first line only, so a longer question is cut there.
 void MainWindow::showQuestion(std::string_view text) {
     m_question->setText(fittedText(text, m_question->font(), m_question->width()));
+    showAnswerCaption();
+}
+
+// The input's caption names the column the answer must spell, for screen readers as well.
+void MainWindow::showAnswerCaption() {
+    const std::optional<Direction> asked = m_session.askedDirection();
+    const bool phrase = asked && *asked == Direction::TranslationToPhrase;
+    m_answerCaption->setText(phrase ? QStringLiteral("Слово") : QStringLiteral("Перевод"));
+    m_answerCaption->adjustSize();
+    m_answer->setAccessibleName(m_answerCaption->text());
 }
 
 void MainWindow::showNewWord(std::string_view header, std::string_view meaning) {

@@ -30,8 +30,11 @@ class ForecastWindow;
 class MainWindow : public QMainWindow, public LessonView {
     Q_OBJECT
 public:
-    // Loads the progress file. The about and chart windows are created inside this one when first shown.
-    MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder);
+    // Loads the progress file and the user's settings from `settingsPath`. The about and chart windows are
+    // created inside this one when first shown. `userDataFolder` takes the review store when the progress
+    // file's folder refuses it.
+    MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder,
+               QString settingsPath);
     ~MainWindow() override;
 
     Session& session() { return m_session; }
@@ -53,6 +56,8 @@ public:
     void showAbout();
     void showChart();
     void showListBuilder();
+    // «Настройки»: the chosen settings are kept in the settings file and hold at once.
+    void showSettings();
     void tickClock();
     void confirmAnswer();
     void togglePause();
@@ -69,6 +74,7 @@ public:
     void showLastEntry(std::string_view text) override;
     void resetInput() override;
     void endLesson() override;
+    void showCorrection(const Correction& correction) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +96,9 @@ private:
     void confirmMarkedAnswer();
     void answer();
     void loadProgress();
+    void loadSettings();
+    void applySettings(const UserSettings& settings);
+    void showAnswerCaption();
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();
     void showReviewState();
@@ -101,6 +110,7 @@ private:
     bool saveProgressOrLeave();
 
     Dialogs& m_dialogs;
+    const QString m_settingsPath;
     SystemReviewClock m_reviewClock;
     Session m_session;
     // Children of this window; Qt deletes them with it.
@@ -130,6 +140,7 @@ private:
     QAction* m_openAction = nullptr;
     QAction* m_reviewAction = nullptr;
     QAction* m_forecastAction = nullptr;
+    QAction* m_settingsAction = nullptr;
     QAction* m_exitAction = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_aboutAction = nullptr;

@@ -47,7 +47,8 @@ int runScripted(const QStringList& arguments, Run& run) {
     ScriptedDialogs& scripted = *dialogs;
     kelo::app::Application application(std::move(dialogs), std::make_unique<kelo::SeededRandom>(1),
                                        folder.filePath(QStringLiteral("kelo.set")),
-                                       folder.filePath(QStringLiteral("data")));
+                                       folder.filePath(QStringLiteral("data")),
+                                       folder.filePath(QStringLiteral("kelomira.conf")));
     scripted.onOpen = [&application] { QTimer::singleShot(0, &application.mainWindow(), &QWidget::close); };
     const int exitCode = application.run(arguments);
     run.errors = scripted.errors;

@@ -387,7 +387,8 @@ void ImportWindowTest::listBuilderRoadOpensTheNamedFile() {
     dialogs.onDialog = pressReturn;
     kelo::app::Application app(std::move(owned), std::make_unique<kelo::SeededRandom>(1),
                                folder.filePath(QStringLiteral("kelo.set")),
-                               folder.filePath(QStringLiteral("data")));
+                               folder.filePath(QStringLiteral("data")),
+                               folder.filePath(QStringLiteral("kelomira.conf")));
     QCOMPARE(app.readCommandLine({QStringLiteral("tc"), file}), std::optional<int>(0));
     ListBuilderWindow& builder = app.listBuilderWindow();
     QVERIFY(builder.isVisible());

@@ -821,8 +821,11 @@ void MainWindowTest::hugeEntryIsShownCutButCheckedWhole() {
     trainer.clickOk();
     QCOMPARE(trainer.lesson().mistakes(), 1);
     QCOMPARE(trainer.dialogs().messages.size(), 1);
-    QVERIFY(trainer.dialogs().messages.front().endsWith(ellipsis));
-    QVERIFY(trainer.dialogs().messages.front().size() <= 1001);
+    const QStringList lines = trainer.dialogs().messages.front().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.front().endsWith(ellipsis));
+    QVERIFY(lines.front().size() <= 1001);
+    QCOMPARE(lines.back(), QStringLiteral("Ваш ответ: ") + QString::fromLatin1(translation.left(200)));
     requireCut("lastEntry");
 }
 

@@ -16,6 +16,8 @@ public:
     QStringList nextFileNames;
     QStringList openFilters;
     QStringList messages;
+    // The rich text of the boxes after a wrong answer; their plain text goes to `messages`.
+    QStringList corrections;
     QStringList errors;
     QStringList questions;
     // Given to the questions in order; once none is left, the default «Нет».
@@ -44,6 +46,10 @@ public:
         if (onMessage) {
             onMessage(text);
         }
+    }
+    void correction(QWidget* parent, const QString& plainText, const QString& richText) override {
+        corrections << richText;
+        message(parent, plainText);
     }
     void error(QWidget*, const QString& text) override { errors << text; }
     bool question(QWidget*, const QString& text) override {

@@ -24,16 +24,19 @@ inline QString wordListPath(const char* name) {
 // for the user's data folder in a folder of its own.
 class Trainer {
 public:
+    // The settings file is the folder's own unless one is given, so that no test reads the user's.
     explicit Trainer(const QStringList& arguments = {}, const QString& progressPath = {},
-                     const QString& userDataFolder = {}) {
+                     const QString& userDataFolder = {}, const QString& settingsPath = {}) {
         auto dialogs = std::make_unique<ScriptedDialogs>();
         m_dialogs = dialogs.get();
         m_progressPath =
             progressPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelo.set")) : progressPath;
         m_userDataFolder =
             userDataFolder.isEmpty() ? m_folder.filePath(QStringLiteral("data")) : userDataFolder;
-        m_app = std::make_unique<kelo::app::Application>(
-            std::move(dialogs), std::make_unique<kelo::SeededRandom>(1), m_progressPath, m_userDataFolder);
+        m_settingsPath = settingsPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelomira/kelomira.conf"))
+                                                : settingsPath;
+        m_app = std::make_unique<kelo::app::Application>(std::move(dialogs), std::make_unique<kelo::SeededRandom>(1),
+                                                         m_progressPath, m_userDataFolder, m_settingsPath);
         exitCode = m_app->readCommandLine(arguments);
     }
 
@@ -45,6 +48,7 @@ public:
     kelo::Session& session() { return window().session(); }
     const kelo::Drill& lesson() { return session().lesson(); }
     const QString& progressPath() const { return m_progressPath; }
+    const QString& settingsPath() const { return m_settingsPath; }
     QString folderPath(const QString& name) const { return m_folder.filePath(name); }
     // Stands for ~/.local/share/kelomira; nothing is made there until the trainer needs it.
     const QString& userDataFolder() const { return m_userDataFolder; }
@@ -114,6 +118,7 @@ private:
     QTemporaryDir m_folder;
     QString m_progressPath;
     QString m_userDataFolder;
+    QString m_settingsPath;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<kelo::app::Application> m_app;
 };

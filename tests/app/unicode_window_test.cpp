@@ -254,7 +254,8 @@ void UnicodeWindowTest::wrongAnswerShowsTheTranslationInSmallLetters() {
         if (!wrongGiven && asked == phrase) {
             trainer.answerWrong();
             wrongGiven = true;
-            QCOMPARE(trainer.dialogs().messages, QStringList{correction});
+            QCOMPARE(trainer.dialogs().messages,
+                     QStringList{correction + QStringLiteral("\nВаш ответ: неверно")});
         } else {
             trainer.type(answers.value(asked));
             trainer.press(Qt::Key_Return);

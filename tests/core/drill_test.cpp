@@ -100,6 +100,8 @@ struct LessonSetup {
     std::uint64_t seed = 1;
     // The list file is written in UTF-8 rather than in the code page.
     bool utf8File = false;
+    DirectionMode directions = DirectionMode::PhraseToTranslation;
+    AnswerRules answers{};
 };
 
 // Entry lines p0<TAB>t0, p1<TAB>t1, ...
@@ -118,7 +120,10 @@ public:
         : random(setup.seed), drill(list, progress, rules, view, random) {
         options.learnCount = setup.learnCount;
         options.showLastWord = setup.showLastWord;
-        rules = {.learnCount = setup.learnCount, .showLastEntry = setup.showLastWord};
+        rules = {.learnCount = setup.learnCount,
+                 .showLastEntry = setup.showLastWord,
+                 .directions = setup.directions,
+                 .answers = setup.answers};
         // A list is examined once more lessons than examAfter are recorded; a new record has none.
         options.examAfter = setup.exam ? -1 : 3;
         view.drill = &drill;
@@ -137,7 +142,12 @@ public:
         progress.selectProgress(path, options.examAfter);
     }
 
-    std::string rightAnswer() const { return std::string(drill.currentWord()->translation()); }
+    // The whole answer column of the item asked, which is always right.
+    std::string rightAnswer() const {
+        const WordEntry& entry = *drill.currentWord();
+        return std::string(drill.currentDirection() == Direction::TranslationToPhrase ? entry.phrase()
+                                                                                      : entry.translation());
+    }
     void answerRight() { drill.checkAnswer(rightAnswer()); }
     // "#" is no word character, so it never equals a translation.
     void answerWrong() { drill.checkAnswer("#"); }
@@ -247,7 +257,7 @@ TEST(DrillLesson, ExamAsksWithoutPreviewAndCountsWrongAnswers) {
     std::size_t before = lesson.view.calls.size();
     lesson.answerWrong();
     EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
-                                             "ShowMessage: Правильный ответ: w - дом n1 n2",
+                                             "ShowMessage: Правильный ответ: w - дом n1 n2\nВаш ответ: #",
                                              "ShowStatus: Совершено ошибок 1. Осталось проверить слов 1",
                                              "ClearNewWord",
                                              "ShowQuestion: w (показа слова 1)",
@@ -270,7 +280,7 @@ TEST(DrillLesson, WrongTrainingAnswerTakesAHitAwayButNotBelowZero) {
     lesson.answerWrong();
     EXPECT_EQ(lesson.currentHits(), 0);
     EXPECT_EQ(lesson.drill.mistakes(), 1);
-    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - t n1 n2");
+    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - t n1 n2\nВаш ответ: #");
     lesson.answerRight();
     lesson.answerRight();
     lesson.answerWrong();
@@ -437,7 +447,7 @@ TEST(DrillLesson, TranslationIsLowerCasedFromItsFirstAnswerOn) {
     EXPECT_TRUE(lesson.drill.isActiveTranslation("дОм"));
 
     lesson.answerWrong();
-    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - дом З1 З2");
+    EXPECT_EQ(lesson.view.last("ShowMessage"), "ShowMessage: Правильный ответ: w - дом З1 З2\nВаш ответ: #");
     EXPECT_EQ(lesson.view.last("ShowLastEntry"), "ShowLastEntry: w - дом З1 З2");
     EXPECT_EQ(lesson.drill.currentWord()->translation(), "ДОМ") << "the entry itself stays as read";
     EXPECT_TRUE(lesson.drill.isActiveTranslation("ДоМ"));
@@ -464,7 +474,7 @@ TEST_P(DrillUtf8Answers, JudgedAndShownByUnicodeRules) {
     EXPECT_EQ(lesson.drill.mistakes(), row.right ? 0 : 1);
     lesson.answerWrong();
     EXPECT_EQ(lesson.view.last("ShowMessage"),
-              std::string("ShowMessage: Правильный ответ: w - ") + row.shownTranslation + "  ");
+              std::string("ShowMessage: Правильный ответ: w - ") + row.shownTranslation + "  \nВаш ответ: #");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -720,6 +730,156 @@ TEST(DrillLesson, RandomLessonsKeepTheirInvariantsAndEnd) {
         const int expected = std::max(size - wrongAnswers, 0) * 100 / size;
         EXPECT_EQ(lesson.firstScore(), expected);
     }
+}
+
+// Everything the lesson shows is today's with the two columns exchanged.
+TEST(DrillDirections, ReverseLessonAsksTheTranslationAndWantsThePhrase) {
+    Lesson lesson({"w\tДом\tn1\tn2"},
+                  {.learnCount = 2, .showLastWord = true, .directions = DirectionMode::TranslationToPhrase});
+    lesson.drill.startLesson();
+    EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
+                                     "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
+                                     "AddSuggestion: w",
+                                     "ShowNewWord: Новое слово: Дом   |w n1 n2  ",
+                                     "ShowQuestion: Дом (правильных ответов 0)",
+                                     "ResetInput",
+                                 }));
+    EXPECT_EQ(lesson.drill.currentDirection(), Direction::TranslationToPhrase);
+    EXPECT_TRUE(lesson.drill.isActiveTranslation("W"));
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("дом")) << "the translation is the question now";
+
+    std::size_t before = lesson.view.calls.size();
+    lesson.drill.checkAnswer("дом");
+    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
+                                             "ShowMessage: Правильный ответ: Дом - w n1 n2\nВаш ответ: дом",
+                                             "ShowStatus: Совершено ошибок 1. Осталось выучить слов 1",
+                                             "ShowLastEntry: Дом - w n1 n2",
+                                             "ClearNewWord",
+                                             "ShowQuestion: Дом (правильных ответов 0)",
+                                             "ResetInput",
+                                         }));
+    lesson.drill.checkAnswer("w");
+    before = lesson.view.calls.size();
+    lesson.drill.checkAnswer("W");
+    EXPECT_EQ(lesson.view.since(before),
+              (std::vector<std::string>{
+                  "RemoveSuggestion: w",
+                  "EndLesson",
+                  "ShowMessage: Тренировка закончена.\r\nУровень знания новых слов: 0%",
+                  "ShowStatus: Совершено ошибок 1. Осталось выучить слов 0",
+                  "ShowLastEntry: Дом - w n1 n2",
+              }));
+}
+
+// Both ways, each entry is two items, each counted, brought in and previewed as an entry is one way.
+TEST(DrillDirections, BothWaysAsksEveryEntryInEachDirection) {
+    Lesson lesson(entries(3), {.learnCount = 2, .directions = DirectionMode::BothWays});
+    lesson.drill.startLesson();
+    EXPECT_EQ(lesson.drill.remaining(), 6);
+    EXPECT_EQ(lesson.view.calls.front(), "ShowStatus: Совершено ошибок 0. Осталось выучить слов 6");
+    std::set<std::pair<const WordEntry*, Direction>> asked;
+    std::size_t answers = 0;
+    for (; lesson.drill.lessonActive() && answers < kAnswerCap; ++answers) {
+        asked.insert({lesson.drill.currentWord(), lesson.drill.currentDirection()});
+        if (answers == 0) {
+            lesson.answerWrong();
+        } else {
+            lesson.answerRight();
+        }
+    }
+    EXPECT_EQ(asked.size(), 6u);
+    EXPECT_EQ(lesson.view.countOf("ShowNewWord"), 6u) << "a preview for each item";
+    EXPECT_EQ(lesson.view.countOf("AddSuggestion"), 6u);
+    EXPECT_EQ(lesson.view.countOf("RemoveSuggestion"), 6u);
+    EXPECT_EQ(lesson.firstScore(), 83) << "six items, one mistake";
+}
+
+TEST(DrillDirections, BothWaysExamAsksEachItemLearnCountTimes) {
+    Lesson lesson(entries(4), {.exam = true, .learnCount = 3, .directions = DirectionMode::BothWays});
+    lesson.drill.startLesson();
+    runLesson(lesson, 2);
+    EXPECT_EQ(lesson.drill.shown(), 4 * 2 * 3);
+    EXPECT_EQ(lesson.firstScore(), 75) << "eight items, two mistakes";
+}
+
+// The other direction of the entry just asked would show the answer just given, so it does not follow
+// while another entry is in play.
+TEST(DrillDirections, BothWaysNeverAsksAnEntryTwiceInARow) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        Lesson lesson(entries(5), {.learnCount = 3, .seed = seed, .directions = DirectionMode::BothWays});
+        lesson.drill.startLesson();
+        while (lesson.drill.lessonActive()) {
+            const WordEntry* previous = lesson.drill.currentWord();
+            const std::size_t before = lesson.view.calls.size();
+            lesson.answerRight();
+            if (!lesson.drill.lessonActive() || lesson.view.countOf("AddSuggestion", before) == 1) {
+                continue;
+            }
+            bool otherEntryInPlay = false;
+            for (std::int32_t slot = 1; slot <= kSlotCount; ++slot) {
+                const WordEntry* entry = lesson.drill.activeSlot(slot);
+                otherEntryInPlay = otherEntryInPlay || (entry != nullptr && entry != previous);
+            }
+            if (otherEntryInPlay && lesson.drill.remaining() > 1) {
+                ASSERT_NE(lesson.drill.currentWord(), previous) << "seed " << seed;
+            }
+        }
+    }
+}
+
+struct DirectionStatusCase {
+    const char* name;
+    DirectionMode mode;
+    std::int32_t items;
+};
+
+class DrillItemCount : public testing::TestWithParam<DirectionStatusCase> {};
+
+TEST_P(DrillItemCount, StatusCountsItems) {
+    Lesson lesson(entries(5), {.directions = GetParam().mode});
+    lesson.drill.startLesson();
+    EXPECT_EQ(lesson.drill.itemCount(), GetParam().items);
+    EXPECT_EQ(lesson.drill.remaining(), GetParam().items);
+    EXPECT_EQ(runLesson(lesson), static_cast<std::size_t>(GetParam().items) * 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillItemCount,
+    testing::Values(DirectionStatusCase{"Forward", DirectionMode::PhraseToTranslation, 5},
+                    DirectionStatusCase{"Reverse", DirectionMode::TranslationToPhrase, 5},
+                    DirectionStatusCase{"BothWays", DirectionMode::BothWays, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Alternatives both ways: any one is right, the input is bold for it, and the box shows the column whole.
+TEST(DrillAlternatives, AnyAlternativeIsRightInEitherDirection) {
+    for (const DirectionMode mode :
+         {DirectionMode::PhraseToTranslation, DirectionMode::TranslationToPhrase}) {
+        const bool reverse = mode == DirectionMode::TranslationToPhrase;
+        Lesson lesson({reverse ? "кошка; кот\tcat" : "cat\tкошка; кот"},
+                      {.learnCount = 3, .directions = mode});
+        lesson.drill.startLesson();
+        EXPECT_TRUE(lesson.drill.isActiveTranslation("кот"));
+        EXPECT_TRUE(lesson.drill.isActiveTranslation("Кошка"));
+        EXPECT_TRUE(lesson.drill.isActiveTranslation("кошка; кот"));
+        lesson.drill.checkAnswer("кот");
+        lesson.drill.checkAnswer("кошка");
+        EXPECT_EQ(lesson.drill.mistakes(), 0);
+        lesson.drill.checkAnswer("кошки");
+        EXPECT_EQ(lesson.view.last("ShowMessage"),
+                  "ShowMessage: Правильный ответ: cat - кошка; кот  \nВаш ответ: кошки");
+    }
+}
+
+// The options apply from the next answer: an item in play is compared by the new rules at once.
+TEST(DrillAlternatives, ChangedRulesHoldFromTheNextAnswer) {
+    Lesson lesson({"w\tёлка"}, {});
+    lesson.drill.startLesson();
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("елка"));
+    lesson.rules.answers.yoIsYe = true;
+    lesson.drill.answerRulesChanged();
+    EXPECT_TRUE(lesson.drill.isActiveTranslation("елка"));
+    lesson.drill.checkAnswer("Елка");
+    EXPECT_EQ(lesson.drill.mistakes(), 0);
 }
 
 struct PureScoreCase {

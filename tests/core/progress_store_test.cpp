@@ -1,5 +1,6 @@
 #include "progress/progress_store.h"
 
+#include "lesson/direction.h"
 #include "support/io_error.h"
 #include "support/text_1251.h"
 #include "test_support.h"
@@ -140,6 +141,61 @@ TEST(ListNameOfTest, KeepsTheNameAfterTheLastSeparatorInTheCodePage) {
     EXPECT_EQ(listNameOf(QStringLiteral("plain.txt")), "plain.txt");
     // A multi-byte character near the cut cannot leave half a character: every character is one byte.
     EXPECT_EQ(listNameOf(QStringLiteral("/") + QString(150, QChar(0x0416))).size(), 100u);
+}
+
+struct RecordNameCase {
+    const char* name;
+    QString path;
+    DirectionMode mode;
+    std::string record; // UTF-8 here, Windows-1251 in the record
+};
+
+class RecordNameOf : public testing::TestWithParam<RecordNameCase> {};
+
+// Each direction keeps a record of its own, named after the file with the direction after it, the file name
+// cut so that the whole fits the record's 100 bytes.
+TEST_P(RecordNameOf, FileNameThenTheDirection) {
+    const RecordNameCase& c = GetParam();
+    const std::string name = listNameOf(c.path, recordNameSuffix(c.mode));
+    EXPECT_EQ(name, fromUnicodeKeepingEvery(QString::fromStdString(c.record)));
+    EXPECT_LE(name.size(), kMaxListName);
+}
+
+const QString kLongName = QString(120, QLatin1Char('a'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordNameOf,
+    testing::Values(RecordNameCase{"Forward", QStringLiteral("/l/слова.txt"),
+                                   DirectionMode::PhraseToTranslation, "слова.txt"},
+                    RecordNameCase{"Reverse", QStringLiteral("/l/слова.txt"),
+                                   DirectionMode::TranslationToPhrase, "слова.txt (обратно)"},
+                    RecordNameCase{"BothWays", QStringLiteral("/l/слова.txt"), DirectionMode::BothWays,
+                                   "слова.txt (в обе стороны)"},
+                    RecordNameCase{"ForwardLongCutTo100", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::PhraseToTranslation, std::string(100, 'a')},
+                    RecordNameCase{"ReverseLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::TranslationToPhrase, std::string(90, 'a') + " (обратно)"},
+                    RecordNameCase{"BothWaysLongKeepsItsWholeSuffix", QStringLiteral("/l/") + kLongName,
+                                   DirectionMode::BothWays, std::string(84, 'a') + " (в обе стороны)"},
+                    RecordNameCase{"OutsideTheCodePage", QStringLiteral("/x/\u65E5.txt"),
+                                   DirectionMode::TranslationToPhrase, "&#x65E5;.txt (обратно)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list used only in another direction makes no record under its bare name; each direction counts its own
+// lessons towards its exam.
+TEST_F(ProgressStoreTest, DirectionsKeepRecordsAndExamsApart) {
+    const QString list = QStringLiteral("/l/words.txt");
+    m_store.selectProgress(list, 0, recordNameSuffix(DirectionMode::TranslationToPhrase));
+    m_store.appendScore(80);
+    EXPECT_EQ(m_store.findProgress("words.txt"), nullptr);
+    EXPECT_EQ(m_store.count(), 1u);
+    m_store.selectProgress(list, 0, recordNameSuffix(DirectionMode::TranslationToPhrase));
+    EXPECT_TRUE(m_store.examMode()) << "one reverse lesson is past an exam threshold of 0";
+    m_store.selectProgress(list, 0);
+    EXPECT_FALSE(m_store.examMode()) << "the bare record has no lessons";
+    m_store.selectProgress(list, 0, recordNameSuffix(DirectionMode::BothWays));
+    EXPECT_FALSE(m_store.examMode());
+    EXPECT_EQ(m_store.count(), 3u);
 }
 
 // Names the code page cannot hold used to become the same bytes, and so shared one record.

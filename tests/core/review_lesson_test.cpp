@@ -99,7 +99,8 @@ TEST_F(ReviewLessonTest, WrongAnswerShowsTheEntryAndBringsItBackAfterThreeQuesti
     m_lesson.start(
         {entry("a", "1", "note"), entry("b", "2"), entry("c", "3"), entry("d", "4"), entry("e", "5")});
     m_lesson.checkAnswer("wrong");
-    EXPECT_EQ(m_view.starting("ShowMessage").back(), "ShowMessage: Правильный ответ: a - 1 note ");
+    EXPECT_EQ(m_view.starting("ShowMessage").back(),
+              "ShowMessage: Правильный ответ: a - 1 note \nВаш ответ: wrong");
     for (const char* answer : {"2", "3", "4"}) {
         m_lesson.checkAnswer(answer);
     }
@@ -125,6 +126,38 @@ TEST_F(ReviewLessonTest, AnswersAreComparedByTheAnswerKey) {
     m_lesson.checkAnswer("ЁЖИК");
     EXPECT_FALSE(m_lesson.isActiveTranslation("ёжик")) << "an entry answered right leaves the lesson";
     m_lesson.checkAnswer("CAFE\u0301"); // decomposed é, upper case
+    EXPECT_EQ(m_lesson.rightFirstTime(), 2);
+}
+
+// A reverse item shows its translation and wants the phrase; the recorder gets it with its direction.
+TEST_F(ReviewLessonTest, EachItemIsAskedInItsOwnDirection) {
+    ReviewEntry reverse = entry("cat", "кошка; кот", "n");
+    reverse.direction = Direction::TranslationToPhrase;
+    m_lesson.start({reverse, entry("dog", "собака")});
+    EXPECT_EQ(m_view.starting("AddSuggestion"),
+              (std::vector<std::string>{"AddSuggestion: cat", "AddSuggestion: собака"}));
+    EXPECT_EQ(m_view.starting("ShowQuestion").back(), "ShowQuestion: кошка; кот (правильных ответов 0)");
+    EXPECT_TRUE(m_lesson.isActiveTranslation("CAT"));
+    EXPECT_FALSE(m_lesson.isActiveTranslation("кот")) << "the translation is the question";
+    m_lesson.checkAnswer("кот");
+    EXPECT_EQ(m_view.starting("ShowMessage").back(),
+              "ShowMessage: Правильный ответ: кошка; кот - cat n \nВаш ответ: кот");
+    m_lesson.checkAnswer("собака");
+    m_lesson.checkAnswer("Cat");
+    EXPECT_EQ(m_view.starting("RemoveSuggestion").front(), "RemoveSuggestion: собака");
+    EXPECT_FALSE(m_lesson.lessonActive());
+    EXPECT_EQ(m_lesson.mistakes(), 1);
+}
+
+// Alternatives and the user's options hold in review as in list lessons, from the next answer on.
+TEST_F(ReviewLessonTest, AlternativesAndOptionsHoldInReview) {
+    m_lesson.start({entry("cat", "кошка; кот"), entry("tree", "ёлка")});
+    EXPECT_TRUE(m_lesson.isActiveTranslation("кот"));
+    EXPECT_FALSE(m_lesson.isActiveTranslation("елка!"));
+    m_lesson.useAnswerRules({.ignoreAccents = false, .yoIsYe = true, .ignorePunctuation = true});
+    EXPECT_TRUE(m_lesson.isActiveTranslation("елка!"));
+    m_lesson.checkAnswer("кот.");
+    m_lesson.checkAnswer("Елка");
     EXPECT_EQ(m_lesson.rightFirstTime(), 2);
 }
 

@@ -220,6 +220,81 @@ TEST_F(ReviewStoreTest, ForecastCountsEachOfTheNextThirtyDays) {
     EXPECT_EQ(later.forecast(kToday).nextReviewDay, firstDue) << "the first day anything falls due";
 }
 
+// Each direction of an entry has a memory of its own, found by list, phrase and direction.
+TEST_F(ReviewStoreTest, EachDirectionOfAnEntryIsRememberedApart) {
+    ReviewStore store(folder(), quick());
+    ReviewEntry reverse = entry("w");
+    reverse.direction = Direction::TranslationToPhrase;
+    EXPECT_TRUE(store.recordAnswer(entry("w"), true, at(kToday)));
+    EXPECT_TRUE(store.recordAnswer(reverse, false, at(kToday))) << "the other direction's first review";
+    EXPECT_EQ(store.entryCount(), 2);
+    EXPECT_EQ(store.card("words.txt", "w")->due, kToday + 3);
+    const std::optional<ReviewCard> reversed = store.card("words.txt", "w", Direction::TranslationToPhrase);
+    ASSERT_TRUE(reversed);
+    EXPECT_EQ(reversed->due, kToday + 1);
+    EXPECT_EQ(reversed->entry.direction, Direction::TranslationToPhrase);
+    const std::vector<ReviewCard> due = store.dueEntries(kToday + 1);
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due.front().entry.direction, Direction::TranslationToPhrase)
+        << "due entries keep their direction";
+    EXPECT_EQ(store.forecast(kToday).entryCount, 2) << "the forecast counts items";
+}
+
+// A store written by the first schema: every entry becomes direction 0 with its memory, schedule and log,
+// tables and columns keep their names, and both directions are recorded afterwards.
+TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELO_TEST_DATA "/review/schema_version_1.sqlite"), path()));
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    constexpr Day kWritten = 2460000;
+    {
+        ReviewStore store(folder(), quick());
+        EXPECT_EQ(store.entryCount(), 3);
+        const std::optional<ReviewCard> cat = store.card("animals.txt", "cat");
+        ASSERT_TRUE(cat);
+        EXPECT_EQ(cat->entry.translation, "кошка; кот");
+        EXPECT_EQ(cat->reps, 2);
+        EXPECT_EQ(cat->due, kWritten + 17);
+        EXPECT_DOUBLE_EQ(cat->memory.stability, 13.82690327);
+        EXPECT_EQ(store.card("house.txt", "cat")->due, kWritten + 4);
+        EXPECT_FALSE(store.card("animals.txt", "cat", Direction::TranslationToPhrase));
+        const ReviewForecast forecast = store.forecast(kWritten + 1);
+        EXPECT_EQ(forecast.dueByDay[0], 1) << "the dog, due the day after";
+        EXPECT_EQ(forecast.dueByDay[3], 1);
+        EXPECT_EQ(forecast.dueByDay[16], 1);
+
+        ReviewEntry reverse{.listName = "animals.txt",
+                            .phrase = "cat",
+                            .translation = "кошка; кот",
+                            .note1 = "n1",
+                            .note2 = ""};
+        reverse.direction = Direction::TranslationToPhrase;
+        EXPECT_TRUE(store.recordAnswer(reverse, true, at(kWritten + 5)));
+        ReviewEntry forward = reverse;
+        forward.direction = Direction::PhraseToTranslation;
+        EXPECT_TRUE(store.recordAnswer(forward, true, at(kWritten + 20)));
+        EXPECT_EQ(store.card("animals.txt", "cat")->reps, 3) << "the old row goes on";
+        EXPECT_EQ(store.entryCount(), 4);
+    }
+    SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
+    EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM entry WHERE direction = 0"), 3);
+    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log"), 6);
+    EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log JOIN entry ON entry.id = review_log.entry_id"),
+              6)
+        << "every log row still finds its entry";
+    EXPECT_EQ(raw.queryInt64("SELECT sum(count) FROM due_tally"), 4);
+    EXPECT_EQ(
+        raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entry') "
+                      "ORDER BY cid)"),
+        "id,list_name,phrase,direction,translation,note1,note2,stability,difficulty,due_day,"
+        "last_review_day,reps,lapses");
+    EXPECT_EQ(
+        raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
+        "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
+        "review_log_by_entry,sqlite_autoindex_entry_1");
+    EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(ReviewStoreTest, NewFileGetsTheSchemaVersionAndWal) {
     { ReviewStore store(folder(), quick()); }
     SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
@@ -249,7 +324,7 @@ TEST_F(ReviewStoreTest, NewerVersionIsRefusedAndLeftAlone) {
     }
     {
         SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
-        raw.execute("PRAGMA user_version = 2");
+        raw.execute("PRAGMA user_version = " + std::to_string(kReviewSchemaVersion + 1));
         raw.execute("PRAGMA journal_mode = DELETE");
     }
     const QByteArray before = readFile(path());
@@ -523,6 +598,8 @@ private:
 TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
     std::mt19937 random(2024);
     std::size_t reviewsChecked = 0;
+    // Made before the first child, so that even one killed at once leaves a store whose log can be read.
+    { ReviewStore made(folder(), quick()); }
     for (std::int64_t round = 0; round < 20; ++round) {
         KilledWriter writer(folder(), round);
         const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random));

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "null_lesson_view.h"
+#include "support/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -228,6 +229,66 @@ TEST_F(SessionOpen, StoreGoesToTheUserDataFolderWhenTheProgressFolderRefusesIt) 
     blocked.answer(std::string(blocked.lesson().currentWord()->translation()));
     EXPECT_EQ(blocked.reviewForecast().entryCount, 1);
     EXPECT_TRUE(QFileInfo(QDir(dataFolder()).filePath(QString::fromLatin1(kReviewFileName))).size() > 0);
+}
+
+std::string answerOf(const Session& session) {
+    const WordEntry& entry = *session.lesson().currentWord();
+    return std::string(session.lesson().currentDirection() == Direction::TranslationToPhrase
+                           ? entry.phrase()
+                           : entry.translation());
+}
+
+// Another direction starts the open list's lesson again in it, under the record of that direction; the
+// same direction, or no list open, starts nothing.
+TEST_F(SessionOpen, AnotherDirectionStartsTheOpenListAgain) {
+    EXPECT_EQ(m_session.useSettings({.directions = DirectionMode::BothWays}), std::nullopt)
+        << "no list is open";
+    EXPECT_EQ(m_session.useSettings({}), std::nullopt);
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    m_session.answer(answerOf(m_session));
+    EXPECT_EQ(m_session.useSettings({.answers = {.yoIsYe = true}}), std::nullopt) << "the options alone";
+    EXPECT_EQ(m_session.lesson().shown(), 2) << "the lesson goes on";
+
+    const std::optional<OpenOutcome> turned =
+        m_session.useSettings({.directions = DirectionMode::TranslationToPhrase});
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->result, OpenResult::Opened);
+    EXPECT_EQ(m_session.lesson().shown(), 1) << "a new lesson";
+    EXPECT_EQ(m_session.lesson().currentDirection(), Direction::TranslationToPhrase);
+    EXPECT_EQ(m_session.currentRecord()->listName(), utf8To1251("three_words.txt (обратно)"));
+    EXPECT_EQ(*m_session.askedDirection(), Direction::TranslationToPhrase);
+
+    while (m_session.lesson().lessonActive()) {
+        m_session.answer(answerOf(m_session));
+    }
+    EXPECT_EQ(m_session.currentRecord()->lessons, 1);
+    EXPECT_EQ(m_session.progress().count(), 2u) << "the first lesson's record and the reverse one";
+}
+
+// Both ways, the review store learns each direction of an entry apart.
+TEST_F(SessionOpen, BothWaysFeedTheReviewPerItem) {
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    Options options;
+    options.learnCount = 1;
+    m_session.useOptions(options);
+    m_session.useSettings({.directions = DirectionMode::BothWays});
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    EXPECT_EQ(m_session.lesson().remaining(), 6);
+    while (m_session.lesson().lessonActive()) {
+        m_session.answer(answerOf(m_session));
+    }
+    EXPECT_EQ(m_session.currentRecord()->listName(), utf8To1251("three_words.txt (в обе стороны)"));
+    m_clock.day += 3;
+    EXPECT_EQ(m_session.dueCount(), 6) << "the title counts items";
+    EXPECT_EQ(m_session.reviewForecast().entryCount, 6);
+    ASSERT_TRUE(m_session.startReview().started);
+    int reverse = 0;
+    while (m_session.reviewing()) {
+        const ReviewEntry& asked = *m_session.review().currentEntry();
+        reverse += asked.direction == Direction::TranslationToPhrase ? 1 : 0;
+        m_session.answer(std::string(asked.columns().answer));
+    }
+    EXPECT_EQ(reverse, 3);
 }
 
 // A store that cannot be opened is reported once; lessons run as before, without review.

@@ -1,26 +1,22 @@
 #include "lesson/drill.h"
 
+#include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
-#include <initializer_list>
 #include <numeric>
 
 namespace kelo {
 
 namespace {
 
-constexpr std::string_view kNewWordHeader = "Новое слово: ";
-constexpr std::string_view kTrainingQuestion = " (правильных ответов ";
-constexpr std::string_view kExamQuestion = " (показа слова ";
-constexpr std::string_view kCorrectAnswer = "Правильный ответ: ";
-constexpr std::string_view kStatusMistakes = "Совершено ошибок ";
-constexpr std::string_view kStatusTraining = ". Осталось выучить слов ";
-constexpr std::string_view kStatusExam = ". Осталось проверить слов ";
 constexpr std::string_view kTrainingEnd = "Тренировка закончена.\r\nУровень знания новых слов: ";
 constexpr std::string_view kExamEnd = "Экзамен закончен.\r\nПравельных ответов: ";
+
+std::string percentText(std::int32_t score) {
+    return std::to_string(score) + "%";
+}
 
 } // namespace
 
@@ -43,38 +39,6 @@ std::int32_t lessonScore(const LessonTally& tally) {
     return static_cast<std::int32_t>(std::int64_t{known} * 100 / base);
 }
 
-namespace {
-
-// The decimal digits of a number, as a piece for Join.
-class Decimal {
-public:
-    explicit Decimal(std::int32_t value)
-        : m_end(std::to_chars(m_digits.data(), m_digits.data() + m_digits.size(), value).ptr) {}
-    operator std::string_view() const {
-        return {m_digits.data(), static_cast<std::size_t>(m_end - m_digits.data())};
-    }
-
-private:
-    std::array<char, 12> m_digits{};
-    char* m_end;
-};
-
-// One allocation for a text built on every answer.
-std::string join(std::initializer_list<std::string_view> pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) {
-        size += piece.size();
-    }
-    std::string text;
-    text.reserve(size);
-    for (std::string_view piece : pieces) {
-        text.append(piece);
-    }
-    return text;
-}
-
-} // namespace
-
 Drill::Drill(const WordList& list, ProgressStore& progress, const LessonRules& rules, LessonView& view,
              RandomSource& random)
     : m_list(list), m_progress(progress), m_rules(rules), m_view(view), m_random(random) {}
@@ -82,8 +46,9 @@ Drill::Drill(const WordList& list, ProgressStore& progress, const LessonRules& r
 void Drill::startLesson() {
     release();
     assert(!lessonRefusal(m_list, m_rules.learnCount));
+    m_directions = m_rules.directions;
     m_fillPhase = true;
-    m_remaining = m_list.count();
+    m_remaining = itemCount();
     resetLesson();
     m_view.showStatus(statusText());
     nextQuestion();
@@ -94,15 +59,24 @@ void Drill::release() {
     m_lessonActive = false;
     m_current = nullptr;
     m_asked = nullptr;
+    m_askedQuestion = {};
     m_slots.fill(InPlay{});
     m_pending.clear();
+}
+
+void Drill::answerRulesChanged() {
+    for (InPlay& played : m_slots) {
+        if (played.entry != nullptr) {
+            played.answerKeys = AnswerKeys(played.columns().answer, m_rules.answers);
+        }
+    }
 }
 
 void Drill::resetLesson() {
     m_mistakes = 0;
     m_shown = 0;
     m_slots.fill(InPlay{});
-    m_pending.resize(static_cast<std::size_t>(m_list.count()));
+    m_pending.resize(static_cast<std::size_t>(itemCount()));
     std::iota(m_pending.begin(), m_pending.end(), 0);
 }
 
@@ -110,7 +84,7 @@ std::optional<std::size_t> Drill::freeSlot() const {
     const auto free =
         std::find_if(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry == nullptr; });
     const auto slot = static_cast<std::size_t>(free - m_slots.begin());
-    if (free == m_slots.end() || slot >= static_cast<std::size_t>(m_list.count())) {
+    if (free == m_slots.end() || slot >= static_cast<std::size_t>(itemCount())) {
         return std::nullopt;
     }
     return slot;
@@ -118,16 +92,18 @@ std::optional<std::size_t> Drill::freeSlot() const {
 
 void Drill::nextQuestion() {
     std::optional<std::size_t> slot;
-    // Without a pending entry there is nothing to bring in; that only happens with learnCount 1, where an
-    // entry can be learned while the set still fills.
+    // Without a pending item there is nothing to bring in; that only happens with learnCount 1, where an
+    // item can be learned while the set still fills.
     if ((m_remaining >= kSlotCount || m_fillPhase) && (slot = freeSlot()) && !m_pending.empty()) {
         bringIn(*slot);
     } else {
         m_fillPhase = false;
         m_current = drawRepeat();
-        m_asked = m_current->entry;
         m_view.clearNewWord();
     }
+    m_asked = m_current->entry;
+    m_askedDirection = m_current->direction;
+    m_askedQuestion = m_current->columns().question;
     ++m_shown;
     m_view.showQuestion(questionText(*m_current));
     m_view.resetInput();
@@ -135,41 +111,59 @@ void Drill::nextQuestion() {
 
 void Drill::bringIn(std::size_t slot) {
     const auto pick = m_random.below(static_cast<std::uint32_t>(m_pending.size()));
-    const WordEntry& entry = m_list.entry(m_pending[pick]);
+    const std::int32_t item = m_pending[pick];
     m_pending[pick] = m_pending.back();
     m_pending.pop_back();
 
     InPlay& played = m_slots[slot];
-    played = InPlay{
-        .entry = &entry, .hits = 0, .answerKey = answerKey(entry.translation()), .shownTranslation = {}};
+    played = InPlay{};
+    switch (m_directions) {
+    case DirectionMode::PhraseToTranslation:
+        played.entry = &m_list.entry(item);
+        break;
+    case DirectionMode::TranslationToPhrase:
+        played.entry = &m_list.entry(item);
+        played.direction = Direction::TranslationToPhrase;
+        break;
+    case DirectionMode::BothWays:
+        played.entry = &m_list.entry(item / 2);
+        played.direction = static_cast<Direction>(item % 2);
+        break;
+    }
+    const ItemColumns columns = played.columns();
+    played.answerKeys = AnswerKeys(columns.answer, m_rules.answers);
     m_current = &played;
-    m_asked = &entry;
-    m_view.addSuggestion(entry.translation());
+    m_view.addSuggestion(columns.answer);
     if (!m_progress.examMode()) {
-        m_view.showNewWord(join({kNewWordHeader, entry.phrase(), "   "}),
-                           join({entry.translation(), " ", entry.note1(), " ", entry.note2(), "  "}));
+        m_view.showNewWord(newWordHeader(columns), newWordMeaning(columns));
     }
 }
 
-// A random entry of the set, not with the phrase just asked unless it is the last one left. When only
-// entries with that phrase are left (a list may repeat a phrase), any of them will do.
+// A random item of the set, neither of the entry nor with the question just asked unless it is the last
+// one left. When only such items are left (a list may repeat a phrase), any of them will do.
 Drill::InPlay* Drill::drawRepeat() {
     assert(std::any_of(m_slots.begin(), m_slots.end(), [](const InPlay& p) { return p.entry != nullptr; }));
-    const bool anyWillDo = m_remaining == 1 || !setHoldsOtherPhrase();
+    const bool anyWillDo = m_remaining == 1 || !setHoldsOther();
     for (;;) {
         InPlay& played = m_slots[m_random.below(static_cast<std::uint32_t>(kSlotCount))];
-        if (played.entry != nullptr && (anyWillDo || played.entry->phrase() != m_asked->phrase())) {
+        if (played.entry != nullptr && (anyWillDo || !followsLastAsked(played))) {
             return &played;
         }
     }
 }
 
-bool Drill::setHoldsOtherPhrase() const {
+// Asked one way, an item of the same entry always has the same question; both ways, the other direction
+// of the entry just asked would show the answer just given.
+bool Drill::followsLastAsked(const InPlay& played) const {
+    return played.entry == m_asked || played.columns().question == m_askedQuestion;
+}
+
+bool Drill::setHoldsOther() const {
     if (m_asked == nullptr) {
         return false;
     }
     return std::any_of(m_slots.begin(), m_slots.end(), [this](const InPlay& played) {
-        return played.entry != nullptr && played.entry->phrase() != m_asked->phrase();
+        return played.entry != nullptr && !followsLastAsked(played);
     });
 }
 
@@ -178,17 +172,17 @@ void Drill::checkAnswer(std::string_view answer) {
         return;
     }
     InPlay& played = *m_current;
-    if (played.shownTranslation.empty()) {
-        played.shownTranslation = lowerCaseText(played.entry->translation());
+    if (played.shownAnswer.empty()) {
+        played.shownAnswer = lowerCaseText(played.columns().answer);
     }
-    const bool right = answerKey(answer) == played.answerKey;
+    const bool right = played.answerKeys.matches(answerKey(answer, m_rules.answers));
     if (m_listener != nullptr) {
-        m_listener->judged(*played.entry, right);
+        m_listener->judged(*played.entry, played.direction, right);
     }
     bool learned = false;
     if (right || m_progress.examMode()) {
         if (!right) {
-            correct(played);
+            correct(played, answer);
         }
         if (played.hits == m_rules.learnCount - 1) {
             learn(played);
@@ -199,7 +193,7 @@ void Drill::checkAnswer(std::string_view answer) {
             finishLesson();
         }
     } else {
-        correct(played);
+        correct(played, answer);
         played.hits = std::max(played.hits - 1, 0);
     }
     m_view.showStatus(statusText());
@@ -215,50 +209,50 @@ void Drill::checkAnswer(std::string_view answer) {
     }
 }
 
-void Drill::correct(const InPlay& played) {
-    m_view.showMessage(join({kCorrectAnswer, entryText(played)}));
+void Drill::correct(const InPlay& played, std::string_view answer) {
+    m_view.showCorrection(correctionOf(entryText(played), answer, played.columns().answer, m_rules.answers));
     ++m_mistakes;
 }
 
 void Drill::learn(InPlay& played) {
     --m_remaining;
-    m_view.removeSuggestion(played.shownTranslation);
+    m_view.removeSuggestion(played.shownAnswer);
 }
 
 void Drill::finishLesson() {
     m_view.endLesson();
     const bool exam = m_progress.examMode();
     const std::int32_t score = lessonScore({.exam = exam,
-                                            .entries = m_list.count(),
+                                            .entries = itemCount(),
                                             .shown = m_shown,
                                             .mistakes = m_mistakes,
                                             .learnCount = m_rules.learnCount});
     m_progress.appendScore(score);
-    m_view.showMessage(join({exam ? kExamEnd : kTrainingEnd, Decimal(score), "%"}));
+    m_view.showMessage(joinText({exam ? kExamEnd : kTrainingEnd, percentText(score)}));
     m_lessonActive = false;
 }
 
 bool Drill::isActiveTranslation(std::string_view text) const {
-    const std::string key = answerKey(text);
+    const std::string key = answerKey(text, m_rules.answers);
     return std::any_of(m_slots.begin(), m_slots.end(), [&key](const InPlay& played) {
-        return played.entry != nullptr && played.answerKey == key;
+        return played.entry != nullptr && played.answerKeys.matches(key);
     });
 }
 
 std::string Drill::statusText() const {
-    const std::string_view remaining = m_progress.examMode() ? kStatusExam : kStatusTraining;
-    return join({kStatusMistakes, Decimal(m_mistakes), remaining, Decimal(m_remaining)});
+    return kelo::statusText(m_mistakes, m_progress.examMode() ? StatusCount::ToCheck : StatusCount::ToLearn,
+                            m_remaining);
 }
 
 std::string Drill::questionText(const InPlay& played) const {
-    const std::string_view count = m_progress.examMode() ? kExamQuestion : kTrainingQuestion;
-    return join({played.entry->phrase(), count, Decimal(played.hits), ")"});
+    return kelo::questionText(played.columns().question,
+                              m_progress.examMode() ? QuestionCount::Showings : QuestionCount::RightAnswers,
+                              played.hits);
 }
 
-// The entry as the correct-answer box and the last-entry label show it.
+// The item as the correct-answer box and the last-entry label show it.
 std::string Drill::entryText(const InPlay& played) const {
-    const WordEntry& entry = *played.entry;
-    return join({entry.phrase(), " - ", played.shownTranslation, " ", entry.note1(), " ", entry.note2()});
+    return entryLine(played.columns(), played.shownAnswer);
 }
 
 } // namespace kelo

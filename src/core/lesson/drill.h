@@ -1,9 +1,11 @@
 #pragma once
 
+#include "lesson/answer_check.h"
+#include "lesson/direction.h"
 #include "lesson/lesson_view.h"
-#include "progress/progress_store.h"
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
+#include "progress/progress_store.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +24,10 @@ struct LessonRules {
     std::int32_t learnCount = 5;
     // After each answer, show the entry just asked.
     bool showLastEntry = false;
+    // Taken when a lesson starts.
+    DirectionMode directions = DirectionMode::PhraseToTranslation;
+    // Taken from the next answer on, once the drill is told (answerRulesChanged).
+    AnswerRules answers{};
 };
 
 // Why no lesson can run on a loaded list, as the message box says it: the list has no entries, or
@@ -37,18 +43,20 @@ struct LessonTally {
     std::int32_t learnCount = 0;
 };
 
-// The lesson's score in whole percent: in training the share of entries known, in exam the share of
-// right answers.
+// The lesson's score in whole percent: in training the share of items known, in exam the share of right
+// answers. `entries` counts items: two an entry when both ways are asked.
 std::int32_t lessonScore(const LessonTally& tally);
 
 // Hears every judged answer of a lesson, before the lesson shows anything of it.
 class AnswerListener {
 public:
     virtual ~AnswerListener() = default;
-    virtual void judged(const WordEntry& entry, bool right) = 0;
+    virtual void judged(const WordEntry& entry, Direction direction, bool right) = 0;
 };
 
-// One lesson on the loaded word list. It shows everything through the view.
+// One lesson on the loaded word list. It shows everything through the view. What it asks are items: an
+// entry in one direction. Asked one way, an item is its entry; asked both ways, each entry is two items,
+// each with its own count, slot and preview.
 class Drill {
 public:
     Drill(const WordList& list, ProgressStore& progress, const LessonRules& rules, LessonView& view,
@@ -60,21 +68,30 @@ public:
     void listenToAnswers(AnswerListener* listener) { m_listener = listener; }
     // Ends the lesson before its list is released, so that nothing refers to a released entry.
     void release();
+    // The rules' answers changed: the items in play are compared by the new ones from the next answer on.
+    void answerRulesChanged();
 
     // The answer is the input box's text. Ignored while no lesson runs.
     void checkAnswer(std::string_view answer);
-    // Whether the text spells the translation of an entry in play, compared as answers are.
+    // Whether the text spells the answer (or one of its alternatives) of an item in play, compared as
+    // answers are.
     bool isActiveTranslation(std::string_view text) const;
 
     // The status line for the current mode and counters.
     std::string statusText() const;
 
-    // The entry asked last; it stays so while the answer to it is judged.
+    // The entry asked last, and the way it was asked; they stay so while the answer is judged.
     const WordEntry* currentWord() const { return m_asked; }
+    Direction currentDirection() const { return m_askedDirection; }
     // Slot numbers run from 1 to 8; a free slot gives nullptr.
     const WordEntry* activeSlot(std::int32_t slot) const {
         return m_slots[static_cast<std::size_t>(slot - 1)].entry;
     }
+    Direction slotDirection(std::int32_t slot) const {
+        return m_slots[static_cast<std::size_t>(slot - 1)].direction;
+    }
+    // The items of the lesson on this list: its entries, or twice as many both ways.
+    std::int32_t itemCount() const { return m_list.count() * itemsPerEntry(m_directions); }
     // Right answers (in exam: showings) of the entry in a slot so far in this lesson.
     std::int32_t hits(std::int32_t slot) const { return m_slots[static_cast<std::size_t>(slot - 1)].hits; }
     std::int32_t shown() const { return m_shown; }
@@ -84,14 +101,20 @@ public:
     bool fillPhase() const { return m_fillPhase; }
 
 private:
-    // An entry in play and what the lesson knows of it; the entry itself stays as its list read it.
+    // An item in play and what the lesson knows of it; the entry itself stays as its list read it.
     struct InPlay {
         const WordEntry* entry = nullptr;
+        Direction direction = Direction::PhraseToTranslation;
         std::int32_t hits = 0;
-        // The translation as answers are compared with it.
-        std::string answerKey;
-        // From the entry's first answer on, its translation is shown in small letters.
-        std::string shownTranslation;
+        // The answer column as answers are compared with it.
+        AnswerKeys answerKeys;
+        // From the item's first answer on, its answer column is shown in small letters.
+        std::string shownAnswer;
+
+        ItemColumns columns() const {
+            return itemColumns(entry->phrase(), entry->translation(), entry->note1(), entry->note2(),
+                               direction);
+        }
     };
 
     void resetLesson();
@@ -99,8 +122,9 @@ private:
     void nextQuestion();
     void bringIn(std::size_t slot);
     InPlay* drawRepeat();
-    bool setHoldsOtherPhrase() const;
-    void correct(const InPlay& played);
+    bool followsLastAsked(const InPlay& played) const;
+    bool setHoldsOther() const;
+    void correct(const InPlay& played, std::string_view answer);
     void learn(InPlay& played);
     void finishLesson();
 
@@ -116,14 +140,18 @@ private:
 
     InPlay* m_current = nullptr;
     const WordEntry* m_asked = nullptr;
+    Direction m_askedDirection = Direction::PhraseToTranslation;
+    std::string_view m_askedQuestion;
+    DirectionMode m_directions = DirectionMode::PhraseToTranslation;
     std::array<InPlay, kSlotCount> m_slots{};
     std::int32_t m_shown = 0;
     std::int32_t m_mistakes = 0;
     std::int32_t m_remaining = 0;
     bool m_lessonActive = false;
     bool m_fillPhase = true;
-    // Entries never brought into the set in this lesson, by index. They are exactly the entries a new
-    // question may take, so drawing among them needs no rejection and costs the same at any list size.
+    // Items never brought into the set in this lesson, by index (both ways: entry index * 2 + direction).
+    // They are exactly the items a new question may take, so drawing among them needs no rejection and
+    // costs the same at any list size.
     std::vector<std::int32_t> m_pending;
 };
 

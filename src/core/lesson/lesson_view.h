@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lesson/lesson_texts.h"
 #include "lesson/message_sink.h"
 
 #include <string_view>
@@ -18,6 +19,9 @@ public:
     virtual void showLastEntry(std::string_view text) = 0;
     virtual void resetInput() = 0;
     virtual void endLesson() = 0;
+    // The box after a wrong answer, modal as showMessage. A view that cannot mark characters shows the
+    // two lines as plain text.
+    virtual void showCorrection(const Correction& correction) { showMessage(plainText(correction)); }
 };
 
 } // namespace kelo

@@ -143,8 +143,9 @@ void ProgressStore::saveProgress(const QString& path) const {
     }
 }
 
-void ProgressStore::selectProgress(const QString& chosenPath, std::int32_t examAfter) {
-    const std::string name = listNameOf(chosenPath);
+void ProgressStore::selectProgress(const QString& chosenPath, std::int32_t examAfter,
+                                   std::string_view nameSuffix) {
+    const std::string name = listNameOf(chosenPath, nameSuffix);
     m_current = findProgress(name);
     if (m_current == nullptr) {
         newProgress(name);
@@ -172,16 +173,19 @@ QString exeFolder() {
     return QString::fromStdString(exe.parent_path().string()) + QLatin1Char('/');
 }
 
-std::string listNameOf(const QString& chosenPath) {
+std::string listNameOf(const QString& chosenPath, std::string_view nameSuffix) {
     qsizetype cut = chosenPath.lastIndexOf(QLatin1Char('/'));
 #ifdef Q_OS_WIN
     cut = std::max(cut, chosenPath.lastIndexOf(QLatin1Char('\\')));
 #endif
     std::string name = fromUnicodeKeepingEvery(chosenPath.mid(cut + 1));
-    if (name.size() > kMaxListName) {
-        name.resize(kMaxListName);
+    const std::string suffix = fromUnicodeKeepingEvery(
+        QString::fromUtf8(nameSuffix.data(), static_cast<qsizetype>(nameSuffix.size())));
+    const std::size_t room = kMaxListName - std::min(suffix.size(), kMaxListName);
+    if (name.size() > room) {
+        name.resize(room);
     }
-    return name;
+    return name + suffix.substr(0, kMaxListName);
 }
 
 } // namespace kelo

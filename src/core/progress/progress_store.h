@@ -48,8 +48,9 @@ public:
     bool loadFailed() const { return m_loadFailure.has_value(); }
 
     // Finds or makes the record of the list at `chosenPath` and decides the lesson mode: a list with more
-    // than `examAfter` recorded lessons is examined.
-    void selectProgress(const QString& chosenPath, std::int32_t examAfter);
+    // than `examAfter` recorded lessons is examined. A lesson in another direction than the first keeps a
+    // record of its own, named with `nameSuffix` (UTF-8) after the file name.
+    void selectProgress(const QString& chosenPath, std::int32_t examAfter, std::string_view nameSuffix = {});
     void appendScore(std::int32_t score);
 
     ProgressRecord* currentProgress() const { return m_current; }
@@ -70,6 +71,7 @@ QString exeFolder();
 
 // The list name for a chosen path: the part after its last separator, as Windows-1251, cut to 100 bytes.
 // A name with characters the code page lacks gets them as &#xHEX; so that it keeps a record of its own.
-std::string listNameOf(const QString& chosenPath);
+// A suffix (UTF-8, written as the name is) goes after it whole, the file name cut to leave it room.
+std::string listNameOf(const QString& chosenPath, std::string_view nameSuffix = {});
 
 } // namespace kelo

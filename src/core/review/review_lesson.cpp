@@ -1,19 +1,12 @@
 #include "review/review_lesson.h"
 
+#include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace kelo {
-namespace {
-
-// As a lesson shows an entry that has been answered: the translation in small letters, the notes after it.
-std::string entryLine(const ReviewEntry& entry) {
-    return entry.phrase + " - " + lowerCaseText(entry.translation) + " " + entry.note1 + " " + entry.note2;
-}
-
-} // namespace
 
 std::optional<std::string> reviewRefusal(std::size_t dueEntries) {
     if (dueEntries == 0) {
@@ -26,12 +19,20 @@ std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime)
     return reviewed == 0 ? 0 : static_cast<std::int32_t>(std::int64_t{rightFirstTime} * 100 / reviewed);
 }
 
-std::string correctAnswerText(const ReviewEntry& entry) {
-    return "Правильный ответ: " + entryLine(entry);
+std::string answeredEntryLine(const ReviewEntry& entry) {
+    const ItemColumns columns = entry.columns();
+    return entryLine(columns, lowerCaseText(columns.answer));
 }
 
 ReviewLesson::ReviewLesson(ReviewRecorder& recorder, LessonView& view, ReviewClock& clock, bool showLastEntry)
     : m_recorder(recorder), m_view(view), m_clock(clock), m_showLastEntry(showLastEntry) {}
+
+void ReviewLesson::useAnswerRules(const AnswerRules& rules) {
+    m_answerRules = rules;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        m_asked[i].answerKeys = AnswerKeys(m_entries[i].columns().answer, rules);
+    }
+}
 
 void ReviewLesson::start(std::vector<ReviewEntry> entries) {
     assert(!reviewRefusal(entries.size()));
@@ -39,9 +40,10 @@ void ReviewLesson::start(std::vector<ReviewEntry> entries) {
     m_asked.clear();
     m_queue.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_asked.push_back({.answerKey = answerKey(m_entries[i].translation)});
+        const std::string_view answer = m_entries[i].columns().answer;
+        m_asked.push_back({.answerKeys = AnswerKeys(answer, m_answerRules)});
         m_queue.push_back(i);
-        m_view.addSuggestion(m_entries[i].translation);
+        m_view.addSuggestion(answer);
     }
     m_rightFirstTime = 0;
     m_mistakes = 0;
@@ -56,8 +58,9 @@ const ReviewEntry* ReviewLesson::currentEntry() const {
 }
 
 void ReviewLesson::askNext() {
-    // Every entry still asked has had no right answer in this lesson.
-    m_view.showQuestion(m_entries[m_queue.front()].phrase + " (правильных ответов 0)");
+    // Every item still asked has had no right answer in this lesson.
+    m_view.showQuestion(
+        questionText(m_entries[m_queue.front()].columns().question, QuestionCount::RightAnswers, 0));
     m_view.resetInput();
 }
 
@@ -67,22 +70,23 @@ void ReviewLesson::checkAnswer(std::string_view answer) {
     }
     const std::size_t current = m_queue.front();
     const ReviewEntry& entry = m_entries[current];
-    const bool right = answerKey(answer) == m_asked[current].answerKey;
+    const bool right = m_asked[current].answerKeys.matches(answerKey(answer, m_answerRules));
     m_recorder.recordAnswer(entry, right, m_clock.now());
 
     if (right) {
         m_rightFirstTime += m_asked[current].missed ? 0 : 1;
         m_queue.pop_front();
-        m_view.removeSuggestion(entry.translation);
+        m_view.removeSuggestion(entry.columns().answer);
     } else {
-        m_view.showMessage(correctAnswerText(entry));
+        m_view.showCorrection(
+            correctionOf(answeredEntryLine(entry), answer, entry.columns().answer, m_answerRules));
         ++m_mistakes;
         m_asked[current].missed = true;
         requeueCurrent();
     }
     m_view.showStatus(statusText());
     if (m_showLastEntry) {
-        m_view.showLastEntry(entryLine(entry));
+        m_view.showLastEntry(answeredEntryLine(entry));
     }
     if (m_queue.empty()) {
         finish();
@@ -108,14 +112,13 @@ void ReviewLesson::finish() {
 }
 
 bool ReviewLesson::isActiveTranslation(std::string_view text) const {
-    const std::string key = answerKey(text);
+    const std::string key = answerKey(text, m_answerRules);
     return std::any_of(m_queue.begin(), m_queue.end(),
-                       [this, &key](std::size_t index) { return m_asked[index].answerKey == key; });
+                       [this, &key](std::size_t index) { return m_asked[index].answerKeys.matches(key); });
 }
 
 std::string ReviewLesson::statusText() const {
-    return "Совершено ошибок " + std::to_string(m_mistakes) + ". Осталось повторить слов " +
-           std::to_string(m_queue.size());
+    return kelo::statusText(m_mistakes, StatusCount::ToReview, static_cast<std::int32_t>(m_queue.size()));
 }
 
 } // namespace kelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lesson/answer_check.h"
 #include "lesson/lesson_view.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
@@ -20,13 +21,15 @@ std::optional<std::string> reviewRefusal(std::size_t dueEntries);
 // rounded down.
 std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime);
 
-// A lesson over the entries due today. Each is asked once; a wrong answer shows the right one and brings
-// the entry back a few questions later, until it is answered right. Every answer goes to the recorder,
-// which keeps the first of the day as the entry's review. Texts are UTF-8.
+// A lesson over the items due today, each in its own direction. Each is asked once; a wrong answer shows the
+// right one and brings the entry back a few questions later, until it is answered right. Every answer goes to
+// the recorder, which keeps the first of the day as the entry's review. Texts are UTF-8.
 class ReviewLesson {
 public:
     ReviewLesson(ReviewRecorder& recorder, LessonView& view, ReviewClock& clock, bool showLastEntry = false);
 
+    // Answers are compared by these rules from the next answer on.
+    void useAnswerRules(const AnswerRules& rules);
     // Starts on the due entries, asked in the given order (most overdue first); reviewRefusal must let it.
     void start(std::vector<ReviewEntry> entries);
     // Ends a running lesson without its end box, as opening a list ends any lesson.
@@ -35,7 +38,8 @@ public:
     // Judges the input box's text. A failed write throws ReviewStoreError before the lesson changes, so
     // the question stands and may be answered again. Ignored while no lesson runs.
     void checkAnswer(std::string_view answer);
-    // Whether the text spells the translation of an entry still in the lesson (the input turns bold).
+    // Whether the text spells the answer (or one of its alternatives) of an item still in the lesson (the
+    // input turns bold).
     bool isActiveTranslation(std::string_view text) const;
     std::string statusText() const;
 
@@ -49,7 +53,7 @@ public:
 private:
     // Lesson state of one entry, beside the entry itself.
     struct Asked {
-        std::string answerKey;
+        AnswerKeys answerKeys;
         bool missed = false;
     };
 
@@ -61,6 +65,7 @@ private:
     LessonView& m_view;
     ReviewClock& m_clock;
     bool m_showLastEntry;
+    AnswerRules m_answerRules;
 
     std::vector<ReviewEntry> m_entries;
     std::vector<Asked> m_asked;
@@ -73,7 +78,7 @@ private:
 // How many questions pass before an entry answered wrong comes back.
 inline constexpr std::size_t kComeBackAfter = 3;
 
-// «Правильный ответ: phrase - translation note1 note2», as a lesson's correct-answer box reads.
-std::string correctAnswerText(const ReviewEntry& entry);
+// «question - answer in small letters note1 note2», as a lesson shows an item that has been answered.
+std::string answeredEntryLine(const ReviewEntry& entry);
 
 } // namespace kelo

@@ -78,8 +78,53 @@ void createVersion1(SqliteDatabase& database) {
     database.execute("PRAGMA application_id = " + std::to_string(kApplicationId));
 }
 
+// Each direction of an entry gets a memory of its own. SQLite cannot change a table's key in place, so the
+// table is made again under its own name, every row keeping its id (the log refers to it) as direction 0;
+// the index and the triggers go with the old table and are made again alike.
+void addDirection(SqliteDatabase& database) {
+    database.execute(R"sql(
+        CREATE TABLE entry_with_direction (
+            id INTEGER PRIMARY KEY,
+            list_name TEXT NOT NULL,
+            phrase TEXT NOT NULL,
+            direction INTEGER NOT NULL DEFAULT 0,
+            translation TEXT NOT NULL,
+            note1 TEXT NOT NULL,
+            note2 TEXT NOT NULL,
+            stability REAL NOT NULL,
+            difficulty REAL NOT NULL,
+            due_day INTEGER NOT NULL,
+            last_review_day INTEGER NOT NULL,
+            reps INTEGER NOT NULL,
+            lapses INTEGER NOT NULL,
+            UNIQUE (list_name, phrase, direction)
+        );
+        INSERT INTO entry_with_direction (id, list_name, phrase, direction, translation, note1, note2, stability,
+                                          difficulty, due_day, last_review_day, reps, lapses)
+            SELECT id, list_name, phrase, 0, translation, note1, note2, stability, difficulty, due_day,
+                   last_review_day, reps, lapses FROM entry;
+        DROP TABLE entry;
+        ALTER TABLE entry_with_direction RENAME TO entry;
+        CREATE INDEX entry_by_due_day ON entry (due_day);
+        CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+                ON CONFLICT (day) DO UPDATE SET count = count + 1;
+        END;
+        CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
+            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+        END;
+    )sql");
+}
+
 using SchemaStep = void (*)(SqliteDatabase&);
-constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {createVersion1};
+constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {createVersion1, addDirection};
 
 QString reasonText(ReviewFault fault, const QString& detail) {
     switch (fault) {
@@ -269,19 +314,31 @@ private:
 
 constexpr char kCardColumns[] =
     "list_name, phrase, translation, note1, note2, stability, difficulty, due_day, "
-    "last_review_day, reps, lapses";
+    "last_review_day, reps, lapses, direction";
+
+// A direction this program does not know (a later version's) is asked as the first one.
+Direction directionOf(std::int64_t stored) {
+    return stored == static_cast<std::int64_t>(Direction::TranslationToPhrase)
+               ? Direction::TranslationToPhrase
+               : Direction::PhraseToTranslation;
+}
 
 ReviewCard cardFrom(const SqliteStatement& row) {
     return {.entry = {.listName = row.text(0),
                       .phrase = row.text(1),
                       .translation = row.text(2),
                       .note1 = row.text(3),
-                      .note2 = row.text(4)},
+                      .note2 = row.text(4),
+                      .direction = directionOf(row.int64(11))},
             .memory = {.stability = row.real(5), .difficulty = row.real(6)},
             .due = row.int64(7),
             .lastReview = row.int64(8),
             .reps = static_cast<std::int32_t>(row.int64(9)),
             .lapses = static_cast<std::int32_t>(row.int64(10))};
+}
+
+std::int64_t directionColumn(Direction direction) {
+    return static_cast<std::int64_t>(direction);
 }
 
 } // namespace
@@ -297,10 +354,12 @@ struct ReviewStore::Connection {
             return std::make_unique<SqliteStatement>(database.prepare(sql));
         };
         findEntry = make("SELECT id, stability, difficulty, last_review_day FROM entry WHERE list_name = ?1 "
-                         "AND phrase = ?2");
+                         "AND phrase = ?2 AND direction = ?3");
         insertEntry =
             make("INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
-                 "due_day, last_review_day, reps, lapses) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, 1, 0)");
+                 "due_day, last_review_day, reps, lapses, direction) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                 "?9, 1, 0, "
+                 "?10)");
         updateEntry = make(
             "UPDATE entry SET translation = ?2, note1 = ?3, note2 = ?4, stability = ?5, difficulty = ?6, "
             "due_day = ?7, last_review_day = ?8, reps = reps + 1, lapses = lapses + ?9 WHERE id = ?1");
@@ -314,8 +373,8 @@ struct ReviewStore::Connection {
         dueByDay = make("SELECT day, count FROM due_tally WHERE day < ?1");
         firstDue = make("SELECT min(day) FROM due_tally");
         entryCount = make("SELECT count(*) FROM entry");
-        card =
-            make(std::string("SELECT ") + kCardColumns + " FROM entry WHERE list_name = ?1 AND phrase = ?2");
+        card = make(std::string("SELECT ") + kCardColumns +
+                    " FROM entry WHERE list_name = ?1 AND phrase = ?2 AND direction = ?3");
     }
 
     SqliteDatabase database;
@@ -389,7 +448,7 @@ bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, cons
     Day lastReview = 0;
     {
         ResetAfter reset(*c.findEntry);
-        c.findEntry->bind(1, entry.listName).bind(2, entry.phrase);
+        c.findEntry->bind(1, entry.listName).bind(2, entry.phrase).bind(3, directionColumn(entry.direction));
         if (c.findEntry->step()) {
             id = c.findEntry->int64(0);
             memory = {.stability = c.findEntry->real(1), .difficulty = c.findEntry->real(2)};
@@ -406,7 +465,8 @@ bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, cons
         c.insertEntry->bind(4, entry.note1).bind(5, entry.note2).bind(6, review.memory.stability);
         c.insertEntry->bind(7, review.memory.difficulty)
             .bind(8, time.day + review.interval)
-            .bind(9, time.day);
+            .bind(9, time.day)
+            .bind(10, directionColumn(entry.direction));
         c.insertEntry->step();
         id = c.database.lastInsertId();
     } else {
@@ -491,11 +551,12 @@ std::int64_t ReviewStore::entryCount() const {
     });
 }
 
-std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase) const {
+std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase,
+                                            Direction direction) const {
     return guarded(m_path, ReviewFault::Damaged, [&]() -> std::optional<ReviewCard> {
         SqliteStatement& query = *m_connection->card;
         ResetAfter reset(query);
-        query.bind(1, listName).bind(2, phrase);
+        query.bind(1, listName).bind(2, phrase).bind(3, directionColumn(direction));
         if (query.step()) {
             return cardFrom(query);
         }

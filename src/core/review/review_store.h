@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lesson/direction.h"
 #include "review/fsrs.h"
 #include "review/review_day.h"
 #include "support/io_error.h"
@@ -18,18 +19,22 @@ namespace kelo {
 // The review database's file name, in the folder of the progress file.
 inline constexpr char kReviewFileName[] = "kelo_review.sqlite";
 // The schema this program writes (PRAGMA user_version); a file of a later version is refused.
-inline constexpr std::int64_t kReviewSchemaVersion = 1;
+inline constexpr std::int64_t kReviewSchemaVersion = 2;
 inline constexpr std::int32_t kDefaultDailyReviewLimit = 200;
 inline constexpr std::int32_t kForecastDays = 30;
 
-// One entry as the review knows it: the list's file name without its folder and the entry's columns, all
-// UTF-8. The list name and the phrase identify it, so editing a list keeps the memory of what stays.
+// One item as the review knows it: the list's file name without its folder, the entry's columns, all
+// UTF-8, and the way it is asked. The list name, the phrase and the direction identify it, so editing a
+// list keeps the memory of what stays, and each direction of an entry has a memory of its own.
 struct ReviewEntry {
     std::string listName;
     std::string phrase;
     std::string translation;
     std::string note1;
     std::string note2;
+    Direction direction = Direction::PhraseToTranslation;
+
+    ItemColumns columns() const { return itemColumns(phrase, translation, note1, note2, direction); }
 };
 
 // An entry with its memory and schedule.
@@ -109,7 +114,8 @@ public:
     std::vector<ReviewCard> dueEntries(Day today, std::int32_t limit = kDefaultDailyReviewLimit) const;
     ReviewForecast forecast(Day today, std::int32_t days = kForecastDays) const;
     std::int64_t entryCount() const;
-    std::optional<ReviewCard> card(std::string_view listName, std::string_view phrase) const;
+    std::optional<ReviewCard> card(std::string_view listName, std::string_view phrase,
+                                   Direction direction = Direction::PhraseToTranslation) const;
 
 private:
     struct Connection;

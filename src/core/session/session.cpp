@@ -30,14 +30,29 @@ Session::Session(LessonView& view, RandomSource& random, QString progressPath, R
 
 void Session::useOptions(const Options& options) {
     m_options = options;
-    m_rules = {.learnCount = options.learnCount, .showLastEntry = options.showLastWord};
+    m_rules.learnCount = options.learnCount;
+    m_rules.showLastEntry = options.showLastWord;
     m_review.showLastEntries(options.showLastWord);
+}
+
+std::optional<OpenOutcome> Session::useSettings(const UserSettings& settings) {
+    const bool turned = settings.directions != m_settings.directions;
+    m_settings = settings;
+    m_rules.directions = settings.directions;
+    m_rules.answers = settings.answers;
+    m_drill.answerRulesChanged();
+    m_review.useAnswerRules(settings.answers);
+    if (!turned || m_listPath.isEmpty()) {
+        return std::nullopt;
+    }
+    return openList(QString(m_listPath));
 }
 
 // The drill lets go of the entries before the list that holds them goes.
 void Session::releaseList() {
     m_drill.release();
     m_list = WordList();
+    m_listPath.clear();
 }
 
 std::optional<QString> Session::loadProgress() {
@@ -86,8 +101,9 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         releaseList();
         return outcomeOf(OpenResult::Refused, std::move(*refusal));
     }
-    m_progress.selectProgress(path, m_options.examAfter);
+    m_progress.selectProgress(path, m_options.examAfter, recordNameSuffix(m_rules.directions));
     m_listName = QFileInfo(path).fileName().toStdString();
+    m_listPath = path;
     m_elapsedSeconds = 0;
     m_paused = false;
     // A lesson starts on an empty preview; in exam nothing else would clear the last list's.
@@ -101,6 +117,17 @@ bool Session::spellsActiveTranslation(std::string_view text) const {
         return m_review.isActiveTranslation(text);
     }
     return m_drill.currentWord() != nullptr && m_drill.isActiveTranslation(text);
+}
+
+std::optional<Direction> Session::askedDirection() const {
+    if (reviewing()) {
+        return m_review.currentEntry()->direction;
+    }
+    // The first question is shown while the lesson starts.
+    if (m_drill.currentWord() != nullptr) {
+        return m_drill.currentDirection();
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> Session::openReviewStore() {
@@ -175,7 +202,7 @@ void Session::answer(std::string_view answer) {
 }
 
 // A list lesson's judged answers feed the memory of its entries.
-void Session::judged(const WordEntry& entry, bool right) {
+void Session::judged(const WordEntry& entry, Direction direction, bool right) {
     if (m_reviews == nullptr) {
         return;
     }
@@ -183,7 +210,8 @@ void Session::judged(const WordEntry& entry, bool right) {
                                .phrase = std::string(entry.phrase()),
                                .translation = std::string(entry.translation()),
                                .note1 = std::string(entry.note1()),
-                               .note2 = std::string(entry.note2())};
+                               .note2 = std::string(entry.note2()),
+                               .direction = direction};
     try {
         m_reviews->recordAnswer(reviewed, right, m_clock.now());
     } catch (const IoError& error) {

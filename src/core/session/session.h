@@ -10,6 +10,7 @@
 #include "review/review_location.h"
 #include "review/review_store.h"
 #include "session/options.h"
+#include "settings/user_settings.h"
 
 #include <QString>
 
@@ -61,6 +62,11 @@ public:
     void useOptions(const Options& options);
     const Options& options() const { return m_options; }
 
+    // The user's settings. The answer rules hold from the next answer on; another direction starts the open
+    // list's lesson again in it, as opening the list again does, and gives what that came to.
+    std::optional<OpenOutcome> useSettings(const UserSettings& settings);
+    const UserSettings& settings() const { return m_settings; }
+
     // Reads the progress file. Returns the report of a failed file step.
     std::optional<QString> loadProgress();
     // Writes the progress file. Returns the report of a failed file step.
@@ -91,8 +97,10 @@ public:
     void answer(std::string_view answer);
     // A list lesson or a review lesson runs.
     bool lessonRunning() const { return m_drill.lessonActive() || m_review.lessonActive(); }
-    // Whether the input spells the translation of an entry in play.
+    // Whether the input spells the answer of an item in play.
     bool spellsActiveTranslation(std::string_view text) const;
+    // The way the question on show is asked; nothing while none is.
+    std::optional<Direction> askedDirection() const;
 
     // One second of the lesson clock; returns the clock's new text.
     std::string tickClock();
@@ -108,13 +116,14 @@ public:
 private:
     OpenOutcome loadAndStart(const QString& path);
     void releaseList();
-    void judged(const WordEntry& entry, bool right) override;
+    void judged(const WordEntry& entry, Direction direction, bool right) override;
     void dropReviews(const IoError& error);
 
     LessonView& m_view;
     const QString m_progressPath;
     const QString m_userDataFolder;
     Options m_options;
+    UserSettings m_settings;
     LessonRules m_rules;
     WordList m_list;
     ProgressStore m_progress;
@@ -122,8 +131,9 @@ private:
     ReviewClock& m_clock;
     // Nothing until opened, and again after a write failed: lessons then go on without review.
     std::unique_ptr<ReviewStore> m_reviews;
-    // The open list's file name, as the review store knows its entries.
+    // The open list's file name, as the review store knows its entries, and its path as it was opened.
     std::string m_listName;
+    QString m_listPath;
     // The review lesson writes through this, so that it goes on, unrecorded, once the store is gone.
     class StoreRecorder : public ReviewRecorder {
     public:

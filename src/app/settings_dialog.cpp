@@ -1,0 +1,84 @@
+#include "settings_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelo::app {
+
+SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("settingsDialog"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    m_form = new QFormLayout;
+    layout->addLayout(m_form);
+    createControls();
+    createButtons();
+    layout->addWidget(m_buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    showSettings(settings);
+}
+
+void SettingsDialog::createControls() {
+    m_directions = new QComboBox(this);
+    m_directions->setObjectName(QStringLiteral("directions"));
+    m_directions->addItem(QStringLiteral("Слово → перевод"),
+                          static_cast<int>(DirectionMode::PhraseToTranslation));
+    m_directions->addItem(QStringLiteral("Перевод → слово"),
+                          static_cast<int>(DirectionMode::TranslationToPhrase));
+    m_directions->addItem(QStringLiteral("В обе стороны"), static_cast<int>(DirectionMode::BothWays));
+    auto* caption = new QLabel(QStringLiteral("&Направление"), this);
+    caption->setObjectName(QStringLiteral("directionsCaption"));
+    caption->setBuddy(m_directions);
+    m_form->addRow(caption, m_directions);
+
+    m_ignoreAccents =
+        addSwitch("ignoreAccents", QStringLiteral("Не различать &ударения и надстрочные знаки (é = e)"));
+    m_yoIsYe = addSwitch("yoIsYe", QStringLiteral("&Е и Ё — одна буква"));
+    m_ignorePunctuation = addSwitch("ignorePunctuation", QStringLiteral("Не различать знаки &препинания"));
+}
+
+QCheckBox* SettingsDialog::addSwitch(const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QString::fromLatin1(name));
+    m_form->addRow(box);
+    return box;
+}
+
+// OK is the default button, so Return accepts from any control; Escape rejects, as in every QDialog.
+void SettingsDialog::createButtons() {
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttons->setObjectName(QStringLiteral("buttons"));
+    QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    QPushButton* cancel = m_buttons->button(QDialogButtonBox::Cancel);
+    cancel->setText(QStringLiteral("Отмена"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void SettingsDialog::showSettings(const UserSettings& settings) {
+    m_directions->setCurrentIndex(m_directions->findData(static_cast<int>(settings.directions)));
+    m_ignoreAccents->setChecked(settings.answers.ignoreAccents);
+    m_yoIsYe->setChecked(settings.answers.yoIsYe);
+    m_ignorePunctuation->setChecked(settings.answers.ignorePunctuation);
+}
+
+UserSettings SettingsDialog::settings() const {
+    UserSettings chosen;
+    chosen.directions = static_cast<DirectionMode>(m_directions->currentData().toInt());
+    chosen.answers.ignoreAccents = m_ignoreAccents->isChecked();
+    chosen.answers.yoIsYe = m_yoIsYe->isChecked();
+    chosen.answers.ignorePunctuation = m_ignorePunctuation->isChecked();
+    return chosen;
+}
+
+} // namespace kelo::app

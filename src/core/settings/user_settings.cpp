@@ -1,0 +1,138 @@
+#include "settings/user_settings.h"
+
+#include "support/io_error.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <array>
+#include <utility>
+
+namespace kelo {
+namespace {
+
+constexpr char kDirectionKey[] = "lesson/direction";
+constexpr char kIgnoreAccentsKey[] = "answers/ignore-accents";
+constexpr char kYoIsYeKey[] = "answers/yo-is-ye";
+constexpr char kIgnorePunctuationKey[] = "answers/ignore-punctuation";
+
+// The file keeps words rather than numbers, so that a later mode cannot be read as a known one.
+constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords = {{
+    {DirectionMode::PhraseToTranslation, "phrase-to-translation"},
+    {DirectionMode::TranslationToPhrase, "translation-to-phrase"},
+    {DirectionMode::BothWays, "both-ways"},
+}};
+
+QString wordOf(DirectionMode mode) {
+    for (const auto& [known, word] : kDirectionWords) {
+        if (known == mode) {
+            return QString::fromLatin1(word);
+        }
+    }
+    return {};
+}
+
+QString readFault(const QString& path, const QString& reason) {
+    return QStringLiteral("Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
+        .arg(path, reason);
+}
+
+QString unknownValues(const QString& path) {
+    return QStringLiteral(
+               "В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них "
+               "действуют значения по умолчанию.")
+        .arg(path);
+}
+
+// Reads the keys one by one; each unknown value leaves its default and marks the reading.
+class SettingsReader {
+public:
+    explicit SettingsReader(QSettings& file) : m_file(file) {}
+
+    void readDirection(DirectionMode& mode) {
+        if (!m_file.contains(QLatin1String(kDirectionKey))) {
+            return;
+        }
+        const QString word = m_file.value(QLatin1String(kDirectionKey)).toString();
+        for (const auto& [known, name] : kDirectionWords) {
+            if (word == QLatin1String(name)) {
+                mode = known;
+                return;
+            }
+        }
+        m_unknown = true;
+    }
+
+    void readSwitch(const char* key, bool& on) {
+        if (!m_file.contains(QLatin1String(key))) {
+            return;
+        }
+        const QString word = m_file.value(QLatin1String(key)).toString();
+        if (word == QLatin1String("true") || word == QLatin1String("false")) {
+            on = word == QLatin1String("true");
+        } else {
+            m_unknown = true;
+        }
+    }
+
+    bool metUnknown() const { return m_unknown; }
+
+private:
+    QSettings& m_file;
+    bool m_unknown = false;
+};
+
+} // namespace
+
+QString userSettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kelomira/kelomira.conf");
+}
+
+SettingsReading readUserSettings(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {};
+    }
+    if (!info.isFile()) {
+        return {.settings = {},
+                .notice = readFault(path, QStringLiteral("на месте файла стоит папка или устройство"))};
+    }
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() == QSettings::AccessError) {
+        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл нельзя прочитать"))};
+    }
+    if (file.status() == QSettings::FormatError) {
+        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл повреждён"))};
+    }
+    SettingsReading reading;
+    SettingsReader reader(file);
+    reader.readDirection(reading.settings.directions);
+    reader.readSwitch(kIgnoreAccentsKey, reading.settings.answers.ignoreAccents);
+    reader.readSwitch(kYoIsYeKey, reading.settings.answers.yoIsYe);
+    reader.readSwitch(kIgnorePunctuationKey, reading.settings.answers.ignorePunctuation);
+    if (reader.metUnknown()) {
+        reading.notice = unknownValues(path);
+    }
+    return reading;
+}
+
+void writeUserSettings(const QString& path, const UserSettings& settings) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        throw IoError(path, QStringLiteral("на месте файла настроек стоит папка или устройство"));
+    }
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QLatin1String(kDirectionKey), wordOf(settings.directions));
+    file.setValue(QLatin1String(kIgnoreAccentsKey), settings.answers.ignoreAccents);
+    file.setValue(QLatin1String(kYoIsYeKey), settings.answers.yoIsYe);
+    file.setValue(QLatin1String(kIgnorePunctuationKey), settings.answers.ignorePunctuation);
+    file.sync();
+    // A damaged file read before keeps FormatError in the status, though the new settings were written.
+    if (file.status() == QSettings::AccessError) {
+        throw IoError(path, QStringLiteral("файл настроек нельзя записать"));
+    }
+}
+
+} // namespace kelo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "lesson/answer_check.h"
+#include "lesson/direction.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace kelo {
+
+// What the user chooses in «Настройки» and keeps for later starts.
+struct UserSettings {
+    DirectionMode directions = DirectionMode::PhraseToTranslation;
+    AnswerRules answers{};
+    friend bool operator==(const UserSettings&, const UserSettings&) = default;
+};
+
+// The user's configuration file: kelomira/kelomira.conf in $XDG_CONFIG_HOME (~/.config without it).
+QString userSettingsPath();
+
+// What reading the configuration came to: the settings to use, and at most one notice for the user.
+struct SettingsReading {
+    UserSettings settings;
+    std::optional<QString> notice;
+};
+
+// Reads the settings from an INI file. A missing file or key gives the default quietly. A file that cannot
+// be read, or is damaged, gives every default and a notice; a value this version does not know (a later
+// version's, or mistyped) gives that setting's default and a notice. Never writes.
+SettingsReading readUserSettings(const QString& path);
+
+// Writes the settings, making the folder when it is missing; the file's other keys stay. Throws IoError
+// when the file cannot be written.
+void writeUserSettings(const QString& path, const UserSettings& settings);
+
+} // namespace kelo
