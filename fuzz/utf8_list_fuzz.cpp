@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the word list reader as the text of a UTF-8 file: an input without a byte order
 // mark gets one, so that the reader takes it as UTF-8 whatever bytes it holds.
-#include "format/word_chars.h"
+#include "text/word_chars.h"
 #include "lesson/word_list.h"
 #include "text/text_cut.h"
 #include "text/unicode_text.h"

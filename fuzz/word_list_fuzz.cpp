@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the word list reader as a file.
 #include "lesson/word_list.h"
 
-#include "format/word_chars.h"
-#include "support/text_1251.h"
+#include "text/word_chars.h"
+#include "text/text_1251.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 

@@ -1,7 +1,7 @@
 #include "progress/progress_store.h"
 
 #include "support/io_error.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "import/kvtml_reader.h"
 
 #include "import/cell_cleaning.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/utf8.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #include "import/list_export.h"
 
+#include "text/utf8.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>
@@ -7,7 +9,6 @@
 namespace kelo {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvLineEnd = "\r\n";
 
 bool needsQuotes(std::string_view field) {
@@ -103,7 +104,7 @@ void writeLesson(QXmlStreamWriter& xml, std::size_t entryCount, const QString& n
 
 std::string writeCsv(const std::vector<ExportRow>& rows,
                      const std::array<std::string, kListColumnCount>& headerNames) {
-    std::string out(kByteOrderMark);
+    std::string out(kUtf8ByteOrderMark);
     appendRecord(out, headerNames);
     for (const ExportRow& row : rows) {
         appendRecord(out, row);
