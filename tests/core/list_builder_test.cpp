@@ -517,6 +517,16 @@ TEST(ReadList, MalformedUtf8IsACodePageList) {
     EXPECT_EQ(malformed.faultyLines[0].fault.position, 2);
 }
 
+// "Сё" is D1 B8 in the code page, which is also valid UTF-8; the byte that is no UTF-8 comes after the
+// place where its line fails, and still makes the file a code page list.
+TEST(ReadList, NonUtf8ByteBeyondAFaultMakesACodePageList) {
+    const OpenedList opened = readList("\xd1\xb8\tx\n#\xea\n");
+    EXPECT_EQ(opened.document.encoding(), kCp1251);
+    EXPECT_EQ(opened.document.row(0), entryRow("Сё", "x"));
+    ASSERT_EQ(opened.faultyLines.size(), 1u);
+    EXPECT_EQ(opened.faultyLines[0].lineNumber, 2);
+}
+
 TEST(ReadList, Utf8ListMarksOnlyWhatNoListMayHold) {
     const OpenedList opened = readList("ça va\tнорм✓#\n");
     const ListRow& row = opened.document.row(0);

@@ -68,8 +68,8 @@ public:
     ListReader(std::string_view bytes, ListEncoding encoding);
     // Decides the encoding from what the text shows at once (encodingAtFirstSight); when only the whole
     // text can tell, reads it as UTF-8 and notes whether it proves not to be: a line that holds a byte of no
-    // UTF-8 sequence. Comment lines are checked too, so that once the last line is read, or the rest after
-    // a faulty line is checked (restIsValidUtf8), the verdict is that of detectListEncoding.
+    // UTF-8 sequence. Comment and faulty lines are checked whole, so that once the last line is read, or
+    // the rest after a faulty line is checked (restIsValidUtf8), the verdict is that of detectListEncoding.
     struct DecideOnTheWay {};
     ListReader(std::string_view bytes, DecideOnTheWay);
 
