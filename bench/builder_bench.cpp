@@ -1,5 +1,5 @@
 #include "builder/list_file.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QFile>
 #include <QTemporaryDir>

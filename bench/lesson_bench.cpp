@@ -2,7 +2,7 @@
 
 #include "lesson/answer_check.h"
 #include "lesson/drill.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,10 +29,10 @@ public:
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         writeList(path, entries);
         kelo::LoadedList loaded = kelo::loadWordList(path);
-        if (!std::holds_alternative<kelo::WordList>(loaded)) {
+        if (!loaded) {
             throw std::runtime_error("the generated list does not load");
         }
-        list = std::get<kelo::WordList>(std::move(loaded));
+        list = std::move(loaded).value();
         if (list.count() != entries) {
             throw std::runtime_error("the generated list lost entries");
         }

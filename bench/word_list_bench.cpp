@@ -47,8 +47,7 @@ void BM_LoadWordList(benchmark::State& state) {
     const QString& path = generatedList();
     for (auto _ : state) {
         kelo::LoadedList loaded = kelo::loadWordList(path);
-        const auto* list = std::get_if<kelo::WordList>(&loaded);
-        if (list == nullptr || list->count() != kLines) {
+        if (!loaded || loaded->count() != kLines) {
             state.SkipWithError("wrong entry count");
         }
     }
@@ -82,8 +81,7 @@ void BM_LoadWordListUtf8(benchmark::State& state) {
     const QString& path = generatedUtf8List();
     for (auto _ : state) {
         kelo::LoadedList loaded = kelo::loadWordList(path);
-        const auto* list = std::get_if<kelo::WordList>(&loaded);
-        if (list == nullptr || list->count() != kLines || list->encoding() != kelo::ListEncoding::Utf8) {
+        if (!loaded || loaded->count() != kLines || loaded->encoding() != kelo::ListEncoding::Utf8) {
             state.SkipWithError("wrong entry count or encoding");
         }
     }

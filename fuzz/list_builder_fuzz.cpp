@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace {
 
@@ -21,7 +20,7 @@ using kelo::fuzz::require;
 kelo::LoadedList trainerReads(std::string_view bytes) {
     auto copy = std::make_unique_for_overwrite<char[]>(bytes.size() + 1);
     std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return kelo::readWordList(std::move(copy), bytes.size());
+    return kelo::readWordList(kelo::ListBytes{std::move(copy), bytes.size()});
 }
 
 // The lines of the input as the reader splits them. In a UTF-8 input each line gets a byte order mark, so
@@ -55,7 +54,7 @@ void requireLinesAgree(std::string_view bytes, const kelo::OpenedList& opened) {
                                   kelo::detectListEncoding(lines[row]) == kelo::ListEncoding::Windows1251;
         if (sameEncoding) {
             const kelo::LoadedList alone = trainerReads(lines[row]);
-            const auto* fault = std::get_if<kelo::ListFault>(&alone);
+            const kelo::ListFault* fault = alone ? nullptr : &alone.fault();
             require(builderFaulty == (fault != nullptr));
             require(!builderFaulty || report->fault == fault->fault);
         }
@@ -69,7 +68,7 @@ void requireSavedListLoads(const kelo::ListDocument& document) {
     const kelo::SaveFormat format = kelo::decideSaveFormat(document, std::nullopt, 1);
     require(format.fits());
     const kelo::LoadedList reloaded = trainerReads(kelo::writeList(document, format.encoding));
-    const auto* list = std::get_if<kelo::WordList>(&reloaded);
+    const kelo::WordList* list = reloaded ? &reloaded.value() : nullptr;
     require(list != nullptr && static_cast<std::size_t>(list->count()) == document.entryCount());
     std::int32_t newestFirst = list->count() - 1;
     for (std::size_t r = 0; r < document.rowCount(); ++r) {
@@ -89,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kelo::OpenedList opened = kelo::readList(bytes);
 
     const kelo::LoadedList trainer = trainerReads(bytes);
-    const auto* fault = std::get_if<kelo::ListFault>(&trainer);
+    const kelo::ListFault* fault = trainer ? nullptr : &trainer.fault();
     require((fault == nullptr) == opened.faultyLines.empty());
     if (fault != nullptr) {
         const kelo::LineReport& first = opened.faultyLines.front();

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the word list reader as the text of a UTF-8 file: an input without a byte order
 // mark gets one, so that the reader takes it as UTF-8 whatever bytes it holds.
-#include "format/word_chars.h"
+#include "format/list_format.h"
 #include "lesson/word_list.h"
 #include "text/text_cut.h"
 #include "text/unicode_text.h"
@@ -42,12 +42,11 @@ bool allUnicodeWordChars(std::string_view text) {
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
-        char32_t code = 0;
-        const std::size_t length = kelo::decodeUtf8Char(at, end, code);
-        if (length == 0 || !kelo::isUnicodeWordChar(code)) {
+        const kelo::DecodedChar read = kelo::decodeUtf8Char(at, end);
+        if (read.length == 0 || !kelo::isUnicodeWordChar(read.code)) {
             return false;
         }
-        at += length;
+        at += read.length;
     }
     return true;
 }
@@ -70,7 +69,7 @@ void checkFault(const kelo::ListFault& fault, const std::vector<std::string>& li
     require(!isCommentLine(line));
     const auto characters = static_cast<std::int64_t>(kelo::codePointCount(kelo::repairedUtf8(line)));
     require(fault.fault.position >= 1 && fault.fault.position <= characters + 1);
-    const std::string_view message = fault.fault.message;
+    const std::string message = fault.fault.message.toStdString();
     require(message == kelo::kEmptyWordMessage || message == kelo::kBadCharMessage ||
             message == kelo::kMissingTranslationMessage);
 }
@@ -86,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text += input;
     auto bytes = std::make_unique<char[]>(text.size());
     std::memcpy(bytes.get(), text.data(), text.size());
-    kelo::LoadedList loaded = kelo::readWordList(std::move(bytes), text.size());
+    kelo::LoadedList loaded = kelo::readWordList(kelo::ListBytes{std::move(bytes), text.size()});
 
     const std::vector<std::string> lines = linesOf(input);
-    if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
-        checkFault(*fault, lines);
+    if (!loaded) {
+        checkFault(loaded.fault(), lines);
         return 0;
     }
-    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    const kelo::WordList& list = loaded.value();
     require(list.encoding() == kelo::ListEncoding::Utf8);
     const auto entryLines = std::count_if(lines.begin(), lines.end(),
                                           [](const std::string& line) { return !isCommentLine(line); });

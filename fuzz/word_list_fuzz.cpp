@@ -1,14 +1,16 @@
 // Feeds arbitrary bytes to the word list reader as a file.
 #include "lesson/word_list.h"
 
-#include "format/word_chars.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "text/word_chars.h"
 
 #include "fuzz_support.h"
 
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace {
 
@@ -20,20 +22,18 @@ bool holdsWordCharsOnly(std::string_view text, kelo::ListEncoding encoding) {
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
-        char32_t code = 0;
-        const std::size_t length = kelo::decodeUtf8Char(at, end, code);
-        if (length == 0) {
+        const kelo::DecodedChar read = kelo::decodeUtf8Char(at, end);
+        if (read.length == 0) {
             return false;
         }
-        char byte = 0;
-        const bool word =
-            encoding == kelo::ListEncoding::Utf8
-                ? kelo::isUnicodeWordChar(code)
-                : kelo::encodeChar1251(code, byte) && kelo::isWordChar(static_cast<unsigned char>(byte));
+        const std::optional<char> byte = kelo::encodeChar1251(read.code);
+        const bool word = encoding == kelo::ListEncoding::Utf8
+                              ? kelo::isUnicodeWordChar(read.code)
+                              : byte && kelo::isWordChar(static_cast<unsigned char>(*byte));
         if (!word) {
             return false;
         }
-        at += length;
+        at += read.length;
     }
     return kelo::normalizedUtf8(text) == text;
 }
@@ -45,11 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     writeInput(path, data, size);
     kelo::LoadedList loaded = kelo::loadWordList(path);
-    if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
-        require(fault->line >= 1 && fault->fault.position >= 1 && !fault->fault.message.empty());
+    if (!loaded) {
+        const kelo::ListFault& fault = loaded.fault();
+        require(fault.line >= 1 && fault.fault.position >= 1 && !fault.fault.message.isEmpty());
         return 0;
     }
-    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    const kelo::WordList& list = loaded.value();
     for (std::int32_t i = 0; i < list.count(); ++i) {
         const kelo::WordEntry& node = list.entry(i);
         require(!node.phrase().empty() && !node.translation().empty());

@@ -40,9 +40,13 @@ constexpr std::array<DelimiterChoice, 5> kDelimiterChoices{{
 }};
 
 const std::array<QString, kListColumnCount>& columnCaptions() {
-    static const std::array<QString, kListColumnCount> captions{
-        QStringLiteral("Слово"), QStringLiteral("Перевод"), QStringLiteral("Примечание 1"),
-        QStringLiteral("Примечание 2")};
+    static const std::array<QString, kListColumnCount> captions = [] {
+        std::array<QString, kListColumnCount> names;
+        for (std::size_t c = 0; c < kListColumnCount; ++c) {
+            names[c] = columnCaption(static_cast<ListColumn>(c));
+        }
+        return names;
+    }();
     return captions;
 }
 

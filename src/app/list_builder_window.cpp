@@ -398,7 +398,7 @@ void ListBuilderWindow::updateAfterRowChanges() {
     m_table->clearSpans();
     for (std::size_t r = 0; r < document.rowCount(); ++r) {
         if (document.row(r).kind == RowKind::Comment) {
-            m_table->setSpan(static_cast<int>(r), 0, 1, kColumnCount);
+            m_table->setSpan(static_cast<int>(r), 0, 1, kTableColumns);
         }
     }
     m_deleteAction->setEnabled(document.rowCount() > 0);
@@ -413,9 +413,8 @@ void ListBuilderWindow::addEntry() {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
             showNote(missing && column == Column::Translation
                          ? QStringLiteral("Без перевода слово не добавить")
-                     : missing
-                         ? QStringLiteral("Сначала введите слово")
-                         : columnCaption(column) + QStringLiteral(": ") + describeFault(row, column, *fault));
+                     : missing ? QStringLiteral("Сначала введите слово")
+                               : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
             (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
             return;
         }
@@ -460,9 +459,8 @@ bool ListBuilderWindow::refuseFaultyTable() {
         const QString column = row.kind == RowKind::Comment
                                    ? QStringLiteral("комментарий")
                                    : QStringLiteral("«%1»").arg(columnCaption(place.column));
-        lines << QStringLiteral("строка %1, %2: %3")
-                     .arg(place.row + 1)
-                     .arg(column, describeFault(row, place.column, place.fault));
+        lines
+            << QStringLiteral("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(place.fault));
     }
     if (faults.size() > kListedFaults) {
         lines << QStringLiteral("и другие");
@@ -660,7 +658,7 @@ void ListBuilderWindow::reportFaultyLines(const OpenedList& opened) {
     QStringList lines;
     for (std::size_t i = 0; i < std::min(opened.faultyLines.size(), kListedFaults); ++i) {
         const LineReport& report = opened.faultyLines[i];
-        lines << QString::fromStdString(lineFaultReport(report.lineNumber, report.fault));
+        lines << lineFaultReport(report.lineNumber, report.fault);
     }
     if (opened.faultyLines.size() > kListedFaults) {
         lines << QStringLiteral("Строк с ошибками всего: %1").arg(opened.faultyLines.size());

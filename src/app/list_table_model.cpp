@@ -1,5 +1,7 @@
 #include "list_table_model.h"
 
+#include "text/utf8.h"
+
 #include <QColor>
 #include <QFont>
 #include <QUndoCommand>
@@ -25,7 +27,7 @@ QList<int> utf16Marks(const ListRow& row, Column column, ListEncoding rules) {
     if (marked.empty()) {
         return {};
     }
-    const std::u32string text = QString::fromStdString(row.cell(column).text).toStdU32String();
+    const std::u32string text = codePoints(row.cell(column).text);
     QList<int> result;
     int unit = 0;
     auto mark = marked.begin();
@@ -124,7 +126,7 @@ void ListTableModel::setEncoding(ListEncoding encoding) {
     m_document.setEncoding(encoding);
     // The new rules may mark other characters.
     if (m_document.rowCount() > 0) {
-        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1));
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kTableColumns - 1));
     }
 }
 
@@ -133,7 +135,7 @@ int ListTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ListTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kTableColumns;
 }
 
 QVariant ListTableModel::data(const QModelIndex& index, int role) const {
@@ -150,7 +152,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
         return cellToUnicode(row.cell(column));
     case Qt::ToolTipRole:
         if (const std::optional<CellFault> fault = cellFault(row, column, m_document.charRules())) {
-            return describeFault(row, column, *fault);
+            return describeFault(*fault);
         }
         if (column == Column::Phrase && m_document.isRepeatedPhrase(rowIndex)) {
             return QStringLiteral("Такое слово уже есть в таблице");
@@ -181,7 +183,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount) {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kTableColumns) {
         return columnCaption(static_cast<Column>(section));
     }
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -258,7 +260,7 @@ void ListTableModel::applyCell(std::size_t row, Column column, Cell cell) {
     m_document.setCell(row, column, std::move(cell));
     const int r = static_cast<int>(row);
     // A note's emptiness decides whether its neighbour is faulty, so the whole row is told.
-    emit dataChanged(index(r, 0), index(r, kColumnCount - 1));
+    emit dataChanged(index(r, 0), index(r, kTableColumns - 1));
     if (column == Column::Phrase) {
         phrasesChanged();
     }
@@ -283,15 +285,10 @@ QString refusalNote(char32_t refused, bool outsideCodePage) {
                : QStringLiteral("Символ %1 не может быть в слове").arg(quoted(refused));
 }
 
-QString describeFault(const ListRow& row, Column column, const CellFault& fault) {
-    const Cell& cell = row.cell(column);
-    const QString shown = cellToUnicode(cell);
+QString describeFault(const CellFault& fault) {
     const QString position = QStringLiteral(" (позиция %1)").arg(fault.position);
     auto character = [&] {
-        const QList<uint> codes = shown.toUcs4();
-        const char32_t code = fault.position > 0 && fault.position <= static_cast<std::size_t>(codes.size())
-                                  ? codes[static_cast<qsizetype>(fault.position - 1)]
-                                  : U'?';
+        const char32_t code = fault.character;
         return code < 32 ? QStringLiteral("с кодом %1").arg(static_cast<unsigned>(code)) : quoted(code);
     };
     switch (fault.kind) {
@@ -308,20 +305,6 @@ QString describeFault(const ListRow& row, Column column, const CellFault& fault)
         return QStringLiteral("недопустимый символ %1").arg(character()) + position;
     case CellFaultKind::NotAComment:
         return QStringLiteral("комментарий должен начинаться с «;»");
-    }
-    return {};
-}
-
-QString columnCaption(Column column) {
-    switch (column) {
-    case Column::Phrase:
-        return QStringLiteral("Слово");
-    case Column::Translation:
-        return QStringLiteral("Перевод");
-    case Column::Note1:
-        return QStringLiteral("Примечание 1");
-    case Column::Note2:
-        return QStringLiteral("Примечание 2");
     }
     return {};
 }

@@ -58,8 +58,8 @@ private:
 // The note for a character that a cell refused.
 QString refusalNote(char32_t refused, bool outsideCodePage);
 // How a fault of a cell reads to the user, e.g. «недопустимый символ «#» (позиция 2)».
-QString describeFault(const ListRow& row, Column column, const CellFault& fault);
-// The column's caption in the table header.
-QString columnCaption(Column column);
+QString describeFault(const CellFault& fault);
+// The table's columns, as Qt counts them.
+inline constexpr int kTableColumns = static_cast<int>(kColumnCount);
 
 } // namespace kelo::app

@@ -407,7 +407,7 @@ void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {
         break;
     case OpenResult::FaultyLine:
     case OpenResult::Refused:
-        showMessage(outcome.message);
+        showMessage(outcome.message.toStdString());
         break;
     case OpenResult::FileError:
         m_dialogs.error(this, outcome.errorText);

@@ -2,7 +2,7 @@
 
 #include "list_builder_window.h"
 #include "list_table_model.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "dialogs.h"
 #include "settings_dialog.h"
 #include "progress/progress_store.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QAccessible>
 #include <QAction>

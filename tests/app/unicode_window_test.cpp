@@ -152,7 +152,7 @@ void UnicodeWindowTest::sampleListsShowInTheQuestionFont() {
     QCOMPARE(charactersWithoutGlyph(shown, font), QString());
 
     kelo::LoadedList loaded = kelo::loadWordList(list);
-    const auto* words = std::get_if<kelo::WordList>(&loaded);
+    const kelo::WordList* words = loaded ? &loaded.value() : nullptr;
     QVERIFY(words != nullptr);
     for (std::int32_t i = 0; i < words->count(); ++i) {
         const QString phrase = fromUtf8(words->entry(i).phrase());

@@ -2,7 +2,7 @@
 
 #include "session/options.h"
 
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -135,10 +135,10 @@ public:
         const QString path = dir.filePath(QStringLiteral("list.txt"));
         test::writeFile(path, QByteArray::fromStdString(text));
         LoadedList loaded = loadWordList(path);
-        if (!std::holds_alternative<WordList>(loaded)) {
+        if (!loaded) {
             throw std::runtime_error("test list does not load");
         }
-        list = std::get<WordList>(std::move(loaded));
+        list = std::move(loaded).value();
         progress.selectProgress(path, options.examAfter);
     }
 

@@ -35,10 +35,10 @@ class ShippedListTest : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(ShippedListTest, LoadsWithoutAFault) {
     kelo::LoadedList loaded = kelo::loadWordList(QString::fromStdString(GetParam().string()));
-    if (const auto* fault = std::get_if<kelo::ListFault>(&loaded)) {
-        FAIL() << fault->report();
+    if (!loaded) {
+        FAIL() << loaded.fault().report().toStdString();
     }
-    const kelo::WordList& list = std::get<kelo::WordList>(loaded);
+    const kelo::WordList& list = loaded.value();
     EXPECT_GE(list.count(), 20);
     EXPECT_LE(list.count(), 60);
 

@@ -1,9 +1,9 @@
 #include "builder/list_document.h"
 #include "builder/list_file.h"
-#include "format/word_chars.h"
+#include "text/word_chars.h"
 #include "lesson/word_list.h"
 #include "support/io_error.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "test_support.h"
@@ -42,16 +42,16 @@ std::string utf8Of(char32_t code) {
 // The trainer's report for a faulty list, or an empty string when the list loads.
 std::string trainerReport(const QString& path) {
     const LoadedList loaded = loadWordList(path);
-    const auto* fault = std::get_if<ListFault>(&loaded);
-    return fault == nullptr ? std::string() : fault->report();
+    return loaded ? std::string() : loaded.fault().report().toStdString();
 }
 
 // The one line's verdict by the trainer's reader: the fault, or none for an entry.
 std::optional<LineFault> readerVerdict(std::string_view line) {
     ListReader reader(line);
-    ListLine read;
-    EXPECT_TRUE(reader.next(read));
-    return read.kind == LineKind::Faulty ? std::optional<LineFault>(read.fault) : std::nullopt;
+    const ListLine* read = reader.next();
+    EXPECT_NE(read, nullptr);
+    return read != nullptr && read->kind == LineKind::Faulty ? std::optional<LineFault>(read->fault)
+                                                             : std::nullopt;
 }
 
 } // namespace
@@ -410,7 +410,7 @@ TEST_P(FaultyLineTest, ReportsTheTrainersMessageAndKeepsEveryLine) {
     const OpenedList opened = openList(file);
     ASSERT_FALSE(opened.faultyLines.empty());
     const LineReport& first = opened.faultyLines.front();
-    EXPECT_EQ(lineFaultReport(first.lineNumber, first.fault), trainer);
+    EXPECT_EQ(lineFaultReport(first.lineNumber, first.fault).toStdString(), trainer);
     std::string withoutEnd = bytes.substr(0, bytes.find('\x1a'));
     const auto lines = std::count(withoutEnd.begin(), withoutEnd.end(), '\n') +
                        (withoutEnd.empty() || withoutEnd.back() == '\n' ? 0 : 1);
@@ -515,6 +515,16 @@ TEST(ReadList, MalformedUtf8IsACodePageList) {
     EXPECT_EQ(malformed.document.row(0), entryRow("РєР", "б"));
     ASSERT_EQ(malformed.faultyLines.size(), 1u);
     EXPECT_EQ(malformed.faultyLines[0].fault.position, 2);
+}
+
+// "Сё" is D1 B8 in the code page, which is also valid UTF-8; the byte that is no UTF-8 comes after the
+// place where its line fails, and still makes the file a code page list.
+TEST(ReadList, NonUtf8ByteBeyondAFaultMakesACodePageList) {
+    const OpenedList opened = readList("\xd1\xb8\tx\n#\xea\n");
+    EXPECT_EQ(opened.document.encoding(), kCp1251);
+    EXPECT_EQ(opened.document.row(0), entryRow("Сё", "x"));
+    ASSERT_EQ(opened.faultyLines.size(), 1u);
+    EXPECT_EQ(opened.faultyLines[0].lineNumber, 2);
 }
 
 TEST(ReadList, Utf8ListMarksOnlyWhatNoListMayHold) {
@@ -753,8 +763,9 @@ RoadTaken saveAndLoadRandomTables(bool unicode, std::optional<ListEncoding> sour
         ++taken.saved;
         taken.utf8 += format.encoding == kUtf8 ? 1 : 0;
         LoadedList loaded = loadWordList(file);
-        const auto* list = std::get_if<WordList>(&loaded);
-        EXPECT_NE(list, nullptr) << "seed " << seed << ": " << std::get<ListFault>(loaded).report();
+        const WordList* list = loaded ? &loaded.value() : nullptr;
+        EXPECT_NE(list, nullptr) << "seed " << seed << ": "
+                                 << (loaded ? QString() : loaded.fault().report()).toStdString();
         if (list == nullptr) {
             continue;
         }

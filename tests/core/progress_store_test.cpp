@@ -2,7 +2,7 @@
 
 #include "lesson/direction.h"
 #include "support/io_error.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>

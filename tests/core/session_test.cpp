@@ -1,7 +1,7 @@
 #include "session/session.h"
 
 #include "null_lesson_view.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -83,8 +83,7 @@ TEST_P(SessionOpen, OutcomeMessageLessonAndRecords) {
     const OpenOutcome outcome = m_session.openList(pathOf(c.list));
 
     EXPECT_EQ(outcome.result, c.result);
-    const QString told =
-        outcome.result == OpenResult::FileError ? outcome.errorText : QString::fromStdString(outcome.message);
+    const QString told = outcome.result == OpenResult::FileError ? outcome.errorText : outcome.message;
     if (*c.message == '\0') {
         EXPECT_TRUE(told.isEmpty()) << told.toStdString();
     } else {

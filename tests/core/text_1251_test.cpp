@@ -1,4 +1,4 @@
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,7 @@
+#include "format/list_format.h"
 #include "format/list_reader.h"
-#include "format/word_chars.h"
 #include "lesson/word_list.h"
+#include "text/word_chars.h"
 #include "text/encoding_detect.h"
 #include "text/text_cut.h"
 #include "text/unicode_text.h"
@@ -21,7 +22,11 @@ namespace {
 LoadedList readBytes(std::string_view bytes) {
     auto copy = std::make_unique<char[]>(bytes.size() + 1);
     std::memcpy(copy.get(), bytes.data(), bytes.size());
-    return readWordList(std::move(copy), bytes.size());
+    return readWordList(ListBytes{std::move(copy), bytes.size()});
+}
+
+QString messageText(std::string_view message) {
+    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
 }
 
 struct DetectCase {
@@ -120,7 +125,7 @@ std::optional<LineFault> expectedFault(const std::vector<DrawnChar>& line) {
     int columns = 0;
     while (at < line.size()) {
         if (line[at].kind != DrawnChar::Word) {
-            return LineFault{chars + 1, std::string(line[at].kind == DrawnChar::Invalid ? kBadCharMessage
+            return LineFault{chars + 1, messageText(line[at].kind == DrawnChar::Invalid ? kBadCharMessage
                                                                                         : kEmptyWordMessage)};
         }
         for (; at < line.size() && line[at].kind == DrawnChar::Word; ++at) {
@@ -129,14 +134,14 @@ std::optional<LineFault> expectedFault(const std::vector<DrawnChar>& line) {
         ++columns;
         if (at < line.size()) {
             if (line[at].kind != DrawnChar::Tab) {
-                return LineFault{chars + 1, std::string(kBadCharMessage)};
+                return LineFault{chars + 1, messageText(kBadCharMessage)};
             }
             ++at;
             ++chars;
         }
     }
     if (columns < 2) {
-        return LineFault{chars + 1, std::string(kMissingTranslationMessage)};
+        return LineFault{chars + 1, messageText(kMissingTranslationMessage)};
     }
     return std::nullopt;
 }
@@ -181,13 +186,13 @@ TEST(Utf8ListFaults, RandomListsFollowTheLineRules) {
         SCOPED_TRACE(testing::PrintToString(text));
         const LoadedList loaded = readBytes(text);
         if (expected) {
-            ASSERT_TRUE(std::holds_alternative<ListFault>(loaded));
-            const ListFault& fault = std::get<ListFault>(loaded);
+            ASSERT_TRUE(!loaded.hasValue());
+            const ListFault& fault = loaded.fault();
             EXPECT_EQ(fault.line, expected->line);
             EXPECT_EQ(fault.fault, expected->fault);
         } else {
-            ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
-            EXPECT_EQ(std::get<WordList>(loaded).count(), entries);
+            ASSERT_TRUE(loaded.hasValue());
+            EXPECT_EQ(loaded.value().count(), entries);
         }
     }
 }
@@ -206,8 +211,8 @@ class Utf8ListFaults : public testing::TestWithParam<Utf8FaultCase> {};
 TEST_P(Utf8ListFaults, ReportCharacterPositions) {
     const Utf8FaultCase& c = GetParam();
     const LoadedList loaded = readBytes(c.bytes);
-    ASSERT_TRUE(std::holds_alternative<ListFault>(loaded));
-    const ListFault& fault = std::get<ListFault>(loaded);
+    ASSERT_TRUE(!loaded.hasValue());
+    const ListFault& fault = loaded.fault();
     EXPECT_EQ(fault.line, c.line);
     EXPECT_EQ(fault.fault.position, c.position);
     EXPECT_EQ(fault.fault.message, c.message);
@@ -263,8 +268,8 @@ class Utf8ListLoads : public testing::TestWithParam<Utf8LoadCase> {};
 
 TEST_P(Utf8ListLoads, EntriesAreUtf8InNfc) {
     const LoadedList loaded = readBytes(GetParam().bytes);
-    ASSERT_TRUE(std::holds_alternative<WordList>(loaded)) << std::get<ListFault>(loaded).report();
-    const WordList& list = std::get<WordList>(loaded);
+    ASSERT_TRUE(loaded.hasValue()) << loaded.fault().report().toStdString();
+    const WordList& list = loaded.value();
     EXPECT_EQ(list.encoding(), ListEncoding::Utf8);
     EXPECT_EQ(fileOrder(list), GetParam().entries);
 }
@@ -296,8 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utf8ListLoads, CodePageListsBecomeUtf8) {
     const LoadedList loaded = readBytes("\xea\xee\xf2\tcat\tnote\n\xa8\xeb\xea\xe0\tfir");
-    ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
-    const WordList& list = std::get<WordList>(loaded);
+    ASSERT_TRUE(loaded.hasValue());
+    const WordList& list = loaded.value();
     EXPECT_EQ(list.encoding(), ListEncoding::Windows1251);
     EXPECT_EQ(fileOrder(list), (std::vector<Entry>{{"кот", "cat", "note", ""}, {"Ёлка", "fir", "", ""}}));
 }
@@ -308,8 +313,8 @@ TEST(Utf8ListLoads, ManyConvertedEntriesOutliveTheReader) {
         bytes += "e\xCC\x81" + std::to_string(i) + "\tж" + std::to_string(i) + "\n";
     }
     const LoadedList loaded = readBytes(bytes);
-    ASSERT_TRUE(std::holds_alternative<WordList>(loaded));
-    const WordList& list = std::get<WordList>(loaded);
+    ASSERT_TRUE(loaded.hasValue());
+    const WordList& list = loaded.value();
     ASSERT_EQ(list.count(), 100'000);
     EXPECT_EQ(list.entry(0).phrase(), "é99999");
     EXPECT_EQ(list.entry(99'999).phrase(), "é0");
@@ -331,11 +336,11 @@ TEST_P(EncodingDecidedWhileReading, AgreesWithTheWholeTextsEncoding) {
     const DecidedCase& c = GetParam();
     ASSERT_EQ(detectListEncoding(ListReader::listText(c.bytes)), c.encoding) << "the case itself";
     const LoadedList loaded = readBytes(c.bytes);
-    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
-        EXPECT_EQ(fault->report(), c.firstPhraseOrReport);
+    if (const ListFault* fault = loaded ? nullptr : &loaded.fault()) {
+        EXPECT_EQ(fault->report().toStdString(), c.firstPhraseOrReport);
         return;
     }
-    const WordList& list = std::get<WordList>(loaded);
+    const WordList& list = loaded.value();
     EXPECT_EQ(list.encoding(), c.encoding);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(list.entry(list.count() - 1).phrase(), c.firstPhraseOrReport);
@@ -436,12 +441,12 @@ TEST_P(Utf8Fixtures, LoadAsTheirNamesSay) {
     const FixtureCase& expected = GetParam();
     LoadedList loaded =
         loadWordList(QStringLiteral(KELO_TEST_DATA "/wordlists_utf8/") + QLatin1String(expected.file));
-    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
-        EXPECT_EQ(expected.entries, 0) << fault->report();
+    if (const ListFault* fault = loaded ? nullptr : &loaded.fault()) {
+        EXPECT_EQ(expected.entries, 0) << fault->report().toStdString();
         EXPECT_EQ(fault->report(), expected.fault.report());
         return;
     }
-    const WordList& list = std::get<WordList>(loaded);
+    const WordList& list = loaded.value();
     EXPECT_EQ(list.encoding(), ListEncoding::Utf8);
     ASSERT_EQ(list.count(), expected.entries);
     EXPECT_EQ(list.entry(0).translation(), expected.lastTranslation);
@@ -453,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"greek_capitals_decomposed.txt", 3, "καφές", {}},
                     FixtureCase{"mixed_scripts.txt", 8, "да\u00a0— сказал он", {}},
                     FixtureCase{"rtl_phrase.txt", 1, "на столе", {}},
-                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}},
-                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, std::string(kBadCharMessage)}}}),
+                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, messageText(kBadCharMessage)}}},
+                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, messageText(kBadCharMessage)}}}),
     [](const auto& info) {
         std::string name;
         bool capital = true;

@@ -1,7 +1,7 @@
 #include "lesson/word_list.h"
 
 #include "support/io_error.h"
-#include "format/word_chars.h"
+#include "text/word_chars.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -24,11 +24,11 @@ struct FaultReports {
 // Loads into `list`; a faulty list leaves `list` as it was and adds its report.
 bool loadInto(const QString& path, WordList& list, FaultReports& reports) {
     LoadedList loaded = loadWordList(path);
-    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
-        reports.messages.push_back(fault->report());
+    if (!loaded) {
+        reports.messages.push_back(loaded.fault().report().toStdString());
         return false;
     }
-    list = std::get<WordList>(std::move(loaded));
+    list = std::move(loaded).value();
     return true;
 }
 
@@ -195,8 +195,8 @@ TEST_F(WordListTest, FaultIsFoundOnWhicheverLineItStands) {
         const QString path = m_dir.filePath(QStringLiteral("list.txt"));
         test::writeFile(path, bytes);
         const LoadedList loaded = loadWordList(path);
-        ASSERT_TRUE(std::holds_alternative<ListFault>(loaded)) << "fault at line " << faultyLine;
-        EXPECT_EQ(std::get<ListFault>(loaded).line, faultyLine);
+        ASSERT_FALSE(loaded.hasValue()) << "fault at line " << faultyLine;
+        EXPECT_EQ(loaded.fault().line, faultyLine);
     }
 }
 

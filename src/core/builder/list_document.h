@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/list_columns.h"
 #include "text/encoding_detect.h"
 
 #include <QString>
@@ -22,11 +23,6 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-enum class RowKind { Entry, Comment };
-
-enum class Column { Phrase, Translation, Note1, Note2 };
-inline constexpr int kColumnCount = 4;
-
 // A line of the list: an entry with its four columns, or a comment line, whose whole text (the ";"
 // included) is its first cell.
 struct ListRow {
@@ -36,6 +32,7 @@ struct ListRow {
     const Cell& cell(Column column) const { return cells[static_cast<std::size_t>(column)]; }
     Cell& cell(Column column) { return cells[static_cast<std::size_t>(column)]; }
     bool operator==(const ListRow&) const = default;
+    RowTexts texts() const { return {cells[0].text, cells[1].text, cells[2].text, cells[3].text}; }
 };
 
 ListRow entryRow(std::string phrase, std::string translation, std::string note1 = {}, std::string note2 = {});
@@ -55,25 +52,10 @@ struct TypedText {
 };
 TypedText keepCellChars(const QString& typed, RowKind kind, ListEncoding rules);
 
-// Whether a character may stand in a cell of this kind of row of a list in this encoding.
-bool isCellChar(char32_t code, RowKind kind, ListEncoding rules);
-
-// What keeps a cell from being written into a list that the trainer opens.
-enum class CellFaultKind {
-    MissingWord,     // a phrase or translation that is empty
-    NoteGap,         // the first note empty while the second is not
-    CommentMark,     // a phrase that begins with ";" would make the line a comment
-    OutsideCodePage, // a character that Windows-1251 has no code for, in a Windows-1251 list
-    BadChar,         // a character that is no word character
-    NotAComment,     // a comment row whose text does not begin with ";"
-};
-
-struct CellFault {
-    CellFaultKind kind;
-    std::size_t position; // of the offending character in code points, counted from 1; 0 for the cell
-};
-
-std::optional<CellFault> cellFault(const ListRow& row, Column column, ListEncoding rules);
+// The format's one cell check (format/list_columns.h) on a row of the table.
+inline std::optional<CellFault> cellFault(const ListRow& row, Column column, ListEncoding rules) {
+    return cellFault(row.texts(), row.kind, column, rules);
+}
 // Indexes (from 0, in code points) of every character of the cell that a list cannot hold there.
 std::vector<std::size_t> markedChars(const ListRow& row, Column column, ListEncoding rules);
 

@@ -1,12 +1,10 @@
 #include "builder/list_file.h"
 
-#include "format/word_chars.h"
-#include "support/io_error.h"
+#include "format/list_format.h"
+#include "format/list_source.h"
 #include "support/regular_file.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/utf8.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -42,26 +40,46 @@ ListRow entryLineRow(const ListLine& line) {
                     std::string(line.columns[3]));
 }
 
-// Characters outside the code page become its unassigned byte; only U+FFFD of a comment, which came
-// from that byte, can reach here, since the table was checked before.
-void append1251(std::string& out, std::string_view utf8) {
-    const char* at = utf8.data();
-    const char* const end = at + utf8.size();
-    while (at < end) {
-        char32_t code = kReplacementChar;
-        const std::size_t length = decodeUtf8Char(at, end, code);
-        char byte = kUnmappableByte;
-        encodeChar1251(length == 0 ? kReplacementChar : code, byte);
-        out += byte;
-        at += length == 0 ? 1 : length;
-    }
-}
+// Every line becomes a row, a faulty one too.
+class TableFiller {
+public:
+    TableFiller(OpenedList& opened, std::size_t lines) : m_opened(opened), m_lines(lines) {}
 
+    void start(ListEncoding encoding) {
+        m_opened = OpenedList();
+        m_opened.document.setEncoding(encoding);
+        m_opened.document.reserve(m_lines);
+    }
+    bool take(const ListLine& line, const ListReader& reader) {
+        ListDocument& document = m_opened.document;
+        switch (line.kind) {
+        case LineKind::Entry:
+            document.appendRow(entryLineRow(line));
+            break;
+        case LineKind::Comment:
+            document.appendRow(commentRow(reader.lineText()));
+            break;
+        case LineKind::Faulty:
+            m_opened.faultyLines.push_back({line.number, line.fault, document.rowCount()});
+            document.appendRow(faultyLineRow(reader.lineText()));
+            break;
+        }
+        return true;
+    }
+    void finish(ListReader&) {}
+
+private:
+    OpenedList& m_opened;
+    std::size_t m_lines;
+};
+
+// Characters outside the code page become its unassigned byte; only U+FFFD of a comment, which came
+// from that byte, can reach there, since the table was checked before.
 void appendCell(std::string& out, const Cell& cell, ListEncoding encoding) {
     if (encoding == ListEncoding::Utf8) {
         out += cell.text;
     } else {
-        append1251(out, cell.text);
+        appendUtf8As1251(out, cell.text);
     }
 }
 
@@ -82,45 +100,23 @@ void appendEntry(std::string& out, const ListRow& row, ListEncoding encoding) {
 
 OpenedList readList(std::string_view bytes) {
     OpenedList opened;
-    ListDocument& document = opened.document;
-    ListReader reader(bytes);
-    document.setEncoding(reader.encoding());
-    document.reserve(lineCount(bytes));
-    ListLine line;
-    while (reader.next(line)) {
-        switch (line.kind) {
-        case LineKind::Entry:
-            document.appendRow(entryLineRow(line));
-            break;
-        case LineKind::Comment:
-            document.appendRow(commentRow(reader.lineText()));
-            break;
-        case LineKind::Faulty:
-            opened.faultyLines.push_back({line.number, line.fault, document.rowCount()});
-            document.appendRow(faultyLineRow(reader.lineText()));
-            break;
-        }
-    }
+    TableFiller filler(opened, lineCount(bytes));
+    readListLines(bytes, filler);
     return opened;
 }
 
 OpenedList openList(const QString& path) {
-    QFile file;
-    openRegularFile(file, path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw IoError(path, file.errorString());
-    }
-    return readList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const ListBytes bytes = readListFile(path);
+    return readList(bytes.text());
 }
 
 std::vector<CharPlace> placesOutside1251(const ListDocument& document, std::size_t limit) {
     std::vector<CharPlace> places;
     for (std::size_t r = 0; r < document.rowCount() && places.size() < limit; ++r) {
         const ListRow& row = document.row(r);
-        for (int c = 0; c < kColumnCount && places.size() < limit; ++c) {
+        for (std::size_t c = 0; c < kColumnCount && places.size() < limit; ++c) {
             const auto column = static_cast<Column>(c);
-            const std::u32string text = QString::fromStdString(row.cell(column).text).toStdU32String();
+            const std::u32string text = codePoints(row.cell(column).text);
             for (std::size_t i = 0; i < text.size() && places.size() < limit; ++i) {
                 if (!isCellChar(text[i], row.kind, ListEncoding::Windows1251)) {
                     places.push_back({r, column, i + 1, text[i]});

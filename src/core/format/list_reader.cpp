@@ -1,9 +1,10 @@
 #include "format/list_reader.h"
 
-#include "format/word_chars.h"
-#include "support/text_1251.h"
+#include "format/list_format.h"
+#include "text/text_1251.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "text/word_chars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,13 +17,6 @@ namespace kelo {
 namespace {
 
 constexpr std::size_t kStoreBlock = std::size_t{1} << 20;
-
-bool refuse(ListLine& out, std::int64_t position, std::string_view message) {
-    out.kind = LineKind::Faulty;
-    out.fault.position = position;
-    out.fault.message.assign(message);
-    return false;
-}
 
 // A lone CR is dropped before a line is judged, so CRs ahead of the ";" do not hide a comment. Lines
 // seldom start with a CR: the common case costs one comparison.
@@ -81,12 +75,6 @@ TextBounds textBounds(std::string_view bytes) {
     return {size, size};
 }
 
-std::size_t convertedSize1251(std::string_view column) {
-    return column.size() + static_cast<std::size_t>(std::count_if(column.begin(), column.end(), [](char c) {
-               return static_cast<unsigned char>(c) >= 0x80;
-           }));
-}
-
 } // namespace
 
 char* TextStore::reserve(std::size_t size) {
@@ -102,9 +90,18 @@ char* TextStore::reserve(std::size_t size) {
     return room;
 }
 
-std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
-    return "Ошибка в " + std::to_string(lineNumber) + " строке " + std::to_string(fault.position) +
-           " позиции: " + fault.message;
+QString lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
+    return QStringLiteral("Ошибка в %1 строке %2 позиции: %3")
+        .arg(lineNumber)
+        .arg(fault.position)
+        .arg(fault.message);
+}
+
+bool ListReader::refuse(std::int64_t position, std::string_view message) {
+    m_current.kind = LineKind::Faulty;
+    m_current.fault.position = position;
+    m_current.fault.message = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    return false;
 }
 
 // What follows code 26 is no part of the list, so it has no say in the encoding either.
@@ -114,8 +111,8 @@ ListReader::ListReader(std::string_view bytes)
 ListReader::ListReader(std::string_view bytes, ListEncoding encoding)
     : m_bytes(beforeEndOfFileMark(bytes)), m_encoding(encoding),
       m_traits(m_encoding == ListEncoding::Utf8 ? basicPlaneTraits() : nullptr) {
-    if (m_encoding == ListEncoding::Utf8 && m_bytes.starts_with(kUtf8ByteOrderMark)) {
-        m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (m_encoding == ListEncoding::Utf8) {
+        m_bytes = withoutByteOrderMark(m_bytes);
     }
 }
 
@@ -129,9 +126,7 @@ ListReader::ListReader(std::string_view bytes, DecideOnTheWay)
     m_encoding = known.value_or(ListEncoding::Utf8);
     if (m_encoding == ListEncoding::Utf8) {
         m_traits = basicPlaneTraits();
-        if (m_bytes.starts_with(kUtf8ByteOrderMark)) {
-            m_bytes.remove_prefix(kUtf8ByteOrderMark.size());
-        }
+        m_bytes = withoutByteOrderMark(m_bytes);
     }
 }
 
@@ -143,9 +138,9 @@ bool ListReader::restIsValidUtf8() const {
     return isValidUtf8(m_bytes.substr(m_lineStart));
 }
 
-bool ListReader::next(ListLine& line) {
+const ListLine* ListReader::next() {
     if (m_next >= m_bytes.size()) {
-        return false;
+        return nullptr;
     }
     m_lineStart = m_next;
     const char* const begin = m_bytes.data() + m_next;
@@ -157,30 +152,34 @@ bool ListReader::next(ListLine& line) {
         --length;
     }
     m_line = std::string_view(begin, length);
-    line.number = ++m_lineNumber;
+    m_current.number = ++m_lineNumber;
     if (isCommentLine(m_line)) {
-        line.kind = LineKind::Comment;
+        m_current.kind = LineKind::Comment;
         m_metNonUtf8 = m_metNonUtf8 || (m_tryingUtf8 && !isValidUtf8(m_line));
-        return true;
+        return &m_current;
     }
     // A line with a line end after it is followed by LF or CR, neither of them a word character.
-    if (parse(m_line, lineEnd != nullptr, line)) {
+    if (parse(m_line, lineEnd != nullptr)) {
         if (m_mustConvert) {
-            keepColumns(line);
+            keepColumns();
         }
-        return true;
+        return &m_current;
     }
-    if (m_line.find('\r') == std::string_view::npos) {
-        return true;
+    if (m_line.find('\r') != std::string_view::npos) {
+        m_withoutCr.assign(m_line);
+        m_withoutCr.erase(std::remove(m_withoutCr.begin(), m_withoutCr.end(), '\r'), m_withoutCr.end());
+        m_line = m_withoutCr;
+        if (parse(m_line, true)) {
+            // The columns point into the scratch copy, which the next line reuses.
+            keepColumns();
+            return &m_current;
+        }
     }
-    m_withoutCr.assign(m_line);
-    m_withoutCr.erase(std::remove(m_withoutCr.begin(), m_withoutCr.end(), '\r'), m_withoutCr.end());
-    m_line = m_withoutCr;
-    if (parse(m_line, true, line)) {
-        // The columns point into the scratch copy, which the next line reuses.
-        keepColumns(line);
+    // A reader that reads on past a faulty line learns of its bytes too: the fault may come before them.
+    if (m_tryingUtf8 && !m_metNonUtf8) {
+        m_metNonUtf8 = !isValidUtf8(std::string_view(begin, length));
     }
-    return true;
+    return &m_current;
 }
 
 std::string ListReader::lineText() const {
@@ -189,34 +188,15 @@ std::string ListReader::lineText() const {
     return m_encoding == ListEncoding::Utf8 ? repairedUtf8(text) : utf8From1251(text);
 }
 
-bool ListReader::parse(std::string_view line, bool terminated, ListLine& out) {
-    out.kind = LineKind::Entry;
-    out.columns = {};
+bool ListReader::parse(std::string_view line, bool terminated) {
+    m_current.kind = LineKind::Entry;
+    m_current.columns = {};
     m_mustConvert = false;
     if (m_encoding == ListEncoding::Utf8) {
-        return terminated ? parseUtf8<true>(line, out) : parseUtf8<false>(line, out);
+        return terminated ? parseUtf8<true>(line) : parseUtf8<false>(line);
     }
-    return terminated ? parse1251<true>(line, out) : parse1251<false>(line, out);
+    return terminated ? parse1251<true>(line) : parse1251<false>(line);
 }
-
-namespace {
-
-// The end of the run of word bytes from `p`. A line that ends where its line end or a NUL follows may be
-// read one byte past its end, and that byte stops the run: the inner loop then costs one lookup a byte.
-template <bool kTerminated> std::size_t wordRunEnd(const char* line, std::size_t p, std::size_t length) {
-    if constexpr (kTerminated) {
-        while (isWordByte(line[p])) {
-            ++p;
-        }
-    } else {
-        while (p < length && isWordByte(line[p])) {
-            ++p;
-        }
-    }
-    return p;
-}
-
-} // namespace
 
 // A line of the text itself is looked at from where the last look stopped; a scratch copy on its own.
 inline bool ListReader::hasHighByte(std::string_view line) {
@@ -231,123 +211,45 @@ inline bool ListReader::hasHighByte(std::string_view line) {
 }
 
 // The Windows-1251 rules, on the code page's own bytes: positions count bytes.
-template <bool kTerminated> bool ListReader::parse1251(std::string_view line, ListLine& out) {
+template <bool kTerminated> bool ListReader::parse1251(std::string_view line) {
     const std::size_t length = line.size();
     std::size_t p = 0;
-    int column = 0;
+    std::size_t column = 0;
     while (p < length) {
         if (!isWordByte(line[p])) {
-            return refuse(out, static_cast<std::int64_t>(p) + 1, kEmptyWordMessage);
+            return refuse(static_cast<std::int64_t>(p) + 1, kEmptyWordMessage);
         }
         const std::size_t runStart = p;
-        p = wordRunEnd<kTerminated>(line.data(), p, length);
-        if (column < kColumnsKept) {
-            out.columns[static_cast<std::size_t>(column)] = line.substr(runStart, p - runStart);
+        p = wordRunEnd1251<kTerminated>(line.data(), p, length);
+        if (column < kColumnCount) {
+            m_current.columns[column] = line.substr(runStart, p - runStart);
         }
         ++column;
         if (p < length) {
             if (line[p] != kColumnSeparator) {
-                return refuse(out, static_cast<std::int64_t>(p) + 1, kBadCharMessage);
+                return refuse(static_cast<std::int64_t>(p) + 1, kBadCharMessage);
             }
             ++p;
         }
     }
-    if (column < 2) {
-        return refuse(out, static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
+    if (column < kRequiredColumns) {
+        return refuse(static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
     }
     m_mustConvert = hasHighByte(line);
     return true;
 }
 
-namespace {
-
-// Reads the character at `at`: its length, or 0 for a byte that starts no UTF-8 sequence, and its traits
-// (kWordCharTrait, kMayDenormalizeTrait). ASCII and the two- and three-byte letters of nearly every list
-// are decoded inline from the table; the rest goes the long way.
-inline std::size_t readUtf8Char(const char* at, const char* end, const std::uint8_t* traits,
-                                std::uint8_t& flags) {
-    const auto lead = static_cast<unsigned char>(*at);
-    if (lead < 0x80) {
-        flags = isWordChar(lead) ? kWordCharTrait : 0;
-        return 1;
-    }
-    const std::ptrdiff_t left = end - at;
-    if (lead >= 0xC2 && lead < 0xE0 && left >= 2) {
-        const auto next = static_cast<unsigned char>(at[1]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        flags = traits[((lead & 0x1Fu) << 6) | (next & 0x3Fu)];
-        return 2;
-    }
-    if ((lead & 0xF0) == 0xE0 && left >= 3) {
-        const auto second = static_cast<unsigned char>(at[1]);
-        const auto third = static_cast<unsigned char>(at[2]);
-        const char32_t code = ((lead & 0x0Fu) << 12) | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
-        if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80 || code < 0x800 ||
-            (code >= 0xD800 && code <= 0xDFFF)) {
-            return 0;
-        }
-        flags = traits[code];
-        return 3;
-    }
-    char32_t code = 0;
-    const std::size_t length = decodeUtf8Char(at, end, code);
-    const CharTraits slow = charTraits(code);
-    flags = static_cast<std::uint8_t>((slow.word ? kWordCharTrait : 0) |
-                                      (slow.mayDenormalize ? kMayDenormalizeTrait : 0));
-    return length;
-}
-
-} // namespace
-
-namespace {
-
-// The end of the run of ASCII word characters from `at`, bounded as wordRunEnd is.
-template <bool kTerminated> const char* asciiWordRunEnd(const char* at, const char* end) {
-    while ((kTerminated || at < end) && static_cast<signed char>(*at) >= 0 && isWordByte(*at)) {
-        ++at;
-    }
-    return at;
-}
-
-} // namespace
-
-namespace {
-
-// The end of the run of two-byte word characters from `at` (Cyrillic, Greek, Hebrew, Arabic, accented
-// Latin), their traits added to `seen`: a word of such letters takes a loop of its own.
-const char* twoByteWordRunEnd(const char* at, const char* end, const std::uint8_t* traits,
-                              std::uint8_t& seen) {
-    while (end - at >= 2) {
-        const auto lead = static_cast<unsigned char>(at[0]);
-        const auto next = static_cast<unsigned char>(at[1]);
-        if (lead < 0xC2 || lead >= 0xE0 || (next & 0xC0) != 0x80) {
-            break;
-        }
-        const std::uint8_t flags = traits[((lead & 0x1Fu) << 6) | (next & 0x3Fu)];
-        if ((flags & kWordCharTrait) == 0) {
-            break;
-        }
-        seen |= flags;
-        at += 2;
-    }
-    return at;
-}
-
-} // namespace
-
 // The same rules on UTF-8: positions count characters, and a byte that starts no UTF-8 sequence is a
 // character that does not belong. Runs of ASCII, which even lists in other scripts are full of (digits,
 // spaces, notes), take a loop of their own.
-template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line, ListLine& out) {
+template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     const std::uint8_t* const traits = m_traits;
     const char* at = begin;
     std::int64_t chars = 0;
     std::uint8_t seen = 0;
-    int column = 0;
+    std::size_t column = 0;
     while (at < end) {
         const char* const runStart = at;
         // Whether the run stopped at a byte that starts no UTF-8 sequence.
@@ -360,41 +262,41 @@ template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line, Li
                 break;
             }
             const char* const letterStart = at;
-            at = twoByteWordRunEnd(at, end, traits, seen);
+            const WordRun letters = twoByteWordRun(at, end, traits);
+            seen |= letters.traits;
+            at = letters.end;
             chars += (at - letterStart) / 2;
             if (at != letterStart) {
                 continue;
             }
-            std::uint8_t flags = 0;
-            const std::size_t length = readUtf8Char(at, end, traits, flags);
-            if (length == 0 || (flags & kWordCharTrait) == 0) {
-                invalid = length == 0;
+            const TraitedChar read = readTraitedChar(at, end, traits);
+            if (read.length == 0 || (read.traits & kWordCharTrait) == 0) {
+                invalid = read.length == 0;
                 break;
             }
-            seen |= flags;
-            at += length;
+            seen |= read.traits;
+            at += read.length;
             ++chars;
         }
         if (at == runStart) {
             m_metNonUtf8 = m_metNonUtf8 || invalid;
-            return refuse(out, chars + 1, invalid ? kBadCharMessage : kEmptyWordMessage);
+            return refuse(chars + 1, invalid ? kBadCharMessage : kEmptyWordMessage);
         }
-        if (column < kColumnsKept) {
-            out.columns[static_cast<std::size_t>(column)] =
-                std::string_view(runStart, static_cast<std::size_t>(at - runStart));
+        if (column < kColumnCount) {
+            m_current.columns[column] = std::string_view(runStart, static_cast<std::size_t>(at - runStart));
         }
         ++column;
         if (at < end) {
             if (invalid || *at != kColumnSeparator) {
                 m_metNonUtf8 = m_metNonUtf8 || invalid;
-                return refuse(out, chars + 1, kBadCharMessage);
+                return refuse(chars + 1, kBadCharMessage);
             }
             ++at;
             ++chars;
         }
     }
-    if (column < 2) {
-        return refuse(out, chars + 1, kMissingTranslationMessage);
+    if (column < kRequiredColumns) {
+        return refuse(chars + 1, kMissingTranslationMessage);
     }
     m_mustConvert = (seen & kMayDenormalizeTrait) != 0;
     return true;
@@ -402,45 +304,36 @@ template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line, Li
 
 // Moves the columns into the store, one after the other with a TAB between as in a line, so that an
 // entry can still be kept as one start and four lengths: converted from the code page, or in NFC.
-void ListReader::keepColumns(ListLine& out) {
+void ListReader::keepColumns() {
     if (m_encoding == ListEncoding::Windows1251) {
-        keepConverted1251(out);
+        keepConverted1251();
         return;
     }
-    std::array<std::string, kColumnsKept> texts;
+    std::array<std::string, kColumnCount> texts;
     std::size_t size = 0;
-    for (std::size_t c = 0; c < kColumnsKept; ++c) {
-        texts[c] = normalizedUtf8(out.columns[c]);
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        texts[c] = normalizedUtf8(m_current.columns[c]);
         size += texts[c].size() + 1;
     }
     char* at = m_store.reserve(size);
-    for (std::size_t c = 0; c < kColumnsKept; ++c) {
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
         std::memcpy(at, texts[c].data(), texts[c].size());
-        out.columns[c] = std::string_view(at, texts[c].size());
+        m_current.columns[c] = std::string_view(at, texts[c].size());
         at += texts[c].size();
         *at++ = kColumnSeparator;
     }
 }
 
-// Word characters of the code page are ASCII or two bytes in UTF-8: the size is known before writing.
-void ListReader::keepConverted1251(ListLine& out) {
+// The size is known before writing, so the columns go straight into the store.
+void ListReader::keepConverted1251() {
     std::size_t size = 0;
-    for (std::string_view column : out.columns) {
-        size += convertedSize1251(column) + 1;
+    for (std::string_view column : m_current.columns) {
+        size += utf8SizeFrom1251(column) + 1;
     }
     char* at = m_store.reserve(size);
-    for (std::string_view& column : out.columns) {
+    for (std::string_view& column : m_current.columns) {
         char* const start = at;
-        for (char c : column) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x80) {
-                *at++ = c;
-                continue;
-            }
-            const char32_t code = decodeChar1251(byte);
-            *at++ = static_cast<char>(0xC0 | (code >> 6));
-            *at++ = static_cast<char>(0x80 | (code & 0x3F));
-        }
+        at = putUtf8From1251(at, column);
         column = std::string_view(start, static_cast<std::size_t>(at - start));
         *at++ = kColumnSeparator;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "format/list_columns.h"
 #include "text/encoding_detect.h"
+
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -15,19 +18,19 @@ namespace kelo {
 // (code points) in a UTF-8 one, as an editor's column shows them.
 struct LineFault {
     std::int64_t position = 0;
-    std::string message;
+    QString message;
 
     bool operator==(const LineFault&) const = default;
 };
 
 // The report of a faulty line, as the message box shows it.
-std::string lineFaultReport(std::int64_t lineNumber, const LineFault& fault);
+QString lineFaultReport(std::int64_t lineNumber, const LineFault& fault);
 
 // The first faulty line of a list that did not load. Lines count from 1.
 struct ListFault {
     std::int64_t line = 0;
     LineFault fault;
-    std::string report() const { return lineFaultReport(line, fault); }
+    QString report() const { return lineFaultReport(line, fault); }
 };
 
 enum class LineKind { Entry, Comment, Faulty };
@@ -36,7 +39,7 @@ enum class LineKind { Entry, Comment, Faulty };
 struct ListLine {
     std::int64_t number = 0;
     LineKind kind = LineKind::Entry;
-    std::array<std::string_view, 4> columns{};
+    RowTexts columns{};
     LineFault fault;
 };
 
@@ -65,8 +68,8 @@ public:
     ListReader(std::string_view bytes, ListEncoding encoding);
     // Decides the encoding from what the text shows at once (encodingAtFirstSight); when only the whole
     // text can tell, reads it as UTF-8 and notes whether it proves not to be: a line that holds a byte of no
-    // UTF-8 sequence. Comment lines are checked too, so that once the last line is read, or the rest after
-    // a faulty line is checked (restIsValidUtf8), the verdict is that of detectListEncoding.
+    // UTF-8 sequence. Comment and faulty lines are checked whole, so that once the last line is read, or
+    // the rest after a faulty line is checked (restIsValidUtf8), the verdict is that of detectListEncoding.
     struct DecideOnTheWay {};
     ListReader(std::string_view bytes, DecideOnTheWay);
 
@@ -74,8 +77,8 @@ public:
     static std::string_view listText(std::string_view bytes);
 
     ListEncoding encoding() const { return m_encoding; }
-    // Reads the next line; false after the last.
-    bool next(ListLine& line);
+    // Reads the next line, which stays valid until the one after it is read; none after the last.
+    const ListLine* next();
     // The whole text of the line last read, in UTF-8 with its CRs dropped; in a UTF-8 list bytes that
     // are no UTF-8 become U+FFFD. For comment and faulty lines, which the list builder keeps.
     std::string lineText() const;
@@ -85,17 +88,24 @@ public:
     bool metNonUtf8() const { return m_metNonUtf8; }
     // Trying UTF-8: whether the text from the line last read to the end is UTF-8.
     bool restIsValidUtf8() const;
+    // Whether the text tried as UTF-8 proved not to be, once the reading stopped: after the last line, or
+    // after a faulty line when `stoppedAtFault`. The whole text must then be read again as Windows-1251.
+    bool provedNotUtf8(bool stoppedAtFault) const {
+        return m_tryingUtf8 && (m_metNonUtf8 || (stoppedAtFault && !restIsValidUtf8()));
+    }
     // The store that converted entries' views point into; entries outlive the reader by taking it.
     TextStore takeStore() { return std::move(m_store); }
 
 private:
     // `terminated`: the byte after the line may be read, and it is no word character.
-    bool parse(std::string_view line, bool terminated, ListLine& out);
-    template <bool kTerminated> bool parse1251(std::string_view line, ListLine& out);
-    template <bool kTerminated> bool parseUtf8(std::string_view line, ListLine& out);
+    // Each fills m_current: its columns, or the fault that refuses the line.
+    bool parse(std::string_view line, bool terminated);
+    template <bool kTerminated> bool parse1251(std::string_view line);
+    template <bool kTerminated> bool parseUtf8(std::string_view line);
+    bool refuse(std::int64_t position, std::string_view message);
     bool hasHighByte(std::string_view line);
-    void keepColumns(ListLine& out);
-    void keepConverted1251(ListLine& out);
+    void keepColumns();
+    void keepConverted1251();
 
     std::string_view m_bytes;
     ListEncoding m_encoding;
@@ -104,6 +114,7 @@ private:
     std::size_t m_next = 0;
     std::int64_t m_lineNumber = 0;
     std::string_view m_line;
+    ListLine m_current;
     std::string m_withoutCr;
     // The line just parsed has columns that are not UTF-8 in NFC as they stand.
     bool m_mustConvert = false;

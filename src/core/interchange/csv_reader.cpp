@@ -1,6 +1,6 @@
 #include "interchange/csv_reader.h"
 
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/encoding_detect.h"
 #include "text/utf8.h"
 
@@ -15,10 +15,6 @@ namespace {
 constexpr std::size_t kGuessRecords = 20;
 constexpr std::size_t kGuessBytes = 64 * 1024;
 constexpr char kQuote = '"';
-
-std::string_view withoutByteOrderMark(std::string_view bytes) {
-    return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
-}
 
 // The table's bytes as UTF-8 without a byte order mark; a malformed UTF-8 byte becomes U+FFFD.
 std::string tableText(std::string_view bytes) {

@@ -14,10 +14,6 @@ constexpr std::size_t kLinesLooked = 50;
 constexpr std::string_view kZipLocalHeader = "PK\x03\x04";
 constexpr std::string_view kZipEmptyArchive = "PK\x05\x06";
 
-std::string_view withoutByteOrderMark(std::string_view bytes) {
-    return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
-}
-
 // The lines with text among the first ones, without their line ends.
 std::vector<std::string_view> firstLines(std::string_view text, bool cutOff) {
     if (cutOff) {

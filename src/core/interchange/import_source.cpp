@@ -7,22 +7,16 @@
 namespace kelo {
 namespace {
 
-// The first character of a cell that is no word character, with its place counted from 1.
-std::optional<std::pair<char32_t, std::size_t>> firstBadChar(std::string_view cell) {
-    std::size_t position = 1;
-    const char* const end = cell.data() + cell.size();
-    for (const char* at = cell.data(); at < end; ++position) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8Char(at, end, code);
-        if (length == 0) {
-            return std::make_pair(kReplacementChar, position);
-        }
-        if (!isUnicodeWordChar(code)) {
-            return std::make_pair(code, position);
-        }
-        at += length;
+RowVerdict verdictOf(const CellFault& fault, ListColumn column) {
+    switch (fault.kind) {
+    case CellFaultKind::MissingWord:
+        return {column == ListColumn::Phrase ? RowRefusal::EmptyPhrase : RowRefusal::EmptyTranslation, column,
+                0, 0};
+    case CellFaultKind::CommentMark:
+        return {RowRefusal::CommentMark, column, fault.position, fault.character};
+    default:
+        return {RowRefusal::BadChar, column, fault.position, fault.character};
     }
-    return std::nullopt;
 }
 
 std::string mappedCell(const SourceRow& row, std::optional<std::size_t> column, bool html) {
@@ -55,19 +49,20 @@ QString columnName(ListColumn column) {
 
 } // namespace
 
+// The list format's own cell check, with a missing phrase or translation told before any character. A note
+// gap never reaches here: the mapping moves a lone second note up.
 RowVerdict judgeRow(const std::array<std::string, kListColumnCount>& cells) {
-    if (cells[0].empty()) {
-        return {RowRefusal::EmptyPhrase, ListColumn::Phrase, 0, 0};
+    const RowTexts texts{cells[0], cells[1], cells[2], cells[3]};
+    for (const ListColumn column : {ListColumn::Phrase, ListColumn::Translation}) {
+        if (texts[static_cast<std::size_t>(column)].empty()) {
+            return verdictOf(*cellFault(texts, RowKind::Entry, column, ListEncoding::Utf8), column);
+        }
     }
-    if (cells[1].empty()) {
-        return {RowRefusal::EmptyTranslation, ListColumn::Translation, 0, 0};
-    }
-    if (cells[0].front() == ';') {
-        return {RowRefusal::CommentMark, ListColumn::Phrase, 1, U';'};
-    }
-    for (std::size_t column = 0; column < kListColumnCount; ++column) {
-        if (const auto bad = firstBadChar(cells[column])) {
-            return {RowRefusal::BadChar, static_cast<ListColumn>(column), bad->second, bad->first};
+    for (std::size_t c = 0; c < kListColumnCount; ++c) {
+        const auto column = static_cast<ListColumn>(c);
+        const std::optional<CellFault> fault = cellFault(texts, RowKind::Entry, column, ListEncoding::Utf8);
+        if (fault && fault->kind != CellFaultKind::NoteGap) {
+            return verdictOf(*fault, column);
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/list_columns.h"
 #include "support/result.h"
 
 #include <QString>
@@ -63,8 +64,8 @@ enum class RowRefusal {
     BadChar,          // a cell holds a character that is no word character (isUnicodeWordChar)
 };
 
-enum class ListColumn { Phrase, Translation, Note1, Note2 };
-inline constexpr std::size_t kListColumnCount = 4;
+using ListColumn = Column;
+inline constexpr std::size_t kListColumnCount = kColumnCount;
 
 // The verdict on one mapped row: ok, or the first refusal found with the column it was found in and, for
 // a bad character, the character and its place in the cleaned cell (counted in characters from 1).

@@ -24,8 +24,13 @@ ImportedList importedList(const ImportSource& source, const ColumnMapping& mappi
 }
 
 const std::array<std::string, kListColumnCount>& exportColumnNames() {
-    static const std::array<std::string, kListColumnCount> names{"Слово", "Перевод", "Примечание 1",
-                                                                 "Примечание 2"};
+    static const std::array<std::string, kListColumnCount> names = [] {
+        std::array<std::string, kListColumnCount> captions;
+        for (std::size_t c = 0; c < kListColumnCount; ++c) {
+            captions[c] = columnCaption(static_cast<ListColumn>(c)).toStdString();
+        }
+        return captions;
+    }();
     return names;
 }
 

@@ -1,7 +1,7 @@
 #include "interchange/kvtml_reader.h"
 
 #include "interchange/cell_cleaning.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 #include "text/utf8.h"
 
 #include <QStringDecoder>

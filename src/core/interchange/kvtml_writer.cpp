@@ -1,5 +1,7 @@
 #include "interchange/kvtml_writer.h"
 
+#include "text/utf8.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>

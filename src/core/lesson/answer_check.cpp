@@ -226,8 +226,9 @@ bool holdsMarksInARow(std::string_view utf8) {
     const CharTable& table = charTable();
     bool lastWasMark = false;
     while (at < end) {
-        char32_t code = 0;
-        const std::size_t length = std::max<std::size_t>(decodeUtf8Char(at, end, code), 1);
+        const DecodedChar decoded = decodeUtf8Char(at, end);
+        const char32_t code = decoded.code;
+        const std::size_t length = std::max<std::size_t>(decoded.length, 1);
         const bool mark = (table.flags(code) & kMarkFlag) != 0;
         if (mark && lastWasMark) {
             return true;
@@ -298,13 +299,9 @@ std::string keyOfNormalized(std::string_view utf8, const AnswerRules& rules) {
     const char* at = utf8.data();
     const char* end = at + utf8.size();
     while (at < end) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8Char(at, end, code);
-        if (length == 0) {
-            code = kReplacementChar;
-        }
-        takeDecomposed(filter, code);
-        at += std::max<std::size_t>(length, 1);
+        const DecodedChar decoded = decodeUtf8Char(at, end);
+        takeDecomposed(filter, decoded.length == 0 ? kReplacementChar : decoded.code);
+        at += std::max<std::size_t>(decoded.length, 1);
     }
     return filter.key();
 }

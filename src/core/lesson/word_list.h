@@ -1,6 +1,8 @@
 #pragma once
 
 #include "format/list_reader.h"
+#include "format/list_source.h"
+#include "support/result.h"
 
 #include <QString>
 
@@ -8,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace kelo {
@@ -18,7 +19,7 @@ namespace kelo {
 class WordEntry {
 public:
     WordEntry() = default;
-    explicit WordEntry(const std::array<std::string_view, 4>& columns);
+    explicit WordEntry(const RowTexts& columns);
 
     std::string_view phrase() const { return column(0); }
     std::string_view translation() const { return column(1); }
@@ -29,7 +30,7 @@ private:
     std::string_view column(int index) const;
 
     const char* m_start = nullptr;
-    std::array<std::uint32_t, 4> m_lengths{};
+    std::array<std::uint32_t, kColumnCount> m_lengths{};
 };
 
 // The loaded entries, newest first: entry 0 is that of the file's last entry line.
@@ -52,10 +53,10 @@ private:
 };
 
 // The whole list, or the fault that keeps all of it out.
-using LoadedList = std::variant<WordList, ListFault>;
+using LoadedList = Result<WordList, ListFault>;
 
 // Reads a word list from its bytes, in either encoding.
-LoadedList readWordList(std::unique_ptr<char[]> bytes, std::size_t size);
+LoadedList readWordList(ListBytes bytes);
 // Reads a word list file. A file that cannot be opened or read throws IoError.
 LoadedList loadWordList(const QString& fileName);
 

@@ -2,7 +2,7 @@
 
 #include "support/io_error.h"
 #include "support/regular_file.h"
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 namespace kelo {
 namespace {
 
-OpenOutcome outcomeOf(OpenResult result, std::string message = {}) {
+OpenOutcome outcomeOf(OpenResult result, QString message = {}) {
     OpenOutcome outcome;
     outcome.result = result;
     outcome.message = std::move(message);
@@ -91,15 +91,15 @@ OpenOutcome Session::openList(const QString& path) {
 
 OpenOutcome Session::loadAndStart(const QString& path) {
     LoadedList loaded = loadWordList(path);
-    if (const auto* fault = std::get_if<ListFault>(&loaded)) {
-        OpenOutcome outcome = outcomeOf(OpenResult::FaultyLine, fault->report());
-        outcome.fault = *fault;
+    if (!loaded) {
+        OpenOutcome outcome = outcomeOf(OpenResult::FaultyLine, loaded.fault().report());
+        outcome.fault = loaded.fault();
         return outcome;
     }
-    m_list = std::get<WordList>(std::move(loaded));
+    m_list = std::move(loaded).value();
     if (std::optional<std::string> refusal = lessonRefusal(m_list, m_rules.learnCount)) {
         releaseList();
-        return outcomeOf(OpenResult::Refused, std::move(*refusal));
+        return outcomeOf(OpenResult::Refused, QString::fromStdString(*refusal));
     }
     m_progress.selectProgress(path, m_options.examAfter, recordNameSuffix(m_rules.directions));
     m_listName = QFileInfo(path).fileName().toStdString();

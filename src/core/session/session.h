@@ -36,7 +36,7 @@ struct OpenOutcome {
     // FaultyLine: where and why the list was refused.
     std::optional<ListFault> fault;
     // FaultyLine and Refused: the message box text.
-    std::string message;
+    QString message;
     // FileError: the report of the failed file step, with the system's own text.
     QString errorText;
 };

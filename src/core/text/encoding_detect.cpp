@@ -22,8 +22,7 @@ std::optional<ListEncoding> encodingAtFirstSight(std::string_view bytes, std::si
     if (firstHigh == bytes.size()) {
         return ListEncoding::Windows1251;
     }
-    char32_t code = 0;
-    if (decodeUtf8Char(bytes.data() + firstHigh, bytes.data() + bytes.size(), code) == 0) {
+    if (decodeUtf8Char(bytes.data() + firstHigh, bytes.data() + bytes.size()).length == 0) {
         return ListEncoding::Windows1251;
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #include "text/unicode_text.h"
 
-#include "format/word_chars.h"
+#include "text/word_chars.h"
 
 #include <QChar>
 

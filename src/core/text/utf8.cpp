@@ -53,8 +53,7 @@ bool isValidUtf8(std::string_view bytes) {
             at += 2;
             continue;
         }
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8Char(at, end, code);
+        const std::size_t length = decodeUtf8Char(at, end).length;
         if (length == 0) {
             return false;
         }
@@ -87,8 +86,7 @@ std::string repairedUtf8(std::string_view bytes) {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8Char(at, end, code);
+        const std::size_t length = decodeUtf8Char(at, end).length;
         if (length == 0) {
             appendUtf8(out, kReplacementChar);
             ++at;
@@ -98,6 +96,19 @@ std::string repairedUtf8(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::u32string codePoints(std::string_view utf8) {
+    std::u32string codes;
+    codes.reserve(utf8.size());
+    const char* at = utf8.data();
+    const char* const end = at + utf8.size();
+    while (at < end) {
+        const DecodedChar read = decodeUtf8Char(at, end);
+        codes += read.length == 0 ? kReplacementChar : read.code;
+        at += read.length == 0 ? 1 : read.length;
+    }
+    return codes;
 }
 
 std::size_t codePointCount(std::string_view utf8) {

@@ -9,15 +9,21 @@ namespace kelo {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
+// One character read from UTF-8: its code point and how many bytes it took; a length of 0 when the byte
+// there starts no valid sequence.
+struct DecodedChar {
+    char32_t code = 0;
+    std::size_t length = 0;
+};
+
 // Decodes one strict UTF-8 sequence (no overlong forms, no surrogates, nothing above U+10FFFF) at `at`.
-// Returns its length, or 0 when the byte at `at` starts no valid sequence.
-inline std::size_t decodeUtf8Char(const char* at, const char* end, char32_t& code) {
+inline DecodedChar decodeUtf8Char(const char* at, const char* end) {
     const auto lead = static_cast<unsigned char>(*at);
     if (lead < 0x80) {
-        code = lead;
-        return 1;
+        return {lead, 1};
     }
     std::size_t length = 0;
+    char32_t code = 0;
     char32_t least = 0;
     if ((lead & 0xE0) == 0xC0) {
         length = 2;
@@ -32,22 +38,27 @@ inline std::size_t decodeUtf8Char(const char* at, const char* end, char32_t& cod
         code = lead & 0x07;
         least = 0x10000;
     } else {
-        return 0;
+        return {};
     }
     if (static_cast<std::size_t>(end - at) < length) {
-        return 0;
+        return {};
     }
     for (std::size_t k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(at[k]);
         if ((next & 0xC0) != 0x80) {
-            return 0;
+            return {};
         }
         code = (code << 6) | (next & 0x3F);
     }
     if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return 0;
+        return {};
     }
-    return length;
+    return {code, length};
+}
+
+// The text after its UTF-8 byte order mark, or all of it when it has none.
+inline std::string_view withoutByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
 }
 
 // Index of the first byte beyond ASCII, or the text's size when there is none; eight bytes at a time.
@@ -61,6 +72,9 @@ void appendUtf8(std::string& out, char32_t code);
 
 // The text with every byte that starts no valid sequence replaced by U+FFFD.
 std::string repairedUtf8(std::string_view bytes);
+
+// The code points of a text; a byte that starts no valid sequence reads as U+FFFD.
+std::u32string codePoints(std::string_view utf8);
 
 // The number of code points in valid UTF-8 text.
 std::size_t codePointCount(std::string_view utf8);

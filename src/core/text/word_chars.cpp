@@ -1,4 +1,4 @@
-#include "format/word_chars.h"
+#include "text/word_chars.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "support/text_1251.h"
+#include "text/text_1251.h"
 
 #include "text/utf8.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <cstdint>
 
 namespace kelo {
 namespace {
@@ -72,6 +72,36 @@ constexpr std::array<unsigned char, 256> makeLowerTable() {
 
 constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
+// The UTF-8 form of every code, made from kHighHalf, so that converting a text costs a lookup a byte.
+struct Utf8Form {
+    std::array<char, 3> bytes{};
+    std::uint8_t length = 0;
+};
+
+constexpr std::array<Utf8Form, 256> makeUtf8Forms() {
+    std::array<Utf8Form, 256> forms{};
+    for (std::size_t c = 0; c < 256; ++c) {
+        const char32_t code = c < 0x80 ? char32_t(c) : char32_t(kHighHalf[c - 0x80]);
+        Utf8Form& form = forms[c];
+        if (code < 0x80) {
+            form.bytes[0] = static_cast<char>(code);
+            form.length = 1;
+        } else if (code < 0x800) {
+            form.bytes[0] = static_cast<char>(0xC0 | (code >> 6));
+            form.bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+            form.length = 2;
+        } else {
+            form.bytes[0] = static_cast<char>(0xE0 | (code >> 12));
+            form.bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            form.bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+            form.length = 3;
+        }
+    }
+    return forms;
+}
+
+constexpr std::array<Utf8Form, 256> kUtf8Forms = makeUtf8Forms();
+
 std::optional<char> encodeIfHeld(char32_t code) {
     if (code < 0x80) {
         return static_cast<char>(code);
@@ -104,29 +134,64 @@ char32_t decodeChar1251(unsigned char byte) {
     return byte < 0x80 ? char32_t(byte) : char32_t(kHighHalf[byte - 0x80]);
 }
 
-void appendUtf8From1251(std::string& out, std::string_view text1251) {
+std::size_t utf8SizeFrom1251(std::string_view text1251) {
+    std::size_t size = 0;
     for (char c : text1251) {
-        appendUtf8(out, decodeChar1251(static_cast<unsigned char>(c)));
+        size += kUtf8Forms[static_cast<unsigned char>(c)].length;
     }
+    return size;
+}
+
+char* putUtf8From1251(char* out, std::string_view text1251) {
+    for (char c : text1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            *out++ = c;
+            continue;
+        }
+        // Beyond ASCII every code takes two or three bytes.
+        const Utf8Form& form = kUtf8Forms[byte];
+        out[0] = form.bytes[0];
+        out[1] = form.bytes[1];
+        if (form.length == 3) {
+            out[2] = form.bytes[2];
+        }
+        out += form.length;
+    }
+    return out;
+}
+
+void appendUtf8From1251(std::string& out, std::string_view text1251) {
+    const std::size_t start = out.size();
+    out.resize(start + utf8SizeFrom1251(text1251));
+    putUtf8From1251(out.data() + start, text1251);
 }
 
 std::string utf8From1251(std::string_view text1251) {
     std::string out;
-    out.reserve(text1251.size() * 2);
     appendUtf8From1251(out, text1251);
     return out;
 }
 
-std::string utf8To1251Bytes(std::string_view utf8) {
-    return fromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+std::optional<char> encodeChar1251(char32_t code) {
+    return encodeIfHeld(code);
 }
 
-bool encodeChar1251(char32_t code, char& byte) {
-    const std::optional<char> held = encodeIfHeld(code);
-    if (held) {
-        byte = *held;
+void appendUtf8As1251(std::string& out, std::string_view utf8) {
+    const char* at = utf8.data();
+    const char* const end = at + utf8.size();
+    while (at < end) {
+        const DecodedChar read = decodeUtf8Char(at, end);
+        out += read.length == 0 ? kUnmappableByte : encodeChar(read.code);
+        at += read.length == 0 ? 1 : read.length;
     }
-    return held.has_value();
+}
+
+std::string utf8To1251(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    appendUtf8As1251(out, utf8);
+    return out;
 }
 
 char lowerChar1251(char c) {
@@ -181,14 +246,6 @@ std::string fromUnicodeKeepingEvery(const QString& text) {
         }
     }
     return result;
-}
-
-} // namespace kelo
-
-namespace kelo {
-
-std::string utf8To1251(std::string_view utf8) {
-    return fromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 } // namespace kelo
