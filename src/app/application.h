@@ -47,8 +47,8 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 
-// The trainer as the executable runs it: real dialogs, a generator seeded from the clock and the progress
-// file beside the executable.
+// The trainer as the executable runs it: the language the user chose or the environment names, real
+// dialogs, a generator seeded from the clock and the progress file beside the executable.
 int runKelomira(const QStringList& arguments);
 
 } // namespace kelo::app
