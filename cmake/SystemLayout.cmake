@@ -16,15 +16,16 @@ set(CPACK_PACKAGE_CONTACT "Kelomira developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer that drills word lists")
 set(CPACK_PACKAGE_DESCRIPTION
     "Kelomira shows a phrase from a word list and the user types its translation. It keeps the scores of
-every list's first ten lessons and draws them as a chart. The interface is in Russian.")
+every list's first ten lessons and draws them as a chart. The interface is in English and Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, and the import loads libzip with the first package it opens, so
-# the library dependencies cannot name them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4")
+# the library dependencies cannot name them. Qt's own Russian (the file dialogs, the boxes' buttons) is a
+# data file that the program loads at start-up.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4, qt6-translations-l10n")
 # The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes. DejaVu
 # Sans draws the letters Liberation lacks (Hebrew, Arabic), so lists in those scripts show
 # letters rather than boxes.

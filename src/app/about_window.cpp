@@ -95,7 +95,7 @@ AboutWindow::AboutWindow(Dialogs& dialogs, QWidget* parent)
 void AboutWindow::createLabels() {
     m_title =
         makeLabel(this, QStringLiteral("title"), QStringLiteral("Kelomira"), kTitlePixelSize, kTitlePlace);
-    m_subtitle = makeLabel(this, QStringLiteral("subtitle"), QString::fromUtf8("Тренажёр иностранных слов"),
+    m_subtitle = makeLabel(this, QStringLiteral("subtitle"), tr("Тренажёр иностранных слов"),
                            kSubtitlePixelSize, kSubtitlePlace);
 }
 
@@ -116,8 +116,7 @@ bool AboutWindow::loadSplashBitmap(Dialogs& dialogs) {
     QFile file(findProgramFile(QString::fromLatin1(kSplashFile), QDir::currentPath(), exeFolder()));
     const QString shownPath = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        dialogs.error(nullptr,
-                      QStringLiteral("Cannot open file \"%1\". %2").arg(shownPath, file.errorString()));
+        dialogs.error(nullptr, tr("Cannot open file \"%1\". %2").arg(shownPath, file.errorString()));
         return false;
     }
     // Only a real BMP will do, whatever else the file might be readable as.
@@ -125,9 +124,8 @@ bool AboutWindow::loadSplashBitmap(Dialogs& dialogs) {
     reader.setAutoDetectImageFormat(false);
     QImage picture = reader.read();
     if (picture.isNull()) {
-        dialogs.error(
-            nullptr,
-            QStringLiteral("Bitmap image \"%1\" is not valid. %2").arg(shownPath, reader.errorString()));
+        dialogs.error(nullptr,
+                      tr("Bitmap image \"%1\" is not valid. %2").arg(shownPath, reader.errorString()));
         return false;
     }
     m_splashBitmap = picture.convertToFormat(QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 
 #include "about_window.h"
 #include "chart_window.h"
+#include "interface_translators.h"
 #include "list_builder_window.h"
 #include "main_window.h"
 #include "progress/progress_location.h"
@@ -88,6 +89,8 @@ int Application::run(const QStringList& arguments) {
 }
 
 int runKelomira(const QStringList& arguments) {
+    // Before the first window, so that every text is made in the chosen language.
+    const InterfaceTranslators translators(startLanguage());
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Application application(std::make_unique<Dialogs>(), std::make_unique<SeededRandom>(seed),
                             chooseProgressFile(exeFolder(), userDataFolder(), Options().settingsFile),

@@ -49,8 +49,9 @@ private:
     std::unique_ptr<MainWindow> m_mainWindow;
 };
 
-// The trainer as the executable runs it: real dialogs, a generator seeded from the clock, the progress
-// file beside the executable and the settings in the user's configuration folder.
+// The trainer as the executable runs it: the language the user chose or the environment names, real
+// dialogs, a generator seeded from the clock, the progress file beside the executable and the settings in
+// the user's configuration folder.
 int runKelomira(const QStringList& arguments);
 
 } // namespace kelo::app

@@ -50,6 +50,12 @@ ChartWindow::ChartWindow(const Options& options, QWidget* parent)
     setPalette(black);
     setAutoFillBackground(true);
     setFixedSize(kClientWidth, kClientHeight);
+    // The chart is painted, so a screen reader learns what it is from its name.
+    setAccessibleName(captions().title);
+}
+
+ChartWindow::Captions ChartWindow::captions() {
+    return {tr("График успеваемости"), tr("Тренировка"), tr("Тест")};
 }
 
 void ChartWindow::showChart(const ProgressRecord* current) {
@@ -126,9 +132,10 @@ void ChartWindow::drawTexts(QPainter& canvas, const ChartLayout& layout) {
     canvas.setFont(designedFont(kChartFontPixels));
     canvas.setPen(Qt::white);
     canvas.setBackgroundMode(Qt::TransparentMode);
-    textOut(canvas, layout.title, QStringLiteral("График успеваемости"));
-    textOut(canvas, layout.training, QStringLiteral("Тренировка"));
-    textOut(canvas, layout.exam, QStringLiteral("Тест"));
+    const Captions texts = captions();
+    textOut(canvas, layout.title, texts.title);
+    textOut(canvas, layout.training, texts.training);
+    textOut(canvas, layout.exam, texts.exam);
 }
 
 } // namespace kelo::app

@@ -24,6 +24,14 @@ public:
     // copy is shown again.
     void showChart(const ProgressRecord* current);
 
+    // The texts painted on the chart: its title and the names of the two kinds of lesson.
+    struct Captions {
+        QString title;
+        QString training;
+        QString exam;
+    };
+    static Captions captions();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

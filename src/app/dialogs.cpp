@@ -42,8 +42,8 @@ bool Dialogs::question(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -56,16 +56,15 @@ QString Dialogs::openFileName(QWidget* parent, const QString& filter) {
 
 Dialogs::SaveTarget Dialogs::saveFileName(QWidget* parent, const QString& filters, const QString& suggested) {
     SaveTarget target;
-    target.path = QFileDialog::getSaveFileName(parent, QStringLiteral("Создать базу"), suggested, filters,
-                                               &target.filter);
+    target.path =
+        QFileDialog::getSaveFileName(parent, tr("Создать базу"), suggested, filters, &target.filter);
     return target;
 }
 
 Dialogs::SaveTarget Dialogs::exportFileName(QWidget* parent, const QString& filters,
                                             const QString& suggested) {
     SaveTarget target;
-    target.path =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Экспорт"), suggested, filters, &target.filter);
+    target.path = QFileDialog::getSaveFileName(parent, tr("Экспорт"), suggested, filters, &target.filter);
     return target;
 }
 
@@ -77,9 +76,9 @@ Dialogs::Answer Dialogs::questionWithCancel(QWidget* parent, const QString& text
     QMessageBox box(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(tr("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(tr("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();

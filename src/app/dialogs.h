@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class QDialog;
@@ -13,6 +14,8 @@ inline constexpr char kApplicationTitle[] = "Kelomira";
 // Every modal box and file dialog of the program goes through this, so that window tests can answer them
 // in advance. The application owns one and hands it to its windows.
 class Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(kelo::app::Dialogs)
+
 public:
     virtual ~Dialogs() = default;
     // A message about the user's material: caption "Kelomira", the text, one OK button, no icon.

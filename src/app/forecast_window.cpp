@@ -16,7 +16,7 @@ constexpr QSize kPlotSize(420, 160);
 ForecastPlot::ForecastPlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("forecastPlot"));
     setFixedSize(kPlotSize);
-    setAccessibleName(QStringLiteral("Повторения по дням"));
+    setAccessibleName(tr("Повторения по дням"));
 }
 
 void ForecastPlot::setCounts(std::vector<std::int64_t> dueByDay) {
@@ -38,7 +38,7 @@ void ForecastPlot::paintEvent(QPaintEvent*) {
 
 ForecastWindow::ForecastWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("forecastWindow"));
-    setWindowTitle(QStringLiteral("Прогноз повторений"));
+    setWindowTitle(tr("Прогноз повторений"));
     auto* layout = new QVBoxLayout(this);
     m_today = new QLabel(this);
     m_today->setObjectName(QStringLiteral("dueToday"));
@@ -46,7 +46,7 @@ ForecastWindow::ForecastWindow(QWidget* parent) : QDialog(parent) {
     m_nextReview = new QLabel(this);
     m_nextReview->setObjectName(QStringLiteral("nextReview"));
     auto* caption =
-        new QLabel(QStringLiteral("Повторения на %1 дней вперёд, сегодня слева").arg(kForecastDays), this);
+        new QLabel(tr("Повторения на %n дней вперёд, сегодня слева", nullptr, kForecastDays), this);
     caption->setObjectName(QStringLiteral("forecastCaption"));
     layout->addWidget(caption);
     layout->addWidget(m_plot);
@@ -58,7 +58,7 @@ ForecastWindow::ForecastWindow(QWidget* parent) : QDialog(parent) {
 void ForecastWindow::setForecast(const ReviewForecast& forecast, Day today) {
     m_plot->setCounts(forecast.dueByDay);
     const std::int64_t dueNow = forecast.dueByDay.empty() ? 0 : forecast.dueByDay.front();
-    m_today->setText(QStringLiteral("К повторению сегодня: %1").arg(dueNow));
+    m_today->setText(tr("К повторению сегодня: %n", nullptr, static_cast<int>(dueNow)));
     m_nextReview->setText(nextReviewText(forecast, today));
 }
 
@@ -69,13 +69,13 @@ void ForecastWindow::showForecast(const ReviewForecast& forecast, Day today) {
 
 QString nextReviewText(const ReviewForecast& forecast, Day today) {
     if (!forecast.nextReviewDay) {
-        return QStringLiteral("Повторять пока нечего");
+        return ForecastWindow::tr("Повторять пока нечего");
     }
     if (*forecast.nextReviewDay <= today) {
-        return QStringLiteral("Следующее повторение: сегодня");
+        return ForecastWindow::tr("Следующее повторение: сегодня");
     }
-    return QStringLiteral("Следующее повторение: ") +
-           dateOf(*forecast.nextReviewDay).toString(QStringLiteral("dd.MM.yyyy"));
+    return ForecastWindow::tr("Следующее повторение: %1")
+        .arg(dateOf(*forecast.nextReviewDay).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 } // namespace kelo::app

@@ -32,11 +32,11 @@ struct DelimiterChoice {
     char delimiter; // 0: the file decides
 };
 constexpr std::array<DelimiterChoice, 5> kDelimiterChoices{{
-    {"определить по файлу", 0},
-    {"табуляция", '\t'},
-    {"запятая «,»", ','},
-    {"точка с запятой «;»", ';'},
-    {"черта «|»", '|'},
+    {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "определить по файлу"), 0},
+    {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "табуляция"), '\t'},
+    {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "запятая «,»"), ','},
+    {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "точка с запятой «;»"), ';'},
+    {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "черта «|»"), '|'},
 }};
 
 const std::array<QString, kListColumnCount>& columnCaptions() {
@@ -56,7 +56,7 @@ const std::array<const char*, kListColumnCount> kColumnChoiceNames{"phraseColumn
 QString columnName(const ImportSource& source, std::size_t column) {
     const QString name =
         column < source.columnNames.size() ? QString::fromStdString(source.columnNames[column]) : QString();
-    return name.isEmpty() ? QStringLiteral("Столбец %1").arg(column + 1) : name;
+    return name.isEmpty() ? ImportMappingDialog::tr("Столбец %1").arg(column + 1) : name;
 }
 
 std::size_t columnCountOf(const ImportSource& source) {
@@ -73,14 +73,14 @@ ImportMappingDialog::ImportMappingDialog(QString path, ImportSource source, Impo
                                          QWidget* parent)
     : QDialog(parent), m_path(std::move(path)), m_source(std::move(source)), m_options(options) {
     setObjectName(QStringLiteral("importMappingDialog"));
-    setWindowTitle(QStringLiteral("Импорт — %1").arg(QFileInfo(m_path).fileName()));
+    setWindowTitle(tr("Импорт — %1").arg(QFileInfo(m_path).fileName()));
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("importSummary"));
     m_summary->setTextFormat(Qt::PlainText);
     m_preview = new QTableWidget(this);
     m_preview->setObjectName(QStringLiteral("importPreview"));
-    m_preview->setAccessibleName(QStringLiteral("Первые строки файла"));
+    m_preview->setAccessibleName(tr("Первые строки файла"));
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setMinimumHeight(kPreviewHeight);
     m_preview->horizontalHeader()->setStretchLastSection(true);
@@ -98,9 +98,9 @@ ImportMappingDialog::ImportMappingDialog(QString path, ImportSource source, Impo
         createCsvChoices(form);
     }
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Импортировать"));
+    m_buttons->button(QDialogButtonBox::Ok)->setText(tr("Импортировать"));
     m_buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -118,8 +118,8 @@ void ImportMappingDialog::createColumnChoices(QFormLayout* form) {
     for (std::size_t i = 0; i < kListColumnCount; ++i) {
         auto* choice = new QComboBox(this);
         choice->setObjectName(QString::fromLatin1(kColumnChoiceNames[i]));
-        choice->setAccessibleName(columnCaptions()[i]);
-        form->addRow(columnCaptions()[i], choice);
+        choice->setAccessibleName(mappedColumnCaption(i));
+        form->addRow(mappedColumnCaption(i), choice);
         m_columns[i] = choice;
     }
 }
@@ -128,43 +128,44 @@ void ImportMappingDialog::createColumnChoices(QFormLayout* form) {
 void ImportMappingDialog::createTableChoice(QFormLayout* form) {
     m_table = new QComboBox(this);
     m_table->setObjectName(QStringLiteral("tableChoice"));
-    m_table->setAccessibleName(QStringLiteral("Тип записей"));
+    m_table->setAccessibleName(tr("Тип записей"));
     for (const ImportSource::Table& table : m_source.tables) {
-        m_table->addItem(
-            QStringLiteral("%1 (записей: %2)").arg(QString::fromStdString(table.title)).arg(table.rows));
+        m_table->addItem(tr("%1 (записей: %n)", nullptr, static_cast<int>(table.rows))
+                             .arg(QString::fromStdString(table.title)));
     }
     m_table->setCurrentIndex(static_cast<int>(m_source.table));
-    form->addRow(QStringLiteral("Тип записей"), m_table);
+    form->addRow(tr("Тип записей"), m_table);
     connect(m_table, &QComboBox::currentIndexChanged, this, &ImportMappingDialog::readAgain);
 }
 
 void ImportMappingDialog::createCsvChoices(QFormLayout* form) {
     m_delimiter = new QComboBox(this);
     m_delimiter->setObjectName(QStringLiteral("delimiterChoice"));
-    m_delimiter->setAccessibleName(QStringLiteral("Разделитель"));
+    m_delimiter->setAccessibleName(tr("Разделитель"));
     for (const DelimiterChoice& choice : kDelimiterChoices) {
-        m_delimiter->addItem(QString::fromUtf8(choice.text), QVariant(static_cast<int>(choice.delimiter)));
+        m_delimiter->addItem(tr(choice.text), QVariant(static_cast<int>(choice.delimiter)));
     }
     if (m_options.delimiter) {
         m_delimiter->setCurrentIndex(
             std::max(0, m_delimiter->findData(static_cast<int>(*m_options.delimiter))));
     }
-    m_firstRowNames = new QCheckBox(QStringLiteral("Первая строка — названия столбцов"), this);
+    m_firstRowNames = new QCheckBox(tr("Первая строка — названия столбцов"), this);
     m_firstRowNames->setObjectName(QStringLiteral("firstRowNames"));
     m_firstRowNames->setChecked(m_options.firstRow == FirstRow::Names);
-    form->addRow(QStringLiteral("Разделитель"), m_delimiter);
+    form->addRow(tr("Разделитель"), m_delimiter);
     form->addRow(QString(), m_firstRowNames);
     connect(m_delimiter, &QComboBox::currentIndexChanged, this, &ImportMappingDialog::readAgain);
     connect(m_firstRowNames, &QCheckBox::toggled, this, &ImportMappingDialog::readAgain);
 }
 
 void ImportMappingDialog::showSource() {
-    QString summary = QStringLiteral("Строк в файле: %1").arg(m_source.rows.size());
+    QString summary = tr("Строк в файле: %n", nullptr, static_cast<int>(m_source.rows.size()));
     if (!m_source.title.empty()) {
-        summary += QStringLiteral("; записи типа «%1»").arg(QString::fromStdString(m_source.title));
+        summary += tr("; записи типа «%1»").arg(QString::fromStdString(m_source.title));
     }
     if (m_source.otherRows > 0) {
-        summary += QStringLiteral("; записей других типов, которые не войдут: %1").arg(m_source.otherRows);
+        summary += tr("; записей других типов, которые не войдут: %n", nullptr,
+                      static_cast<int>(m_source.otherRows));
     }
     m_summary->setText(summary);
     m_summary->setAccessibleName(summary);
@@ -204,7 +205,7 @@ void ImportMappingDialog::fillColumnChoices() {
         choice->clear();
         if (static_cast<ListColumn>(i) == ListColumn::Note1 ||
             static_cast<ListColumn>(i) == ListColumn::Note2) {
-            choice->addItem(QStringLiteral("(нет)"), kNoColumn);
+            choice->addItem(tr("(нет)"), kNoColumn);
         }
         for (std::size_t c = 0; c < columns; ++c) {
             choice->addItem(columnName(m_source, c), static_cast<int>(c));

@@ -62,9 +62,17 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     return label;
 }
 
-const QString kTitle = QStringLiteral("Создатель баз для Ovi");
-const QString kCsvExportFilter = QStringLiteral("Таблица CSV (*.csv)");
-const QString kKvtmlExportFilter = QStringLiteral("Словарь KDE (*.kvtml)");
+QString builderTitle() {
+    return ListBuilderWindow::tr("Создатель баз для Ovi");
+}
+
+QString csvExportFilter() {
+    return ListBuilderWindow::tr("Таблица CSV (*.csv)");
+}
+
+QString kvtmlExportFilter() {
+    return ListBuilderWindow::tr("Словарь KDE (*.kvtml)");
+}
 
 QString fileNameOf(const QString& path) {
     return QFileInfo(path).fileName();
@@ -75,7 +83,7 @@ QString encodingName(ListEncoding encoding) {
 }
 
 QString encodingFilter(ListEncoding encoding) {
-    return QStringLiteral("Текстовые файлы %1 (*.txt)").arg(encodingName(encoding));
+    return ListBuilderWindow::tr("Текстовые файлы %1 (*.txt)").arg(encodingName(encoding));
 }
 
 // The encoding a save dialog's filter names; none for the plain filter, which keeps the one in use.
@@ -89,8 +97,8 @@ std::optional<ListEncoding> chosenEncoding(const QString& filter) {
 }
 
 QString charText(char32_t code) {
-    return code < 32 ? QStringLiteral("с кодом %1").arg(static_cast<unsigned>(code))
-                     : QStringLiteral("«") + QString::fromUcs4(&code, 1) + QStringLiteral("»");
+    return code < 32 ? ListBuilderWindow::tr("с кодом %1").arg(static_cast<unsigned>(code))
+                     : ListBuilderWindow::tr("«%1»").arg(QString::fromUcs4(&code, 1));
 }
 
 // Paints the characters of a cell that the list cannot hold on a red ground; edits go through a line
@@ -166,19 +174,20 @@ bool isUndoKey(const QKeyEvent& key) {
 } // namespace
 
 QString textFileFilter() {
-    return QStringLiteral("Текстовые файлы (*.txt)");
+    return ListBuilderWindow::tr("Текстовые файлы (*.txt)");
 }
 
 QString importFileFilters() {
-    return QStringList{QStringLiteral("Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)"),
-                       QStringLiteral("Словари KDE (*.kvtml)"),
-                       QStringLiteral("Таблицы CSV и TSV (*.csv *.tsv *.txt)"),
-                       QStringLiteral("Колоды Anki (*.apkg *.colpkg)")}
+    return QStringList{
+        ListBuilderWindow::tr("Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)"),
+        ListBuilderWindow::tr("Словари KDE (*.kvtml)"),
+        ListBuilderWindow::tr("Таблицы CSV и TSV (*.csv *.tsv *.txt)"),
+        ListBuilderWindow::tr("Колоды Anki (*.apkg *.colpkg)")}
         .join(QStringLiteral(";;"));
 }
 
 QString exportFileFilters() {
-    return QStringList{kCsvExportFilter, kKvtmlExportFilter}.join(QStringLiteral(";;"));
+    return QStringList{csvExportFilter(), kvtmlExportFilter()}.join(QStringLiteral(";;"));
 }
 
 QString saveFileFilters() {
@@ -189,7 +198,7 @@ QString saveFileFilters() {
 
 ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), m_dialogs(dialogs) {
-    setWindowTitle(kTitle);
+    setWindowTitle(builderTitle());
     setFont(designedFont(kFontPixels));
     m_undoStack = new QUndoStack(this);
     m_model = new ListTableModel(*m_undoStack, this);
@@ -225,21 +234,20 @@ ListBuilderWindow::ListBuilderWindow(Dialogs& dialogs, QWidget* parent)
 ListBuilderWindow::~ListBuilderWindow() = default;
 
 void ListBuilderWindow::createDesignedControls(QWidget* designed) {
-    m_phraseCaption = makeLabel(designed, "phraseCaption", QStringLiteral("Слово"), {8, 11});
-    m_translationCaption = makeLabel(designed, "translationCaption", QStringLiteral("Перевод"), {8, 43});
-    m_countCaption = makeLabel(designed, "countCaption", QStringLiteral("Слов в таблице"), {8, 72});
+    m_phraseCaption = makeLabel(designed, "phraseCaption", tr("Слово"), {8, 11});
+    m_translationCaption = makeLabel(designed, "translationCaption", tr("Перевод"), {8, 43});
+    m_countCaption = makeLabel(designed, "countCaption", tr("Слов в таблице"), {8, 72});
     m_wordCount =
         makeLabel(designed, "wordCount", QStringLiteral("0"), {8 + m_countCaption->width() + kCountGap, 72});
     m_phrase = place(new QLineEdit(designed), "phrase", {58, 8, 188, 21});
-    m_phrase->setPlaceholderText(QStringLiteral("Введите слово"));
+    m_phrase->setPlaceholderText(tr("Введите слово"));
     m_translation = place(new QLineEdit(designed), "translation", {58, 40, 188, 21});
-    m_translation->setPlaceholderText(QStringLiteral("Введите перевод"));
-    m_createButton =
-        place(new QPushButton(QStringLiteral("Создать базу"), designed), "createButton", {152, 88, 94, 25});
+    m_translation->setPlaceholderText(tr("Введите перевод"));
+    m_createButton = place(new QPushButton(tr("Создать базу"), designed), "createButton", {152, 88, 94, 25});
     m_createButton->setAutoDefault(false);
-    m_phrase->setAccessibleName(QStringLiteral("Слово"));
-    m_translation->setAccessibleName(QStringLiteral("Перевод"));
-    m_wordCount->setAccessibleName(QStringLiteral("Слов в таблице"));
+    m_phrase->setAccessibleName(tr("Слово"));
+    m_translation->setAccessibleName(tr("Перевод"));
+    m_wordCount->setAccessibleName(tr("Слов в таблице"));
 }
 
 void ListBuilderWindow::createTable() {
@@ -247,11 +255,11 @@ void ListBuilderWindow::createTable() {
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->setTextFormat(Qt::PlainText);
-    m_note->setAccessibleDescription(QStringLiteral("Замечание"));
+    m_note->setAccessibleDescription(tr("Замечание"));
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("table"));
-    m_table->setAccessibleName(QStringLiteral("Таблица слов"));
+    m_table->setAccessibleName(tr("Таблица слов"));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new MarkedCellDelegate(
         [this](QLineEdit* edit, RowKind kind) {
@@ -277,21 +285,21 @@ void ListBuilderWindow::createActions() {
         addAction(action);
         return action;
     };
-    m_saveAction = makeAction("saveAction", QStringLiteral("Создать базу"), {QKeySequence::Save});
-    m_openAction = makeAction("openAction", QStringLiteral("Открыть список"), {QKeySequence::Open});
-    m_importAction = makeAction("importAction", QStringLiteral("Импорт…"), {});
-    m_exportAction = makeAction("exportAction", QStringLiteral("Экспорт…"), {});
-    m_undoAction = m_undoStack->createUndoAction(this, QStringLiteral("Отменить"));
+    m_saveAction = makeAction("saveAction", tr("Создать базу"), {QKeySequence::Save});
+    m_openAction = makeAction("openAction", tr("Открыть список"), {QKeySequence::Open});
+    m_importAction = makeAction("importAction", tr("Импорт…"), {});
+    m_exportAction = makeAction("exportAction", tr("Экспорт…"), {});
+    m_undoAction = m_undoStack->createUndoAction(this, tr("Отменить"));
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     addAction(m_undoAction);
-    m_redoAction = m_undoStack->createRedoAction(this, QStringLiteral("Повторить"));
+    m_redoAction = m_undoStack->createRedoAction(this, tr("Повторить"));
     m_redoAction->setObjectName(QStringLiteral("redoAction"));
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(m_redoAction);
     // Delete removes rows only from the table; in the boxes it deletes characters.
-    m_deleteAction = new QAction(QStringLiteral("Удалить строки"), m_table);
+    m_deleteAction = new QAction(tr("Удалить строки"), m_table);
     m_deleteAction->setObjectName(QStringLiteral("deleteAction"));
     m_deleteAction->setShortcut(QKeySequence::Delete);
     m_deleteAction->setShortcutContext(Qt::WidgetShortcut);
@@ -302,14 +310,14 @@ void ListBuilderWindow::createActions() {
 void ListBuilderWindow::createMenus() {
     auto* menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    QMenu* file = menuBar->addMenu(QStringLiteral("&Файл"));
+    QMenu* file = menuBar->addMenu(tr("&Файл"));
     file->setObjectName(QStringLiteral("fileMenu"));
     file->addAction(m_openAction);
     file->addAction(m_importAction);
     file->addSeparator();
     file->addAction(m_saveAction);
     file->addAction(m_exportAction);
-    QMenu* edit = menuBar->addMenu(QStringLiteral("&Правка"));
+    QMenu* edit = menuBar->addMenu(tr("&Правка"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(m_undoAction);
     edit->addAction(m_redoAction);
@@ -387,7 +395,7 @@ void ListBuilderWindow::markRepeatedPhrase() {
     m_phrase->setPalette(palette);
     m_phrase->setProperty("repeated", repeated);
     if (repeated) {
-        showNote(QStringLiteral("Такое слово уже есть в таблице"));
+        showNote(tr("Такое слово уже есть в таблице"));
     }
 }
 
@@ -411,10 +419,10 @@ void ListBuilderWindow::addEntry() {
     for (const Column column : {Column::Phrase, Column::Translation}) {
         if (const std::optional<CellFault> fault = cellFault(row, column, m_model->document().charRules())) {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
-            showNote(missing && column == Column::Translation
-                         ? QStringLiteral("Без перевода слово не добавить")
-                     : missing ? QStringLiteral("Сначала введите слово")
-                               : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
+            showNote(missing && column == Column::Translation ? tr("Без перевода слово не добавить")
+                     : missing
+                         ? tr("Сначала введите слово")
+                         : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
             (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
             return;
         }
@@ -425,7 +433,7 @@ void ListBuilderWindow::addEntry() {
     m_translation->setText(QString());
     m_phrase->setFocus();
     m_table->scrollToBottom();
-    showNote(repeated ? QStringLiteral("Добавлено; такое слово уже было в таблице") : QString());
+    showNote(repeated ? tr("Добавлено; такое слово уже было в таблице") : QString());
 }
 
 void ListBuilderWindow::removeSelectedRows() {
@@ -452,18 +460,18 @@ bool ListBuilderWindow::refuseFaultyTable() {
     if (faults.empty()) {
         return false;
     }
-    QStringList lines{QStringLiteral("Список нельзя сохранить, пока не исправлены отмеченные места:")};
+    QStringList lines{tr("Список нельзя сохранить, пока не исправлены отмеченные места:")};
     for (std::size_t i = 0; i < std::min(faults.size(), kListedFaults); ++i) {
         const FaultPlace& place = faults[i];
         const ListRow& row = m_model->document().row(place.row);
-        const QString column = row.kind == RowKind::Comment
-                                   ? QStringLiteral("комментарий")
-                                   : QStringLiteral("«%1»").arg(columnCaption(place.column));
-        lines
-            << QStringLiteral("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(place.fault));
+        const QString column =
+            row.kind == RowKind::Comment ? tr("комментарий") : tr("«%1»").arg(columnCaption(place.column));
+        lines << tr("строка %1, %2: %3")
+                     .arg(place.row + 1)
+                     .arg(column, describeFault(place.fault));
     }
     if (faults.size() > kListedFaults) {
-        lines << QStringLiteral("и другие");
+        lines << tr("и другие");
     }
     selectRow(faults.front().row, static_cast<int>(faults.front().column));
     m_dialogs.message(this, lines.join(QLatin1Char('\n')));
@@ -472,22 +480,21 @@ bool ListBuilderWindow::refuseFaultyTable() {
 
 // Names the first characters that keep the table out of Windows-1251 and selects the first of them.
 void ListBuilderWindow::refuseOutsideCodePage(const std::vector<CharPlace>& places) {
-    QStringList lines{
-        QStringLiteral("В кодировке Windows-1251 список не записать: в ней нет этих символов:")};
+    QStringList lines{tr("В кодировке Windows-1251 список не записать: в ней нет этих символов:")};
     for (std::size_t i = 0; i < std::min(places.size(), kListedFaults); ++i) {
         const CharPlace& place = places[i];
         const QString column = m_model->document().row(place.row).kind == RowKind::Comment
-                                   ? QStringLiteral("комментарий")
-                                   : QStringLiteral("«%1»").arg(columnCaption(place.column));
-        lines << QStringLiteral("строка %1, %2: символ %3 (позиция %4)")
+                                   ? tr("комментарий")
+                                   : tr("«%1»").arg(columnCaption(place.column));
+        lines << tr("строка %1, %2: символ %3 (позиция %4)")
                      .arg(place.row + 1)
                      .arg(column, charText(place.character))
                      .arg(place.position);
     }
     if (places.size() > kListedFaults) {
-        lines << QStringLiteral("и другие");
+        lines << tr("и другие");
     }
-    lines << QStringLiteral("Сохраните список в UTF-8 или замените эти символы.");
+    lines << tr("Сохраните список в UTF-8 или замените эти символы.");
     selectRow(places.front().row, static_cast<int>(places.front().column));
     m_dialogs.message(this, lines.join(QLatin1Char('\n')));
 }
@@ -521,9 +528,8 @@ bool ListBuilderWindow::createList() {
     m_undoStack->setClean();
     m_filePath = path;
     showFileInTitle(path);
-    showNote(QStringLiteral("Сохранено в %1 (%2), слов: %3")
-                 .arg(fileNameOf(path), encodingName(format.encoding))
-                 .arg(m_model->document().entryCount()));
+    showNote(tr("Сохранено в %1 (%2), слов: %n", nullptr, static_cast<int>(m_model->document().entryCount()))
+                 .arg(fileNameOf(path), encodingName(format.encoding)));
     return true;
 }
 
@@ -607,11 +613,11 @@ void ListBuilderWindow::showImported(const QString& path, ListDocument document,
     m_suggestedPath = source.dir().filePath(source.completeBaseName() + QStringLiteral(".txt"));
     showFileInTitle(path);
     if (refusedRows == 0) {
-        showNote(QStringLiteral("Импортировано слов: %1").arg(m_model->document().entryCount()));
+        showNote(tr("Импортировано слов: %n", nullptr, static_cast<int>(m_model->document().entryCount())));
         m_phrase->setFocus();
         return;
     }
-    showNote(QStringLiteral("Строк, которые нужно исправить: %1").arg(refusedRows));
+    showNote(tr("Строк, которые нужно исправить: %n", nullptr, static_cast<int>(refusedRows)));
     const std::vector<FaultPlace> faults = m_model->document().faults(1);
     if (!faults.empty()) {
         selectRow(faults.front().row, static_cast<int>(faults.front().column));
@@ -628,7 +634,7 @@ bool ListBuilderWindow::exportToDialog() {
     if (target.path.isEmpty()) {
         return false;
     }
-    const bool kvtml = target.filter == kKvtmlExportFilter;
+    const bool kvtml = target.filter == kvtmlExportFilter();
     QString path = target.path;
     if (QFileInfo(path).suffix().isEmpty()) {
         path += kvtml ? QStringLiteral(".kvtml") : QStringLiteral(".csv");
@@ -640,14 +646,14 @@ bool ListBuilderWindow::exportToDialog() {
         m_dialogs.error(this, error.text());
         return false;
     }
-    showNote(QStringLiteral("Экспортировано в %1, слов: %2")
-                 .arg(fileNameOf(path))
-                 .arg(m_model->document().entryCount()));
+    showNote(tr("Экспортировано в %1, слов: %n", nullptr, static_cast<int>(m_model->document().entryCount()))
+                 .arg(fileNameOf(path)));
     return true;
 }
 
 void ListBuilderWindow::showFileInTitle(const QString& path) {
-    setWindowTitle(path.isEmpty() ? kTitle : kTitle + QStringLiteral(" — ") + fileNameOf(path));
+    setWindowTitle(path.isEmpty() ? builderTitle()
+                                  : builderTitle() + QStringLiteral(" — ") + fileNameOf(path));
 }
 
 // Each faulty line is told as the trainer tells it; the table holds every line for repair.
@@ -661,10 +667,10 @@ void ListBuilderWindow::reportFaultyLines(const OpenedList& opened) {
         lines << lineFaultReport(report.lineNumber, report.fault);
     }
     if (opened.faultyLines.size() > kListedFaults) {
-        lines << QStringLiteral("Строк с ошибками всего: %1").arg(opened.faultyLines.size());
+        lines << tr("Строк с ошибками всего: %n", nullptr, static_cast<int>(opened.faultyLines.size()));
     }
     selectRow(opened.faultyLines.front().row, 0);
-    showNote(QStringLiteral("Строки с ошибками открыты для исправления; ошибки отмечены в таблице."));
+    showNote(tr("Строки с ошибками открыты для исправления; ошибки отмечены в таблице."));
     m_dialogs.message(this, lines.join(QLatin1Char('\n')));
 }
 
@@ -672,7 +678,7 @@ bool ListBuilderWindow::mayDiscardChanges() {
     if (!hasUnsavedChanges()) {
         return true;
     }
-    switch (m_dialogs.questionWithCancel(this, QStringLiteral("Сохранить изменения?"))) {
+    switch (m_dialogs.questionWithCancel(this, tr("Сохранить изменения?"))) {
     case Dialogs::Answer::Yes:
         return createList();
     case Dialogs::Answer::No:

@@ -18,7 +18,7 @@ const QColor kCommentColour(236, 236, 236);
 const QColor kCommentText(96, 96, 96);
 
 QString quoted(char32_t code) {
-    return QStringLiteral("«") + QString::fromUcs4(&code, 1) + QStringLiteral("»");
+    return ListTableModel::tr("«%1»").arg(QString::fromUcs4(&code, 1));
 }
 
 // The UTF-16 index of each marked character: characters from beyond the basic plane take two units.
@@ -44,7 +44,7 @@ QList<int> utf16Marks(const ListRow& row, Column column, ListEncoding rules) {
 class AppendRowCommand : public QUndoCommand {
 public:
     AppendRowCommand(ListTableModel& model, ListRow row)
-        : QUndoCommand(QStringLiteral("Добавить слово")), m_model(model), m_row(std::move(row)),
+        : QUndoCommand(ListTableModel::tr("Добавить слово")), m_model(model), m_row(std::move(row)),
           m_at(model.document().rowCount()) {}
     void redo() override { m_model.applyInsert(m_at, {m_row}); }
     void undo() override { m_model.applyTake(m_at, 1); }
@@ -59,7 +59,7 @@ private:
 class RemoveRowsCommand : public QUndoCommand {
 public:
     RemoveRowsCommand(ListTableModel& model, const QList<int>& sortedRows)
-        : QUndoCommand(QStringLiteral("Удалить строки")), m_model(model) {
+        : QUndoCommand(ListTableModel::tr("Удалить строки")), m_model(model) {
         for (const int row : sortedRows) {
             if (!m_runs.empty() && m_runs.back().at + m_runs.back().count == static_cast<std::size_t>(row)) {
                 ++m_runs.back().count;
@@ -93,7 +93,7 @@ private:
 class EditCellCommand : public QUndoCommand {
 public:
     EditCellCommand(ListTableModel& model, std::size_t row, Column column, Cell after)
-        : QUndoCommand(QStringLiteral("Изменить ячейку")), m_model(model), m_row(row), m_column(column),
+        : QUndoCommand(ListTableModel::tr("Изменить ячейку")), m_model(model), m_row(row), m_column(column),
           m_before(model.document().row(row).cell(column)), m_after(std::move(after)) {}
     void redo() override { m_model.applyCell(m_row, m_column, m_after); }
     void undo() override { m_model.applyCell(m_row, m_column, m_before); }
@@ -155,9 +155,9 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
             return describeFault(*fault);
         }
         if (column == Column::Phrase && m_document.isRepeatedPhrase(rowIndex)) {
-            return QStringLiteral("Такое слово уже есть в таблице");
+            return tr("Такое слово уже есть в таблице");
         }
-        return comment ? QStringLiteral("Комментарий: трейнер пропускает эту строку") : QVariant();
+        return comment ? tr("Комментарий: трейнер пропускает эту строку") : QVariant();
     case Qt::BackgroundRole:
         if (cellFault(row, column, m_document.charRules())) {
             return kFaultColour;
@@ -278,33 +278,33 @@ void ListTableModel::phrasesChanged() {
 
 QString refusalNote(char32_t refused, bool outsideCodePage) {
     if (refused == U'\t') {
-        return QStringLiteral("Табуляция разделяет столбцы и не может быть в слове");
+        return ListTableModel::tr("Табуляция разделяет столбцы и не может быть в слове");
     }
     return outsideCodePage
-               ? QStringLiteral("Символ %1 нельзя записать в кодировке Windows-1251").arg(quoted(refused))
-               : QStringLiteral("Символ %1 не может быть в слове").arg(quoted(refused));
+               ? ListTableModel::tr("Символ %1 нельзя записать в кодировке Windows-1251").arg(quoted(refused))
+               : ListTableModel::tr("Символ %1 не может быть в слове").arg(quoted(refused));
 }
 
 QString describeFault(const CellFault& fault) {
-    const QString position = QStringLiteral(" (позиция %1)").arg(fault.position);
+    const QString position = ListTableModel::tr(" (позиция %1)").arg(fault.position);
     auto character = [&] {
         const char32_t code = fault.character;
-        return code < 32 ? QStringLiteral("с кодом %1").arg(static_cast<unsigned>(code)) : quoted(code);
+        return code < 32 ? ListTableModel::tr("с кодом %1").arg(static_cast<unsigned>(code)) : quoted(code);
     };
     switch (fault.kind) {
     case CellFaultKind::MissingWord:
-        return QStringLiteral("пусто, а здесь должно быть слово");
+        return ListTableModel::tr("пусто, а здесь должно быть слово");
     case CellFaultKind::NoteGap:
-        return QStringLiteral("пусто, а второе примечание заполнено");
+        return ListTableModel::tr("пусто, а второе примечание заполнено");
     case CellFaultKind::CommentMark:
-        return QStringLiteral("слово не может начинаться с «;»: строка стала бы комментарием");
+        return ListTableModel::tr("слово не может начинаться с «;»: строка стала бы комментарием");
     case CellFaultKind::OutsideCodePage:
-        return QStringLiteral("символ %1 нельзя записать в кодировке Windows-1251").arg(character()) +
+        return ListTableModel::tr("символ %1 нельзя записать в кодировке Windows-1251").arg(character()) +
                position;
     case CellFaultKind::BadChar:
-        return QStringLiteral("недопустимый символ %1").arg(character()) + position;
+        return ListTableModel::tr("недопустимый символ %1").arg(character()) + position;
     case CellFaultKind::NotAComment:
-        return QStringLiteral("комментарий должен начинаться с «;»");
+        return ListTableModel::tr("комментарий должен начинаться с «;»");
     }
     return {};
 }

@@ -21,12 +21,17 @@ outside=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/')
 # Lists in Hebrew or Arabic show boxes without a font that has those letters.
 recommends=$(dpkg-deb --field "$deb" Recommends)
 [[ $recommends == *fonts-dejavu-core* ]] || fail "Recommends lacks fonts-dejavu-core: $recommends"
+# Qt's own Russian for the open and save dialogs.
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
 dpkg -x "$deb" "$scratch/root" || { echo "package smoke: cannot unpack $deb"; exit 1; }
 desktop-file-validate "$scratch/root/usr/share/applications/kelomira.desktop" || fail "desktop entry"
 appstreamcli validate-tree --no-net "$scratch/root/usr" >/dev/null || fail "AppStream metadata of the tree"
 exe="$scratch/root/usr/bin/kelomira"
 export HOME="$scratch/home"
 export XDG_DATA_HOME="$scratch/data"
+# The program speaks Russian under the C locale, and so does Qt's open dialog, from Qt's catalogue.
+export XDG_CONFIG_HOME="$scratch/config" LC_ALL=C.UTF-8
 mkdir -p "$HOME"
 cd "$HOME"
 printf 'cat\tkoshka\n' >words.txt
@@ -57,7 +62,7 @@ type_into() { xdotool windowfocus --sync "$1" type --delay 15 "$2" && xdotool ke
 pid=$!
 finish() { report; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 99; }
 
-dialog=$(wait_for '^Open$') || { echo "start: $dialog"; finish; }
+dialog=$(wait_for '^Открыть$') || { echo "start: $dialog"; finish; }
 echo "start: no-box"
 echo "seconds to the open dialog: $SECONDS"
 type_into "$dialog" "$HOME/words.txt"

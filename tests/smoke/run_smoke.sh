@@ -7,6 +7,8 @@ progress="$(dirname "$exe")/kelo.set"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# No language chosen in the user's own settings.
+export XDG_CONFIG_HOME="$work/config"
 
 # A 1 x 1 splash picture, so that an about window never adds an error box of its own.
 printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' >new.bmp

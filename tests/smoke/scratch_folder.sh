@@ -6,7 +6,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 cp "$exe" kelomira
-# The settings, too, are the run's own, never the user's.
+# The settings, too, are the run's own, never the user's: no language chosen there, so the runs set
+# the locale they expect.
 export XDG_CONFIG_HOME="$work/config"
 
 printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00' >new.bmp

@@ -1,0 +1,26 @@
+#include "interface_translators.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
+namespace kelo::app {
+
+InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language) : m_language(language) {
+    const QString code = languageCode(language);
+    // The program's catalogues are built into the executable, so nothing is looked up beside it.
+    if (language != InterfaceLanguage::Russian &&
+        m_program.load(QStringLiteral(":/i18n/kelomira_") + code + QStringLiteral(".qm"))) {
+        QCoreApplication::installTranslator(&m_program);
+    }
+    // Qt's own texts are written in English.
+    if (language != InterfaceLanguage::English &&
+        m_qt.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&m_qt);
+    }
+}
+
+InterfaceLanguage startLanguage() {
+    return interfaceLanguage(readLanguageChoice(userSettingsFile()), processLocaleEnvironment());
+}
+
+} // namespace kelo::app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace kelo {
+
+// The language the windows speak. Russian is the language the texts are written in.
+enum class InterfaceLanguage { Russian, English };
+
+// The user's choice in the settings: the system's language or one of the program's own.
+enum class LanguageChoice { System, Russian, English };
+
+// The variables that name the user's language, as the process was given them; unset ones are empty.
+struct LocaleEnvironment {
+    QString lcAll;
+    QString lcMessages;
+    QString lang;
+    QString language;
+};
+
+LocaleEnvironment processLocaleEnvironment();
+
+// The language the environment asks for, read as the C library would read it for messages but without
+// asking the C library, since the machine may have no locales installed: the locale is the first
+// non-empty of LC_ALL, LC_MESSAGES and LANG. The C and POSIX locales (with any codeset) and no locale at
+// all keep the program Russian and leave LANGUAGE unread; otherwise the first language of LANGUAGE, or
+// else the locale's own, decides: Russian for "ru", English for every other.
+InterfaceLanguage systemLanguage(const LocaleEnvironment& environment);
+
+InterfaceLanguage interfaceLanguage(LanguageChoice choice, const LocaleEnvironment& environment);
+
+// The code that Qt's own catalogues carry in their names: "ru", "en".
+QString languageCode(InterfaceLanguage language);
+
+// The user's settings, $XDG_CONFIG_HOME/kelomira/kelomira.conf (~/.config when the variable is unset); the
+// file may not exist yet.
+QString userSettingsFile();
+
+// The choice stored in a settings file; System when the file, the key or a known value is missing.
+LanguageChoice readLanguageChoice(const QString& settingsFile);
+// Stores the choice for the next start; the running program keeps its language. Throws IoError when the
+// file cannot be written.
+void writeLanguageChoice(const QString& settingsFile, LanguageChoice choice);
+
+} // namespace kelo
