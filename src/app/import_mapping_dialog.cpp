@@ -39,16 +39,6 @@ constexpr std::array<DelimiterChoice, 5> kDelimiterChoices{{
     {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "черта «|»"), '|'},
 }};
 
-const std::array<QString, kListColumnCount>& columnCaptions() {
-    static const std::array<QString, kListColumnCount> captions = [] {
-        std::array<QString, kListColumnCount> names;
-        for (std::size_t c = 0; c < kListColumnCount; ++c) {
-            names[c] = columnCaption(static_cast<ListColumn>(c));
-        }
-        return names;
-    }();
-    return captions;
-}
 
 const std::array<const char*, kListColumnCount> kColumnChoiceNames{"phraseColumn", "translationColumn",
                                                                    "note1Column", "note2Column"};
@@ -118,8 +108,8 @@ void ImportMappingDialog::createColumnChoices(QFormLayout* form) {
     for (std::size_t i = 0; i < kListColumnCount; ++i) {
         auto* choice = new QComboBox(this);
         choice->setObjectName(QString::fromLatin1(kColumnChoiceNames[i]));
-        choice->setAccessibleName(mappedColumnCaption(i));
-        form->addRow(mappedColumnCaption(i), choice);
+        choice->setAccessibleName(columnCaption(static_cast<ListColumn>(i)));
+        form->addRow(columnCaption(static_cast<ListColumn>(i)), choice);
         m_columns[i] = choice;
     }
 }

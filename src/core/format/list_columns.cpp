@@ -6,6 +6,10 @@
 #include "text/utf8.h"
 #include "text/word_chars.h"
 
+#include <QCoreApplication>
+
+#include <array>
+
 namespace kelo {
 namespace {
 
@@ -65,17 +69,11 @@ std::optional<CellFault> entryFault(const RowTexts& cells, Column column, ListEn
 } // namespace
 
 QString columnCaption(Column column) {
-    switch (column) {
-    case Column::Phrase:
-        return QStringLiteral("Слово");
-    case Column::Translation:
-        return QStringLiteral("Перевод");
-    case Column::Note1:
-        return QStringLiteral("Примечание 1");
-    case Column::Note2:
-        return QStringLiteral("Примечание 2");
-    }
-    return {};
+    static constexpr std::array<const char*, kColumnCount> kCaptions{
+        QT_TRANSLATE_NOOP("kelo::ListColumns", "Слово"), QT_TRANSLATE_NOOP("kelo::ListColumns", "Перевод"),
+        QT_TRANSLATE_NOOP("kelo::ListColumns", "Примечание 1"),
+        QT_TRANSLATE_NOOP("kelo::ListColumns", "Примечание 2")};
+    return QCoreApplication::translate("kelo::ListColumns", kCaptions[static_cast<std::size_t>(column)]);
 }
 
 bool isCellChar(char32_t code, RowKind kind, ListEncoding rules) {
