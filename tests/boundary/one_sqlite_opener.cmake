@@ -1,0 +1,16 @@
+# Every database is opened through the one wrapper in src/core/sqlite/, so the options it sets (read-only,
+# defensive, limits) cannot be forgotten elsewhere. Run as: cmake -DSOURCE_DIR=<src> -P one_sqlite_opener.cmake
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(openers "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" calls REGEX "sqlite3_open(_v2)?[ \t]*\\(")
+  if(calls)
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+    list(APPEND openers "${shown}")
+  endif()
+endforeach()
+if(NOT openers STREQUAL "core/sqlite/sqlite_database.cpp")
+  message(FATAL_ERROR "SQLite is opened outside the one wrapper: ${openers}")
+endif()
+message(STATUS "one SQLite opener: ${openers}")
