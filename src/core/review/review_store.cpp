@@ -23,6 +23,24 @@ constexpr std::int64_t kApplicationId = 0x4B454C4F; // "KELO"
 
 // Each step brings a file of version i to version i + 1, inside the opening transaction. Version 0 is a
 // new, empty file; a later schema adds its step here and raises kReviewSchemaVersion.
+// Keep due_tally in step with entry; made with the table and again whenever entry is remade.
+constexpr const char* kDueTallyTriggers = R"sql(
+    CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
+        INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+            ON CONFLICT (day) DO UPDATE SET count = count + 1;
+    END;
+    CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
+        UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+        DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+        INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
+            ON CONFLICT (day) DO UPDATE SET count = count + 1;
+    END;
+    CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
+        UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
+        DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
+    END;
+)sql";
+
 void createVersion1(SqliteDatabase& database) {
     database.execute(R"sql(
         CREATE TABLE entry (
@@ -60,21 +78,8 @@ void createVersion1(SqliteDatabase& database) {
             day INTEGER PRIMARY KEY,
             count INTEGER NOT NULL
         );
-        CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
-            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
-                ON CONFLICT (day) DO UPDATE SET count = count + 1;
-        END;
-        CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
-            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
-            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
-            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
-                ON CONFLICT (day) DO UPDATE SET count = count + 1;
-        END;
-        CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
-            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
-            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
-        END;
     )sql");
+    database.execute(kDueTallyTriggers);
     database.execute("PRAGMA application_id = " + std::to_string(kApplicationId));
 }
 
@@ -106,21 +111,8 @@ void addDirection(SqliteDatabase& database) {
         DROP TABLE entry;
         ALTER TABLE entry_with_direction RENAME TO entry;
         CREATE INDEX entry_by_due_day ON entry (due_day);
-        CREATE TRIGGER entry_due_added AFTER INSERT ON entry BEGIN
-            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
-                ON CONFLICT (day) DO UPDATE SET count = count + 1;
-        END;
-        CREATE TRIGGER entry_due_moved AFTER UPDATE OF due_day ON entry WHEN OLD.due_day != NEW.due_day BEGIN
-            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
-            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
-            INSERT INTO due_tally (day, count) VALUES (NEW.due_day, 1)
-                ON CONFLICT (day) DO UPDATE SET count = count + 1;
-        END;
-        CREATE TRIGGER entry_due_removed AFTER DELETE ON entry BEGIN
-            UPDATE due_tally SET count = count - 1 WHERE day = OLD.due_day;
-            DELETE FROM due_tally WHERE day = OLD.due_day AND count = 0;
-        END;
     )sql");
+    database.execute(kDueTallyTriggers);
 }
 
 using SchemaStep = void (*)(SqliteDatabase&);
