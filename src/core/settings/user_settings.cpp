@@ -16,6 +16,7 @@ constexpr char kDirectionKey[] = "lesson/direction";
 constexpr char kIgnoreAccentsKey[] = "answers/ignore-accents";
 constexpr char kYoIsYeKey[] = "answers/yo-is-ye";
 constexpr char kIgnorePunctuationKey[] = "answers/ignore-punctuation";
+constexpr char kLanguageKey[] = "interface/language";
 
 // The file keeps words rather than numbers, so that a later mode cannot be read as a known one.
 constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords = {{
@@ -24,9 +25,16 @@ constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords =
     {DirectionMode::BothWays, "both-ways"},
 }};
 
-QString wordOf(DirectionMode mode) {
-    for (const auto& [known, word] : kDirectionWords) {
-        if (known == mode) {
+constexpr std::array<std::pair<LanguageChoice, const char*>, 3> kLanguageWords = {{
+    {LanguageChoice::System, "system"},
+    {LanguageChoice::Russian, "ru"},
+    {LanguageChoice::English, "en"},
+}};
+
+template <typename Value, std::size_t Count>
+QString wordOf(const std::array<std::pair<Value, const char*>, Count>& words, Value value) {
+    for (const auto& [known, word] : words) {
+        if (known == value) {
             return QString::fromLatin1(word);
         }
     }
@@ -50,14 +58,16 @@ class SettingsReader {
 public:
     explicit SettingsReader(QSettings& file) : m_file(file) {}
 
-    void readDirection(DirectionMode& mode) {
-        if (!m_file.contains(QLatin1String(kDirectionKey))) {
+    template <typename Value, std::size_t Count>
+    void readWord(const char* key, const std::array<std::pair<Value, const char*>, Count>& words,
+                  Value& value) {
+        if (!m_file.contains(QLatin1String(key))) {
             return;
         }
-        const QString word = m_file.value(QLatin1String(kDirectionKey)).toString();
-        for (const auto& [known, name] : kDirectionWords) {
+        const QString word = m_file.value(QLatin1String(key)).toString();
+        for (const auto& [known, name] : words) {
             if (word == QLatin1String(name)) {
-                mode = known;
+                value = known;
                 return;
             }
         }
@@ -108,10 +118,11 @@ SettingsReading readUserSettings(const QString& path) {
     }
     SettingsReading reading;
     SettingsReader reader(file);
-    reader.readDirection(reading.settings.directions);
+    reader.readWord(kDirectionKey, kDirectionWords, reading.settings.directions);
     reader.readSwitch(kIgnoreAccentsKey, reading.settings.answers.ignoreAccents);
     reader.readSwitch(kYoIsYeKey, reading.settings.answers.yoIsYe);
     reader.readSwitch(kIgnorePunctuationKey, reading.settings.answers.ignorePunctuation);
+    reader.readWord(kLanguageKey, kLanguageWords, reading.settings.language);
     if (reader.metUnknown()) {
         reading.notice = unknownValues(path);
     }
@@ -124,10 +135,11 @@ void writeUserSettings(const QString& path, const UserSettings& settings) {
         throw IoError(path, QStringLiteral("на месте файла настроек стоит папка или устройство"));
     }
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(QLatin1String(kDirectionKey), wordOf(settings.directions));
+    file.setValue(QLatin1String(kDirectionKey), wordOf(kDirectionWords, settings.directions));
     file.setValue(QLatin1String(kIgnoreAccentsKey), settings.answers.ignoreAccents);
     file.setValue(QLatin1String(kYoIsYeKey), settings.answers.yoIsYe);
     file.setValue(QLatin1String(kIgnorePunctuationKey), settings.answers.ignorePunctuation);
+    file.setValue(QLatin1String(kLanguageKey), wordOf(kLanguageWords, settings.language));
     file.sync();
     // A damaged file read before keeps FormatError in the status, though the new settings were written.
     if (file.status() == QSettings::AccessError) {
