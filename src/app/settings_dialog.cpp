@@ -41,6 +41,24 @@ void SettingsDialog::createControls() {
         addSwitch("ignoreAccents", QStringLiteral("Не различать &ударения и надстрочные знаки (é = e)"));
     m_yoIsYe = addSwitch("yoIsYe", QStringLiteral("&Е и Ё — одна буква"));
     m_ignorePunctuation = addSwitch("ignorePunctuation", QStringLiteral("Не различать знаки &препинания"));
+    createLanguageChoice();
+}
+
+// The translators are installed before any window is made, so a new language waits for the next start.
+void SettingsDialog::createLanguageChoice() {
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("language"));
+    m_language->addItem(QStringLiteral("Как в системе"), static_cast<int>(LanguageChoice::System));
+    // Each language is named in itself, so that a user who cannot read the other finds their own.
+    m_language->addItem(QStringLiteral("Русский"), static_cast<int>(LanguageChoice::Russian));
+    m_language->addItem(QStringLiteral("English"), static_cast<int>(LanguageChoice::English));
+    auto* caption = new QLabel(QStringLiteral("&Язык интерфейса"), this);
+    caption->setObjectName(QStringLiteral("languageCaption"));
+    caption->setBuddy(m_language);
+    m_form->addRow(caption, m_language);
+    auto* note = new QLabel(QStringLiteral("Язык изменится при следующем запуске."), this);
+    note->setObjectName(QStringLiteral("languageNote"));
+    m_form->addRow(note);
 }
 
 QCheckBox* SettingsDialog::addSwitch(const char* name, const QString& caption) {
@@ -70,6 +88,7 @@ void SettingsDialog::showSettings(const UserSettings& settings) {
     m_ignoreAccents->setChecked(settings.answers.ignoreAccents);
     m_yoIsYe->setChecked(settings.answers.yoIsYe);
     m_ignorePunctuation->setChecked(settings.answers.ignorePunctuation);
+    m_language->setCurrentIndex(m_language->findData(static_cast<int>(settings.language)));
 }
 
 UserSettings SettingsDialog::settings() const {
@@ -78,6 +97,7 @@ UserSettings SettingsDialog::settings() const {
     chosen.answers.ignoreAccents = m_ignoreAccents->isChecked();
     chosen.answers.yoIsYe = m_yoIsYe->isChecked();
     chosen.answers.ignorePunctuation = m_ignorePunctuation->isChecked();
+    chosen.language = static_cast<LanguageChoice>(m_language->currentData().toInt());
     return chosen;
 }
 
