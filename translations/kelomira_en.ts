@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>kelo::ListColumns</name>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>Перевод</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>Примечание 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <source>Примечание 2</source>
+        <translation>Note 2</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::AboutWindow</name>
     <message>
         <source>Тренажёр иностранных слов</source>
@@ -115,22 +134,6 @@
     <message>
         <source>черта «|»</source>
         <translation>bar “|”</translation>
-    </message>
-    <message>
-        <source>Слово</source>
-        <translation>Word</translation>
-    </message>
-    <message>
-        <source>Перевод</source>
-        <translation>Translation</translation>
-    </message>
-    <message>
-        <source>Примечание 1</source>
-        <translation>Note 1</translation>
-    </message>
-    <message>
-        <source>Примечание 2</source>
-        <translation>Note 2</translation>
     </message>
     <message>
         <source>Столбец %1</source>
@@ -462,21 +465,186 @@
         <source>комментарий должен начинаться с «;»</source>
         <translation>a comment must begin with “;”</translation>
     </message>
+</context>
+<context>
+    <name>kelo::app::MainWindow</name>
     <message>
-        <source>Слово</source>
-        <translation>Word</translation>
+        <source>Учим слова...</source>
+        <translation>Learning words...</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Текстовый документ (*.txt)</source>
+        <translation>Text document (*.txt)</translation>
+    </message>
+    <message>
+        <source>Словосочетание или слова</source>
+        <translation>Phrase or words</translation>
     </message>
     <message>
         <source>Перевод</source>
         <translation>Translation</translation>
     </message>
     <message>
-        <source>Примечание 1</source>
-        <translation>Note 1</translation>
+        <source>Вопрос</source>
+        <translation>Question</translation>
     </message>
     <message>
-        <source>Примечание 2</source>
-        <translation>Note 2</translation>
+        <source>Проверить ответ</source>
+        <translation>Check answer</translation>
+    </message>
+    <message>
+        <source>Новое слово</source>
+        <translation>New word</translation>
+    </message>
+    <message>
+        <source>Значение нового слова</source>
+        <translation>Meaning of the new word</translation>
+    </message>
+    <message>
+        <source>Последнее слово</source>
+        <translation>Last word</translation>
+    </message>
+    <message>
+        <source>Пауза и продолжение урока</source>
+        <translation>Pause and resume the lesson</translation>
+    </message>
+    <message>
+        <source>Ошибки и оставшиеся слова</source>
+        <translation>Mistakes and words left</translation>
+    </message>
+    <message>
+        <source>Прошедшее время</source>
+        <translation>Time elapsed</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Повторение</source>
+        <translation>&amp;Review</translation>
+    </message>
+    <message>
+        <source>Про&amp;гноз повторений</source>
+        <translation>Review &amp;forecast</translation>
+    </message>
+    <message>
+        <source>&amp;Редактор списков…</source>
+        <translation>&amp;List editor…</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки…</source>
+        <translation>&amp;Settings…</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;График</source>
+        <translation>&amp;Chart</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены: </source>
+        <translation>Settings not saved: </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 — к повторению: %n</source>
+        <translation>
+            <numerusform>%1 — %n due for review</numerusform>
+            <numerusform>%1 — %n due for review</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Закрыть программу без сохранения результатов?</source>
+        <translation>Close the program without saving the results?</translation>
+    </message>
+    <message>
+        <source>Ошибка в написании слова!!!</source>
+        <translation>Wrong answer!</translation>
+    </message>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::SettingsDialog</name>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Слово → перевод</source>
+        <translation>Word → translation</translation>
+    </message>
+    <message>
+        <source>Перевод → слово</source>
+        <translation>Translation → word</translation>
+    </message>
+    <message>
+        <source>В обе стороны</source>
+        <translation>Both ways</translation>
+    </message>
+    <message>
+        <source>&amp;Направление</source>
+        <translation>&amp;Direction</translation>
+    </message>
+    <message>
+        <source>Не различать &amp;ударения и надстрочные знаки (é = e)</source>
+        <translation>Ignore &amp;accents and diacritics (é = e)</translation>
+    </message>
+    <message>
+        <source>&amp;Е и Ё — одна буква</source>
+        <translation>Russian &amp;yo and ye are one letter</translation>
+    </message>
+    <message>
+        <source>Не различать знаки &amp;препинания</source>
+        <translation>Ignore &amp;punctuation</translation>
+    </message>
+    <message>
+        <source>Как в системе</source>
+        <translation>As in the system</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>&amp;Язык интерфейса</source>
+        <translation>Interface &amp;language</translation>
+    </message>
+    <message>
+        <source>Язык изменится при следующем запуске.</source>
+        <translation>The language changes at the next start.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>
