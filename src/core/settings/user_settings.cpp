@@ -2,6 +2,7 @@
 
 #include "support/io_error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -42,12 +43,14 @@ QString wordOf(const std::array<std::pair<Value, const char*>, Count>& words, Va
 }
 
 QString readFault(const QString& path, const QString& reason) {
-    return QStringLiteral("Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
+    return QCoreApplication::translate("kelo::UserSettings",
+                                       "Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
         .arg(path, reason);
 }
 
 QString unknownValues(const QString& path) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "kelo::UserSettings",
                "В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них "
                "действуют значения по умолчанию.")
         .arg(path);
@@ -107,14 +110,20 @@ SettingsReading readUserSettings(const QString& path) {
     }
     if (!info.isFile()) {
         return {.settings = {},
-                .notice = readFault(path, QStringLiteral("на месте файла стоит папка или устройство"))};
+                .notice =
+                    readFault(path, QCoreApplication::translate(
+                                        "kelo::UserSettings", "на месте файла стоит папка или устройство"))};
     }
     QSettings file(path, QSettings::IniFormat);
     if (file.status() == QSettings::AccessError) {
-        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл нельзя прочитать"))};
+        return {.settings = {},
+                .notice = readFault(
+                    path, QCoreApplication::translate("kelo::UserSettings", "файл нельзя прочитать"))};
     }
     if (file.status() == QSettings::FormatError) {
-        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл повреждён"))};
+        return {.settings = {},
+                .notice =
+                    readFault(path, QCoreApplication::translate("kelo::UserSettings", "файл повреждён"))};
     }
     SettingsReading reading;
     SettingsReader reader(file);
@@ -132,7 +141,8 @@ SettingsReading readUserSettings(const QString& path) {
 void writeUserSettings(const QString& path, const UserSettings& settings) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        throw IoError(path, QStringLiteral("на месте файла настроек стоит папка или устройство"));
+        throw IoError(path, QCoreApplication::translate(
+                                "kelo::UserSettings", "на месте файла настроек стоит папка или устройство"));
     }
     QSettings file(path, QSettings::IniFormat);
     file.setValue(QLatin1String(kDirectionKey), wordOf(kDirectionWords, settings.directions));
@@ -143,7 +153,8 @@ void writeUserSettings(const QString& path, const UserSettings& settings) {
     file.sync();
     // A damaged file read before keeps FormatError in the status, though the new settings were written.
     if (file.status() == QSettings::AccessError) {
-        throw IoError(path, QStringLiteral("файл настроек нельзя записать"));
+        throw IoError(path,
+                      QCoreApplication::translate("kelo::UserSettings", "файл настроек нельзя записать"));
     }
 }
 
