@@ -2,6 +2,404 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>kelo::AnkiReader</name>
+    <message>
+        <source>коллекция в пакете больше %1 МиБ (повреждённый или слишком большой пакет)</source>
+        <translation>the collection in the package is larger than %1 MiB (a damaged or too large package)</translation>
+    </message>
+    <message>
+        <source>архив пакета повреждён (%1)</source>
+        <translation>the package archive is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>сжатая коллекция повреждена (%1)</source>
+        <translation>the compressed collection is damaged (%1)</translation>
+    </message>
+    <message>
+        <source>сжатая коллекция обрывается</source>
+        <translation>the compressed collection is cut short</translation>
+    </message>
+    <message>
+        <source>коллекция пакета повреждена или это не база SQLite (%1)</source>
+        <translation>the package collection is damaged or is not an SQLite database (%1)</translation>
+    </message>
+    <message>
+        <source>в коллекции нет описания типов записей</source>
+        <translation>the collection has no description of its note types</translation>
+    </message>
+    <message>
+        <source>описание типов записей в коллекции повреждено</source>
+        <translation>the description of note types in the collection is damaged</translation>
+    </message>
+    <message>
+        <source>Поле %1</source>
+        <translation>Field %1</translation>
+    </message>
+    <message>
+        <source>поле записи %1 длиннее %2 МиБ</source>
+        <translation>a field of note %1 is longer than %2 MiB</translation>
+    </message>
+    <message>
+        <source>в коллекции больше текста, чем можно импортировать (%1 МиБ)</source>
+        <translation>the collection holds more text than can be imported (%1 MiB)</translation>
+    </message>
+    <message>
+        <source>в коллекции нет ни одной записи</source>
+        <translation>the collection holds no notes</translation>
+    </message>
+    <message>
+        <source>это база SQLite, но не коллекция Anki</source>
+        <translation>this is an SQLite database, but not an Anki collection</translation>
+    </message>
+    <message>
+        <source>в пакете есть файл с недопустимым именем «%1»</source>
+        <translation>the package holds a file with an invalid name “%1”</translation>
+    </message>
+    <message>
+        <source>в пакете нет коллекции Anki (collection.anki21b, collection.anki21 или collection.anki2)</source>
+        <translation>the package holds no Anki collection (collection.anki21b, collection.anki21 or collection.anki2)</translation>
+    </message>
+    <message>
+        <source>это не пакет Anki: архив zip не читается (%1)</source>
+        <translation>this is not an Anki package: the zip archive cannot be read (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ClockText</name>
+    <message>
+        <source>Прошло: </source>
+        <translation>Elapsed: </translation>
+    </message>
+</context>
+<context>
+    <name>kelo::CsvReader</name>
+    <message>
+        <source>Столбец %1</source>
+        <translation>Column %1</translation>
+    </message>
+    <message>
+        <source>кавычка, открытая в строке %1, не закрыта до конца файла</source>
+        <translation>a quote opened in line %1 is not closed before the end of the file</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::Drill</name>
+    <message>
+        <source>В этом списке нет ни одного слова, урок не начат.</source>
+        <translation>This list holds no words; the lesson was not started.</translation>
+    </message>
+    <message>
+        <source>Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.</source>
+        <translation>The number of answers to learn a word (option -C) must be at least 1; the lesson was not started.</translation>
+    </message>
+    <message>
+        <source>Экзамен закончен.<byte value="xd"/>
+Правельных ответов: </source>
+        <translation>The exam is over.<byte value="xd"/>
+Right answers: </translation>
+    </message>
+    <message>
+        <source>Тренировка закончена.<byte value="xd"/>
+Уровень знания новых слов: </source>
+        <translation>The training is over.<byte value="xd"/>
+Knowledge of the new words: </translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ImportFile</name>
+    <message>
+        <source>файл больше %1 МиБ</source>
+        <translation>the file is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>это список слов Kelomira; его открывает «Файл → Открыть»</source>
+        <translation>this is a Kelomira word list; open it with “File → Open”</translation>
+    </message>
+    <message>
+        <source>формат файла не распознан: это не kvtml, не CSV и не пакет Anki</source>
+        <translation>the file format is not recognised: it is not kvtml, not CSV and not an Anki package</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ImportSource</name>
+    <message>
+        <source>слове</source>
+        <translation>the word</translation>
+    </message>
+    <message>
+        <source>переводе</source>
+        <translation>the translation</translation>
+    </message>
+    <message>
+        <source>первом примечании</source>
+        <translation>the first note</translation>
+    </message>
+    <message>
+        <source>втором примечании</source>
+        <translation>the second note</translation>
+    </message>
+    <message>
+        <source>нет слова</source>
+        <translation>no word</translation>
+    </message>
+    <message>
+        <source>нет перевода</source>
+        <translation>no translation</translation>
+    </message>
+    <message>
+        <source>слово начинается с «;», строка стала бы комментарием</source>
+        <translation>the word begins with “;”, the line would become a comment</translation>
+    </message>
+    <message>
+        <source>недопустимый символ %1 в %2, позиция %3</source>
+        <translation>invalid character %1 in %2, position %3</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>the file</translation>
+    </message>
+    <message>
+        <source>Не удалось импортировать %1: %2</source>
+        <translation>Could not import %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::KvtmlReader</name>
+    <message>
+        <source>это не правильный файл XML: строка %1, позиция %2 (%3)</source>
+        <translation>this is not a well-formed XML file: line %1, position %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Язык %1</source>
+        <translation>Language %1</translation>
+    </message>
+    <message>
+        <source>это файл XML, но не словарь kvtml</source>
+        <translation>this is an XML file, but not a kvtml vocabulary</translation>
+    </message>
+    <message>
+        <source>в файле больше %1 языков</source>
+        <translation>the file holds more than %1 languages</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::LessonTexts</name>
+    <message>
+        <source>Новое слово: </source>
+        <translation>New word: </translation>
+    </message>
+    <message>
+        <source> (правильных ответов </source>
+        <translation> (right answers: </translation>
+    </message>
+    <message>
+        <source> (показа слова </source>
+        <translation> (times shown: </translation>
+    </message>
+    <message>
+        <source>Правильный ответ: </source>
+        <translation>Right answer: </translation>
+    </message>
+    <message>
+        <source>Ваш ответ: </source>
+        <translation>Your answer: </translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Совершено ошибок </source>
+        <translation>Mistakes made: </translation>
+    </message>
+    <message>
+        <source>. Осталось выучить слов </source>
+        <translation>. Words left to learn: </translation>
+    </message>
+    <message>
+        <source>. Осталось проверить слов </source>
+        <translation>. Words left to check: </translation>
+    </message>
+    <message>
+        <source>. Осталось повторить слов </source>
+        <translation>. Words left to review: </translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ListColumns</name>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>Перевод</source>
+        <translation>Translation</translation>
+    </message>
+    <message>
+        <source>Примечание 1</source>
+        <translation>Note 1</translation>
+    </message>
+    <message>
+        <source>Примечание 2</source>
+        <translation>Note 2</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ListReader</name>
+    <message>
+        <source>Ошибка в %1 строке %2 позиции: %3</source>
+        <translation>Error in line %1 at position %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ListSource</name>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::Options</name>
+    <message>
+        <source>&apos;%1&apos; не является допустимым числом ответов для заучивания слова (ключ -C): нужно не меньше 1</source>
+        <translation>&apos;%1&apos; is not a valid number of answers to learn a word (option -C): it must be at least 1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; не является допустимым целым числом</source>
+        <translation>&apos;%1&apos; is not a valid integer</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ProgressStore</name>
+    <message>
+        <source>при запуске файл не удалось прочитать (</source>
+        <translation>the file could not be read at start-up (</translation>
+    </message>
+    <message>
+        <source>), поэтому он не перезаписан: иначе прежние результаты пропали бы</source>
+        <translation>), so it was not overwritten: the earlier results would have been lost</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::RegularFile</name>
+    <message>
+        <source>; открыть можно только обычный файл</source>
+        <translation>; only a regular file can be opened</translation>
+    </message>
+    <message>
+        <source>это папка</source>
+        <translation>this is a folder</translation>
+    </message>
+    <message>
+        <source>это именованный канал</source>
+        <translation>this is a named pipe</translation>
+    </message>
+    <message>
+        <source>это устройство</source>
+        <translation>this is a device</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>this is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ReviewLesson</name>
+    <message>
+        <source>Сегодня повторять нечего.</source>
+        <translation>Nothing to review today.</translation>
+    </message>
+    <message>
+        <source>Повторение закончено.<byte value="xd"/>
+Повторено слов: </source>
+        <translation>The review is over.<byte value="xd"/>
+Words reviewed: </translation>
+    </message>
+    <message>
+        <source>. С первого раза: </source>
+        <translation>. Right the first time: </translation>
+    </message>
+</context>
+<context>
+    <name>kelo::ReviewStore</name>
+    <message>
+        <source>файл повторений нельзя записать (%1)</source>
+        <translation>the review file cannot be written (%1)</translation>
+    </message>
+    <message>
+        <source>на месте файла повторений стоит не файл, а папка или устройство</source>
+        <translation>in the place of the review file stands a folder or a device, not a file</translation>
+    </message>
+    <message>
+        <source>файл повторений повреждён или это не файл повторений Kelomira (%1); он оставлен как есть</source>
+        <translation>the review file is damaged or is not a Kelomira review file (%1); it was left as it is</translation>
+    </message>
+    <message>
+        <source>файл повторений записан более новой версией Kelomira (%1); он оставлен как есть</source>
+        <translation>the review file was written by a newer version of Kelomira (%1); it was left as it is</translation>
+    </message>
+    <message>
+        <source>файл повторений занят другой запущенной копией Kelomira (%1)</source>
+        <translation>the review file is in use by another running copy of Kelomira (%1)</translation>
+    </message>
+    <message>
+        <source>версия %1, эта программа знает версию %2</source>
+        <translation>version %1, this program knows version %2</translation>
+    </message>
+    <message>
+        <source>только для чтения</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>база данных другой программы</source>
+        <translation>a database of another program</translation>
+    </message>
+    <message>
+        <source>журнал WAL не включается</source>
+        <translation>the WAL journal cannot be turned on</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::Session</name>
+    <message>
+        <source>Повторение недоступно: не удалось открыть файл повторений.</source>
+        <translation>Review is unavailable: the review file could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::UserSettings</name>
+    <message>
+        <source>Настройки не прочитаны, действуют настройки по умолчанию.
+%1: %2</source>
+        <translation>The settings were not read; the default settings apply.
+%1: %2</translation>
+    </message>
+    <message>
+        <source>В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них действуют значения по умолчанию.</source>
+        <translation>The settings file %1 holds values this version of Kelomira does not know; the defaults apply instead.</translation>
+    </message>
+    <message>
+        <source>на месте файла стоит папка или устройство</source>
+        <translation>a folder or a device stands in the place of the file</translation>
+    </message>
+    <message>
+        <source>файл нельзя прочитать</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>файл повреждён</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>на месте файла настроек стоит папка или устройство</source>
+        <translation>a folder or a device stands in the place of the settings file</translation>
+    </message>
+    <message>
+        <source>файл настроек нельзя записать</source>
+        <translation>the settings file cannot be written</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::AboutWindow</name>
     <message>
         <source>Тренажёр иностранных слов</source>
@@ -115,22 +513,6 @@
     <message>
         <source>черта «|»</source>
         <translation>bar “|”</translation>
-    </message>
-    <message>
-        <source>Слово</source>
-        <translation>Word</translation>
-    </message>
-    <message>
-        <source>Перевод</source>
-        <translation>Translation</translation>
-    </message>
-    <message>
-        <source>Примечание 1</source>
-        <translation>Note 1</translation>
-    </message>
-    <message>
-        <source>Примечание 2</source>
-        <translation>Note 2</translation>
     </message>
     <message>
         <source>Столбец %1</source>
@@ -462,21 +844,186 @@
         <source>комментарий должен начинаться с «;»</source>
         <translation>a comment must begin with “;”</translation>
     </message>
+</context>
+<context>
+    <name>kelo::app::MainWindow</name>
     <message>
-        <source>Слово</source>
-        <translation>Word</translation>
+        <source>Учим слова...</source>
+        <translation>Learning words...</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Текстовый документ (*.txt)</source>
+        <translation>Text document (*.txt)</translation>
+    </message>
+    <message>
+        <source>Словосочетание или слова</source>
+        <translation>Phrase or words</translation>
     </message>
     <message>
         <source>Перевод</source>
         <translation>Translation</translation>
     </message>
     <message>
-        <source>Примечание 1</source>
-        <translation>Note 1</translation>
+        <source>Вопрос</source>
+        <translation>Question</translation>
     </message>
     <message>
-        <source>Примечание 2</source>
-        <translation>Note 2</translation>
+        <source>Проверить ответ</source>
+        <translation>Check answer</translation>
+    </message>
+    <message>
+        <source>Новое слово</source>
+        <translation>New word</translation>
+    </message>
+    <message>
+        <source>Значение нового слова</source>
+        <translation>Meaning of the new word</translation>
+    </message>
+    <message>
+        <source>Последнее слово</source>
+        <translation>Last word</translation>
+    </message>
+    <message>
+        <source>Пауза и продолжение урока</source>
+        <translation>Pause and resume the lesson</translation>
+    </message>
+    <message>
+        <source>Ошибки и оставшиеся слова</source>
+        <translation>Mistakes and words left</translation>
+    </message>
+    <message>
+        <source>Прошедшее время</source>
+        <translation>Time elapsed</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Повторение</source>
+        <translation>&amp;Review</translation>
+    </message>
+    <message>
+        <source>Про&amp;гноз повторений</source>
+        <translation>Review &amp;forecast</translation>
+    </message>
+    <message>
+        <source>&amp;Редактор списков…</source>
+        <translation>&amp;List editor…</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки…</source>
+        <translation>&amp;Settings…</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;График</source>
+        <translation>&amp;Chart</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены: </source>
+        <translation>Settings not saved: </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 — к повторению: %n</source>
+        <translation>
+            <numerusform>%1 — %n due for review</numerusform>
+            <numerusform>%1 — %n due for review</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Закрыть программу без сохранения результатов?</source>
+        <translation>Close the program without saving the results?</translation>
+    </message>
+    <message>
+        <source>Ошибка в написании слова!!!</source>
+        <translation>Wrong answer!</translation>
+    </message>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::SettingsDialog</name>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Слово → перевод</source>
+        <translation>Word → translation</translation>
+    </message>
+    <message>
+        <source>Перевод → слово</source>
+        <translation>Translation → word</translation>
+    </message>
+    <message>
+        <source>В обе стороны</source>
+        <translation>Both ways</translation>
+    </message>
+    <message>
+        <source>&amp;Направление</source>
+        <translation>&amp;Direction</translation>
+    </message>
+    <message>
+        <source>Не различать &amp;ударения и надстрочные знаки (é = e)</source>
+        <translation>Ignore &amp;accents and diacritics (é = e)</translation>
+    </message>
+    <message>
+        <source>&amp;Е и Ё — одна буква</source>
+        <translation>Russian &amp;yo and ye are one letter</translation>
+    </message>
+    <message>
+        <source>Не различать знаки &amp;препинания</source>
+        <translation>Ignore &amp;punctuation</translation>
+    </message>
+    <message>
+        <source>Как в системе</source>
+        <translation>As in the system</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>&amp;Язык интерфейса</source>
+        <translation>Interface &amp;language</translation>
+    </message>
+    <message>
+        <source>Язык изменится при следующем запуске.</source>
+        <translation>The language changes at the next start.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

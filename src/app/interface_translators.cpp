@@ -1,5 +1,7 @@
 #include "interface_translators.h"
 
+#include "settings/user_settings.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
@@ -20,7 +22,9 @@ InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language) : m_langu
 }
 
 InterfaceLanguage startLanguage() {
-    return interfaceLanguage(readLanguageChoice(userSettingsFile()), processLocaleEnvironment());
+    // A damaged file's notice is shown by the main window, which reads the settings for the lesson.
+    return interfaceLanguage(readUserSettings(userSettingsPath()).settings.language,
+                             processLocaleEnvironment());
 }
 
 } // namespace kelo::app

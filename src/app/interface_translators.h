@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/interface_language.h"
+#include "settings/interface_language.h"
 
 #include <QTranslator>
 

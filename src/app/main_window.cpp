@@ -38,7 +38,7 @@ constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
 
 QString programTitle() {
-    return QStringLiteral("Учим слова...");
+    return MainWindow::tr("Учим слова...");
 }
 
 constexpr QRect kQuestionRect(8, 8, 425, 17);
@@ -53,15 +53,15 @@ constexpr QRect kPauseButtonRect(357, 96, 75, 25);
 constexpr int kLowestClientHeight = kPauseButtonRect.bottom() + 1 + kStatusBarHeight;
 
 QString pauseCaption() {
-    return QStringLiteral("Пауза");
+    return MainWindow::tr("Пауза");
 }
 
 QString resumeCaption() {
-    return QStringLiteral("Продолжить");
+    return MainWindow::tr("Продолжить");
 }
 
 QString openFilter() {
-    return QStringLiteral("Текстовый документ (*.txt)");
+    return MainWindow::tr("Текстовый документ (*.txt)");
 }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint place) {
@@ -181,13 +181,12 @@ ChartWindow& MainWindow::chartWindow() {
 }
 
 void MainWindow::createControls(QWidget* client) {
-    m_question =
-        makeLabel(client, "question", QStringLiteral("Словосочетание или слова"), kQuestionRect.topLeft());
+    m_question = makeLabel(client, "question", tr("Словосочетание или слова"), kQuestionRect.topLeft());
     m_question->setWordWrap(true);
     m_question->setGeometry(kQuestionRect);
     setTextLook(*m_question, Qt::red, true, false);
 
-    m_answerCaption = makeLabel(client, "answerCaption", QStringLiteral("Перевод"), kAnswerCaptionPlace);
+    m_answerCaption = makeLabel(client, "answerCaption", tr("Перевод"), kAnswerCaptionPlace);
 
     m_answer = new SuggestionEdit(client);
     m_answer->setObjectName(QStringLiteral("answer"));
@@ -224,16 +223,16 @@ void MainWindow::createControls(QWidget* client) {
 // Screen readers read a label or a button by the text it shows, so these keep no fixed name; their role
 // goes in the description. The input box is named by its caption.
 void MainWindow::describeControlsForScreenReaders() {
-    m_question->setAccessibleDescription(QStringLiteral("Вопрос"));
+    m_question->setAccessibleDescription(tr("Вопрос"));
     m_answerCaption->setBuddy(m_answer);
     m_answer->setAccessibleName(m_answerCaption->text());
-    m_okButton->setAccessibleName(QStringLiteral("Проверить ответ"));
-    m_previewHeader->setAccessibleDescription(QStringLiteral("Новое слово"));
-    m_preview->setAccessibleDescription(QStringLiteral("Значение нового слова"));
-    m_lastEntry->setAccessibleDescription(QStringLiteral("Последнее слово"));
-    m_pauseButton->setAccessibleDescription(QStringLiteral("Пауза и продолжение урока"));
-    m_mistakesPanel->setAccessibleDescription(QStringLiteral("Ошибки и оставшиеся слова"));
-    m_clockPanel->setAccessibleDescription(QStringLiteral("Прошедшее время"));
+    m_okButton->setAccessibleName(tr("Проверить ответ"));
+    m_previewHeader->setAccessibleDescription(tr("Новое слово"));
+    m_preview->setAccessibleDescription(tr("Значение нового слова"));
+    m_lastEntry->setAccessibleDescription(tr("Последнее слово"));
+    m_pauseButton->setAccessibleDescription(tr("Пауза и продолжение урока"));
+    m_mistakesPanel->setAccessibleDescription(tr("Ошибки и оставшиеся слова"));
+    m_clockPanel->setAccessibleDescription(tr("Прошедшее время"));
 }
 
 void MainWindow::createStatusBar() {
@@ -250,22 +249,21 @@ void MainWindow::createStatusBar() {
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    m_fileMenu = addMenu(bar, "fileMenu", QStringLiteral("&Файл"));
-    m_openAction = addItem(m_fileMenu, "openAction", QStringLiteral("&Открыть"), Qt::CTRL | Qt::Key_O);
-    m_reviewAction = addItem(m_fileMenu, "reviewAction", QStringLiteral("&Повторение"), Qt::CTRL | Qt::Key_R);
+    m_fileMenu = addMenu(bar, "fileMenu", tr("&Файл"));
+    m_openAction = addItem(m_fileMenu, "openAction", tr("&Открыть"), Qt::CTRL | Qt::Key_O);
+    m_reviewAction = addItem(m_fileMenu, "reviewAction", tr("&Повторение"), Qt::CTRL | Qt::Key_R);
     m_reviewAction->setEnabled(false);
-    m_forecastAction = addItem(m_fileMenu, "forecastAction", QStringLiteral("Про&гноз повторений"),
-                               Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_forecastAction =
+        addItem(m_fileMenu, "forecastAction", tr("Про&гноз повторений"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     m_listBuilderAction =
-        addItem(m_fileMenu, "listBuilderAction", QStringLiteral("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
-    m_settingsAction =
-        addItem(m_fileMenu, "settingsAction", QStringLiteral("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
-    m_exitAction = addItem(m_fileMenu, "exitAction", QStringLiteral("&Выход"), Qt::CTRL | Qt::Key_Q);
-    m_chartAction = bar->addAction(QStringLiteral("&График"));
+        addItem(m_fileMenu, "listBuilderAction", tr("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
+    m_settingsAction = addItem(m_fileMenu, "settingsAction", tr("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
+    m_exitAction = addItem(m_fileMenu, "exitAction", tr("&Выход"), Qt::CTRL | Qt::Key_Q);
+    m_chartAction = bar->addAction(tr("&График"));
     nameItem(m_chartAction, "chartAction", Qt::CTRL | Qt::Key_G);
     m_chartAction->setVisible(false);
-    m_helpMenu = addMenu(bar, "helpMenu", QStringLiteral("&Справка"));
-    m_aboutAction = addItem(m_helpMenu, "aboutAction", QStringLiteral("&О программе"), Qt::Key_F1);
+    m_helpMenu = addMenu(bar, "helpMenu", tr("&Справка"));
+    m_aboutAction = addItem(m_helpMenu, "aboutAction", tr("&О программе"), Qt::Key_F1);
 }
 
 void MainWindow::connectSignals() {
@@ -330,7 +328,7 @@ void MainWindow::showSettings() {
     try {
         writeUserSettings(m_settingsPath, chosen);
     } catch (const IoError& error) {
-        m_dialogs.error(this, QStringLiteral("Настройки не сохранены: ") + error.text());
+        m_dialogs.error(this, tr("Настройки не сохранены: ") + error.text());
     }
     applySettings(chosen);
 }
@@ -384,7 +382,7 @@ void MainWindow::showForecast() {
 // The due count stands in the title, which the taskbar shows, like a count of unread mail.
 void MainWindow::showReviewState() {
     const std::int64_t due = m_session.dueCount();
-    setWindowTitle(due > 0 ? programTitle() + QStringLiteral(" — к повторению: ") + QString::number(due)
+    setWindowTitle(due > 0 ? tr("%1 — к повторению: %n", nullptr, static_cast<int>(due)).arg(programTitle())
                            : programTitle());
     m_reviewAction->setEnabled(due > 0);
 }
@@ -454,8 +452,7 @@ bool MainWindow::saveProgressOrLeave() {
         return true;
     }
     m_dialogs.error(this, *error);
-    m_leavingUnsaved =
-        m_dialogs.question(this, QStringLiteral("Закрыть программу без сохранения результатов?"));
+    m_leavingUnsaved = m_dialogs.question(this, tr("Закрыть программу без сохранения результатов?"));
     return m_leavingUnsaved;
 }
 
@@ -531,7 +528,7 @@ void MainWindow::confirmMarkedAnswer() {
     if (m_answer->marked()) {
         answer();
     } else {
-        m_dialogs.message(this, QStringLiteral("Ошибка в написании слова!!!"));
+        m_dialogs.message(this, tr("Ошибка в написании слова!!!"));
     }
 }
 
@@ -575,7 +572,7 @@ void MainWindow::showQuestion(std::string_view text) {
 void MainWindow::showAnswerCaption() {
     const std::optional<Direction> asked = m_session.askedDirection();
     const bool phrase = asked && *asked == Direction::TranslationToPhrase;
-    m_answerCaption->setText(phrase ? QStringLiteral("Слово") : QStringLiteral("Перевод"));
+    m_answerCaption->setText(phrase ? tr("Слово") : tr("Перевод"));
     m_answerCaption->adjustSize();
     m_answer->setAccessibleName(m_answerCaption->text());
 }

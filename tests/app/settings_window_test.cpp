@@ -25,10 +25,16 @@ const QString kDirectionsCaption = QStringLiteral("Направление");
 const QString kIgnoreAccents = QStringLiteral("Не различать ударения и надстрочные знаки (é = e)");
 const QString kYoIsYe = QStringLiteral("Е и Ё — одна буква");
 const QString kIgnorePunctuation = QStringLiteral("Не различать знаки препинания");
+const QString kLanguageCaption = QStringLiteral("Язык интерфейса");
 
 QString accessibleName(QWidget* control) {
     const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     return face != nullptr ? face->text(QAccessible::Name) : QStringLiteral("(no accessible interface)");
+}
+
+QByteArray readConfig(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 template <typename T> T* child(QDialog& dialog, const char* name) {
@@ -58,6 +64,7 @@ struct Choice {
     bool ignoreAccents = false;
     bool yoIsYe = false;
     bool ignorePunctuation = false;
+    int language = 0;
     Qt::Key closeWith = Qt::Key_Return;
 };
 
@@ -67,6 +74,7 @@ void choose(Trainer& trainer, const Choice& choice) {
         child<QCheckBox>(dialog, "ignoreAccents")->setChecked(choice.ignoreAccents);
         child<QCheckBox>(dialog, "yoIsYe")->setChecked(choice.yoIsYe);
         child<QCheckBox>(dialog, "ignorePunctuation")->setChecked(choice.ignorePunctuation);
+        child<QComboBox>(dialog, "language")->setCurrentIndex(choice.language);
         QWidget* focused = dialog.focusWidget();
         QTest::keyClick(focused != nullptr ? focused : &dialog, choice.closeWith);
     };
@@ -86,6 +94,7 @@ private slots:
     void escapeAndCancelChangeNothing();
     void reverseLessonRunsToItsEndBox();
     void optionsHoldFromTheNextAnswer();
+    void languageWaitsForTheNextStart();
     void wrongAnswerBoxShowsTheTypedAnswer_data();
     void wrongAnswerBoxShowsTheTypedAnswer();
     void correctionBoxReadsAsPlainText();
@@ -136,6 +145,19 @@ void SettingsWindowTest::dialogShowsItsControlsAndDefaults() {
             QCOMPARE(accessibleName(box), text);
             QVERIFY2(!box->isChecked(), name);
         }
+        auto* language = child<QComboBox>(dialog, "language");
+        QStringList languages;
+        for (int i = 0; i < language->count(); ++i) {
+            languages << language->itemText(i);
+        }
+        QCOMPARE(languages, QStringList({"Как в системе", "Русский", "English"}));
+        QCOMPARE(language->currentText(), QStringLiteral("Как в системе"));
+        QCOMPARE(accessibleName(language), QStringLiteral("Как в системе"));
+        auto* languageCaption = child<QLabel>(dialog, "languageCaption");
+        QCOMPARE(languageCaption->text().remove(QLatin1Char('&')), kLanguageCaption);
+        QCOMPARE(languageCaption->buddy(), language);
+        QCOMPARE(child<QLabel>(dialog, "languageNote")->text(),
+                 QStringLiteral("Язык изменится при следующем запуске."));
         QCOMPARE(child<QPushButton>(dialog, "okButton")->text(), QStringLiteral("OK"));
         QCOMPARE(child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("Отмена"));
         QVERIFY(child<QPushButton>(dialog, "okButton")->isDefault());
@@ -151,7 +173,11 @@ void SettingsWindowTest::okKeepsTheSettingsForLaterStarts() {
     const QString settings = folder.filePath(QStringLiteral("config/kelomira/kelomira.conf"));
     {
         Trainer trainer({}, {}, {}, settings);
-        choose(trainer, {.direction = 2, .ignoreAccents = true, .yoIsYe = false, .ignorePunctuation = true});
+        choose(trainer, {.direction = 2,
+                         .ignoreAccents = true,
+                         .yoIsYe = false,
+                         .ignorePunctuation = true,
+                         .language = 2});
         QVERIFY(QFile::exists(settings));
         QVERIFY(trainer.dialogs().errors.isEmpty());
     }
@@ -159,6 +185,7 @@ void SettingsWindowTest::okKeepsTheSettingsForLaterStarts() {
     const kelo::UserSettings kept = later.session().settings();
     QCOMPARE(kept.directions, kelo::DirectionMode::BothWays);
     QVERIFY(kept.answers.ignoreAccents && !kept.answers.yoIsYe && kept.answers.ignorePunctuation);
+    QCOMPARE(kept.language, kelo::LanguageChoice::English);
     bool shown = false;
     later.dialogs().onDialog = [&shown](QDialog& dialog) {
         shown = true;
@@ -166,6 +193,7 @@ void SettingsWindowTest::okKeepsTheSettingsForLaterStarts() {
         QVERIFY(child<QCheckBox>(dialog, "ignoreAccents")->isChecked());
         QVERIFY(!child<QCheckBox>(dialog, "yoIsYe")->isChecked());
         QVERIFY(child<QCheckBox>(dialog, "ignorePunctuation")->isChecked());
+        QCOMPARE(child<QComboBox>(dialog, "language")->currentText(), QStringLiteral("English"));
         dialog.reject();
     };
     later.window().showSettings();
@@ -188,6 +216,7 @@ void SettingsWindowTest::escapeAndCancelChangeNothing() {
     trainer.dialogs().onDialog = [byEscape](QDialog& dialog) {
         child<QComboBox>(dialog, "directions")->setCurrentIndex(1);
         child<QCheckBox>(dialog, "yoIsYe")->setChecked(true);
+        child<QComboBox>(dialog, "language")->setCurrentIndex(1);
         if (byEscape) {
             QTest::keyClick(&dialog, Qt::Key_Escape);
         } else {
@@ -249,6 +278,22 @@ void SettingsWindowTest::optionsHoldFromTheNextAnswer() {
     QCOMPARE(trainer.lesson().mistakes(), 0);
     // The same lesson goes on.
     QCOMPARE(trainer.lesson().shown(), 2);
+}
+
+// Another language is kept for the next start; the running lesson and its texts go on as they were.
+void SettingsWindowTest::languageWaitsForTheNextStart() {
+    QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("kelomira.conf"));
+    Trainer trainer({}, {}, {}, settings);
+    QVERIFY(trainer.start(wordListPath("three_words.txt")));
+    const QString question = trainer.text("question");
+    choose(trainer, {.language = 1});
+    QCOMPARE(trainer.session().settings().language, kelo::LanguageChoice::Russian);
+    QVERIFY(readConfig(settings).contains("language=ru"));
+    QCOMPARE(trainer.text("question"), question);
+    QCOMPARE(trainer.lesson().shown(), 1);
+    QCOMPARE(trainer.text("answerCaption"), QStringLiteral("Перевод"));
+    QVERIFY(trainer.dialogs().errors.isEmpty());
 }
 
 void SettingsWindowTest::wrongAnswerBoxShowsTheTypedAnswer_data() {
@@ -316,6 +361,7 @@ void SettingsWindowTest::badSettingsFileGivesOneMessageAndTheDefaults_data() {
     QTest::addColumn<int>("messages");
     QTest::newRow("damaged") << QByteArray("\x01\xff\xfe[[[ ]]]\n=\n[lesson\ndirection=both-ways") << 1;
     QTest::newRow("value of a newer version") << QByteArray("[lesson]\ndirection=shuffled-both-ways\n") << 1;
+    QTest::newRow("language of a newer version") << QByteArray("[interface]\nlanguage=eo\n") << 1;
     QTest::newRow("another program's") << QByteArray("{\"theme\": \"dark\"}\n") << 0;
 }
 

@@ -1,10 +1,4 @@
-#include "session/interface_language.h"
-
-#include "support/io_error.h"
-#include "test_support.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "settings/interface_language.h"
 
 #include <gtest/gtest.h>
 
@@ -74,64 +68,6 @@ TEST(InterfaceLanguageTest, OwnChoiceOverridesTheEnvironment) {
 TEST(InterfaceLanguageTest, QtCataloguesAreNamedByLanguageCode) {
     EXPECT_EQ(languageCode(kRu), QStringLiteral("ru"));
     EXPECT_EQ(languageCode(kEn), QStringLiteral("en"));
-}
-
-class LanguageSettingTest : public ::testing::Test {
-protected:
-    QTemporaryDir folder;
-    QString file = folder.filePath(QStringLiteral("kelomira/kelomira.conf"));
-};
-
-TEST_F(LanguageSettingTest, MissingFileMeansTheSystemsLanguage) {
-    EXPECT_EQ(readLanguageChoice(file), LanguageChoice::System);
-}
-
-TEST_F(LanguageSettingTest, EveryChoiceReadsBackAsWritten) {
-    for (const LanguageChoice choice :
-         {LanguageChoice::English, LanguageChoice::Russian, LanguageChoice::System}) {
-        writeLanguageChoice(file, choice);
-        EXPECT_EQ(readLanguageChoice(file), choice);
-    }
-}
-
-TEST_F(LanguageSettingTest, StoredAsPlainIniText) {
-    writeLanguageChoice(file, LanguageChoice::English);
-    EXPECT_TRUE(test::readFile(file).contains("[interface]\nlanguage=en\n"));
-}
-
-TEST_F(LanguageSettingTest, UnknownValueMeansTheSystemsLanguage) {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("kelomira")));
-    test::writeFile(file, "[interface]\nlanguage=fr\n");
-    EXPECT_EQ(readLanguageChoice(file), LanguageChoice::System);
-}
-
-TEST_F(LanguageSettingTest, OtherSettingsInTheFileSurviveAWrite) {
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("kelomira")));
-    test::writeFile(file, "[answers]\ndirection=reverse\n[interface]\nlanguage=ru\n");
-    writeLanguageChoice(file, LanguageChoice::English);
-    EXPECT_EQ(readLanguageChoice(file), LanguageChoice::English);
-    EXPECT_TRUE(test::readFile(file).contains("direction=reverse"));
-}
-
-TEST_F(LanguageSettingTest, UnwritableFolderThrowsWithThePath) {
-    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                         QFile::ExeOther));
-    test::Unprivileged user;
-    try {
-        writeLanguageChoice(file, LanguageChoice::English);
-        ADD_FAILURE() << "no error for a folder that cannot be written";
-    } catch (const IoError& error) {
-        EXPECT_EQ(error.path(), file);
-        EXPECT_FALSE(error.systemText().isEmpty());
-    }
-}
-
-TEST(UserSettingsFileTest, LivesUnderXdgConfigHome) {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/tmp/kelo-config-home");
-    const QString file = userSettingsFile();
-    qputenv("XDG_CONFIG_HOME", saved);
-    EXPECT_EQ(file, QStringLiteral("/tmp/kelo-config-home/kelomira/kelomira.conf"));
 }
 
 } // namespace

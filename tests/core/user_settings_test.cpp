@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         UserSettings{.directions = DirectionMode::TranslationToPhrase, .answers = {.ignoreAccents = true}},
         UserSettings{.directions = DirectionMode::BothWays, .answers = {.yoIsYe = true}},
         UserSettings{.directions = DirectionMode::PhraseToTranslation,
-                     .answers = {.ignoreAccents = true, .yoIsYe = true, .ignorePunctuation = true}}));
+                     .answers = {.ignoreAccents = true, .yoIsYe = true, .ignorePunctuation = true}},
+        UserSettings{.language = LanguageChoice::English}, UserSettings{.language = LanguageChoice::Russian},
+        UserSettings{.directions = DirectionMode::BothWays, .language = LanguageChoice::System}));
 
 struct DamagedCase {
     const char* name;
@@ -78,6 +80,7 @@ TEST_P(DamagedSettings, GiveDefaultsAndAtMostOneNotice) {
 
 const UserSettings kReverseOnly{.directions = DirectionMode::TranslationToPhrase};
 const UserSettings kYoOnly{.answers = {.yoIsYe = true}};
+const UserSettings kEnglishOnly{.language = LanguageChoice::English};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSettings,
@@ -97,7 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "[lesson]\ndirection=x\n[answers]\nignore-accents=x\n"
                     "yo-is-ye=x\nignore-punctuation=x\n",
                     true,
-                    {}}),
+                    {}},
+        DamagedCase{"LanguageOfANewerVersion", "[interface]\nlanguage=fr\n[answers]\nyo-is-ye=true\n", true,
+                    kYoOnly},
+        DamagedCase{"LanguageInCapitals", "[interface]\nlanguage=EN\n", true, {}},
+        DamagedCase{"LanguageAndDirectionUnknownGiveOneNotice",
+                    "[lesson]\ndirection=x\n[interface]\nlanguage=x\n",
+                    true,
+                    {}},
+        DamagedCase{"LanguageKnownBesideAnUnknownSwitch", "[interface]\nlanguage=en\n[answers]\nyo-is-ye=x\n",
+                    true, kEnglishOnly}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserSettingsTest, FolderInThePlaceOfTheFileGivesDefaultsAndCannotBeWritten) {
@@ -156,6 +168,27 @@ TEST_F(UserSettingsTest, WritingMakesTheFolderAndKeepsOtherKeys) {
     const QString nested = m_dir.filePath(QStringLiteral("new/deeper/kelomira.conf"));
     writeUserSettings(nested, kReverseOnly);
     EXPECT_EQ(readUserSettings(nested).settings, kReverseOnly);
+}
+
+// Other programs and people read the file, so the choice is kept as words.
+TEST_F(UserSettingsTest, LanguageIsStoredAsPlainIniText) {
+    writeUserSettings(path(), kEnglishOnly);
+    EXPECT_TRUE(readFile(path()).contains("[interface]\nlanguage=en\n"));
+    writeUserSettings(path(), UserSettings{});
+    EXPECT_TRUE(readFile(path()).contains("[interface]\nlanguage=system\n"));
+}
+
+TEST_F(UserSettingsTest, UnwritableFolderThrowsWithThePath) {
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther));
+    test::Unprivileged user;
+    try {
+        writeUserSettings(path(), kEnglishOnly);
+        ADD_FAILURE() << "no error for a folder that cannot be written";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.path(), path());
+        EXPECT_FALSE(error.systemText().isEmpty());
+    }
 }
 
 // The user's configuration folder is the one the environment names.

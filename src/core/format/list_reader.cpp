@@ -6,6 +6,7 @@
 #include "text/utf8.h"
 #include "text/word_chars.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
@@ -91,7 +92,7 @@ char* TextStore::reserve(std::size_t size) {
 }
 
 QString lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
-    return QStringLiteral("Ошибка в %1 строке %2 позиции: %3")
+    return QCoreApplication::translate("kelo::ListReader", "Ошибка в %1 строке %2 позиции: %3")
         .arg(lineNumber)
         .arg(fault.position)
         .arg(fault.message);

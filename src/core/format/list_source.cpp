@@ -3,6 +3,7 @@
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <sys/mman.h>
@@ -20,7 +21,7 @@ constexpr qint64 kMaxFileSize = std::numeric_limits<std::uint32_t>::max() / 3;
 constexpr qint64 kReadChunk = 1 << 20;
 
 [[noreturn]] void throwTooLarge(const QString& path) {
-    throw IoError(path, QStringLiteral("файл слишком велик"));
+    throw IoError(path, QCoreApplication::translate("kelo::ListSource", "файл слишком велик"));
 }
 
 // A large list's buffer is filled by the read a page at a time; in 2 MiB pages where the system offers them

@@ -6,6 +6,7 @@
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -81,12 +82,14 @@ private:
 };
 
 QString tooLarge(const AnkiLimits& limits) {
-    return QStringLiteral("коллекция в пакете больше %1 МиБ (повреждённый или слишком большой пакет)")
+    return QCoreApplication::translate(
+               "kelo::AnkiReader",
+               "коллекция в пакете больше %1 МиБ (повреждённый или слишком большой пакет)")
         .arg(mebibytes(limits.mostCollectionBytes));
 }
 
 QString damagedArchive(const QString& detail) {
-    return QStringLiteral("архив пакета повреждён (%1)").arg(detail);
+    return QCoreApplication::translate("kelo::AnkiReader", "архив пакета повреждён (%1)").arg(detail);
 }
 
 std::optional<ImportFault> unpackCompressed(ZipArchive& archive, const PackageCollection& collection,
@@ -113,13 +116,14 @@ std::optional<ImportFault> unpackCompressed(ZipArchive& archive, const PackageCo
         return fault(tooLarge(limits));
     }
     if (damaged) {
-        return fault(QStringLiteral("сжатая коллекция повреждена (%1)").arg(damaged->reason));
+        return fault(QCoreApplication::translate("kelo::AnkiReader", "сжатая коллекция повреждена (%1)")
+                         .arg(damaged->reason));
     }
     if (unread) {
         return fault(damagedArchive(unread->reason));
     }
     if (!decompressor.complete() || first) {
-        return fault(QStringLiteral("сжатая коллекция обрывается"));
+        return fault(QCoreApplication::translate("kelo::AnkiReader", "сжатая коллекция обрывается"));
     }
     return std::nullopt;
 }
@@ -133,7 +137,9 @@ struct NoteType {
 using NoteTypes = std::map<std::int64_t, NoteType>;
 
 QString notACollection(const SqliteError& error) {
-    return QStringLiteral("коллекция пакета повреждена или это не база SQLite (%1)").arg(error.systemText());
+    return QCoreApplication::translate("kelo::AnkiReader",
+                                       "коллекция пакета повреждена или это не база SQLite (%1)")
+        .arg(error.systemText());
 }
 
 // The kinds of the tables that an Anki collection must or may have, by name.
@@ -228,14 +234,16 @@ NoteType noteTypeFromJson(const QJsonObject& model) {
 std::optional<ImportFault> readNoteTypes11(SqliteDatabase& database, NoteTypes& types) {
     SqliteStatement statement = database.prepare("SELECT models FROM col");
     if (!statement.step()) {
-        return fault(QStringLiteral("в коллекции нет описания типов записей"));
+        return fault(
+            QCoreApplication::translate("kelo::AnkiReader", "в коллекции нет описания типов записей"));
     }
     const std::string json = statement.text(0);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray::fromRawData(json.data(), static_cast<qsizetype>(json.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return fault(QStringLiteral("описание типов записей в коллекции повреждено"));
+        return fault(
+            QCoreApplication::translate("kelo::AnkiReader", "описание типов записей в коллекции повреждено"));
     }
     const QJsonObject models = document.object();
     for (auto model = models.begin(); model != models.end(); ++model) {
@@ -265,7 +273,8 @@ std::vector<std::string> splitFields(std::string_view flds) {
 std::vector<std::string> numberedFields(std::size_t count) {
     std::vector<std::string> names;
     for (std::size_t field = 0; field < count; ++field) {
-        names.push_back(QStringLiteral("Поле %1").arg(field + 1).toStdString());
+        names.push_back(
+            QCoreApplication::translate("kelo::AnkiReader", "Поле %1").arg(field + 1).toStdString());
     }
     return names;
 }
@@ -289,7 +298,7 @@ public:
         SourceRow row = splitFields(flds);
         for (std::string& field : row) {
             if (field.size() > m_mostField) {
-                return fault(QStringLiteral("поле записи %1 длиннее %2 МиБ")
+                return fault(QCoreApplication::translate("kelo::AnkiReader", "поле записи %1 длиннее %2 МиБ")
                                  .arg(m_notes + 1)
                                  .arg(mebibytes(m_mostField)));
             }
@@ -300,8 +309,10 @@ public:
         ImportSource& group = groupFor(type == m_types.end() ? nullptr : &type->second, row.size());
         m_held += heldBytes(row);
         if (m_held > m_mostHeld) {
-            return fault(QStringLiteral("в коллекции больше текста, чем можно импортировать (%1 МиБ)")
-                             .arg(mebibytes(m_mostHeld)));
+            return fault(
+                QCoreApplication::translate("kelo::AnkiReader",
+                                            "в коллекции больше текста, чем можно импортировать (%1 МиБ)")
+                    .arg(mebibytes(m_mostHeld)));
         }
         group.rows.push_back(std::move(row));
         ++m_notes;
@@ -357,7 +368,7 @@ AnkiOutcome readNotes(SqliteDatabase& database, NoteGrouping& grouping) {
     }
     AnkiNotes found{grouping.take()};
     if (found.groups.empty()) {
-        return fault(QStringLiteral("в коллекции нет ни одной записи"));
+        return fault(QCoreApplication::translate("kelo::AnkiReader", "в коллекции нет ни одной записи"));
     }
     return found;
 }
@@ -376,7 +387,8 @@ AnkiOutcome readCollection(const QString& collectionPath, const AnkiLimits& limi
         return found != kinds.end() && found->second == "table";
     };
     if (!isTable("col") || !isTable("notes")) {
-        return fault(QStringLiteral("это база SQLite, но не коллекция Anki"));
+        return fault(
+            QCoreApplication::translate("kelo::AnkiReader", "это база SQLite, но не коллекция Anki"));
     }
     NoteTypes types;
     if (isTable("notetypes") && isTable("fields")) {
@@ -396,7 +408,8 @@ CollectionChoice chooseCollection(const std::vector<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {
         if (isHostileName(entry.name)) {
             return fault(
-                QStringLiteral("в пакете есть файл с недопустимым именем «%1»")
+                QCoreApplication::translate("kelo::AnkiReader",
+                                            "в пакете есть файл с недопустимым именем «%1»")
                     .arg(QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size()))));
         }
     }
@@ -407,8 +420,9 @@ CollectionChoice chooseCollection(const std::vector<ZipEntry>& entries) {
             return PackageCollection{*found, file};
         }
     }
-    return fault(QStringLiteral("в пакете нет коллекции Anki (collection.anki21b, collection.anki21 или "
-                                "collection.anki2)"));
+    return fault(QCoreApplication::translate(
+        "kelo::AnkiReader", "в пакете нет коллекции Anki (collection.anki21b, collection.anki21 или "
+                            "collection.anki2)"));
 }
 
 std::optional<ImportFault> unpackCollection(ZipArchive& archive, const PackageCollection& collection,
@@ -449,7 +463,8 @@ AnkiOutcome readAnkiPackage(const QString& path, const AnkiLimits& limits) {
     Result<ZipArchive, ImportFault> archive = ZipArchive::fromFile(file);
     if (!archive) {
         return fault(
-            QStringLiteral("это не пакет Anki: архив zip не читается (%1)").arg(archive.fault().reason));
+            QCoreApplication::translate("kelo::AnkiReader", "это не пакет Anki: архив zip не читается (%1)")
+                .arg(archive.fault().reason));
     }
     const Result<std::vector<ZipEntry>, ImportFault> entries = archive->entries();
     if (!entries) {

@@ -4,6 +4,7 @@
 #include "text/encoding_detect.h"
 #include "text/utf8.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <algorithm>
@@ -230,7 +231,7 @@ void applyHeaderLine(AnkiTextHeader& header, std::string_view key, std::string_v
 }
 
 std::string columnName(std::size_t column) {
-    return (QStringLiteral("Столбец %1").arg(column + 1)).toStdString();
+    return (QCoreApplication::translate("kelo::CsvReader", "Столбец %1").arg(column + 1)).toStdString();
 }
 
 // The names of the columns: from the file or the caller where it gives them, numbered otherwise.
@@ -268,7 +269,8 @@ ColumnMapping defaultMapping(std::size_t columnCount, const AnkiTextHeader& head
 QString unclosedQuoteReason(std::string_view text, std::size_t at, std::size_t headerLines) {
     const auto line = static_cast<std::size_t>(
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    return QStringLiteral("кавычка, открытая в строке %1, не закрыта до конца файла")
+    return QCoreApplication::translate("kelo::CsvReader",
+                                       "кавычка, открытая в строке %1, не закрыта до конца файла")
         .arg(line + headerLines + 1);
 }
 

@@ -6,6 +6,7 @@
 #include "support/io_error.h"
 #include "support/regular_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -43,7 +44,9 @@ FileStart readStart(const QString& path, std::int64_t most, Larger larger) {
 ImportOutcome readText(const QString& path, ImportFormat format, const ImportOptions& options) {
     const FileStart start = readStart(path, kMostImportTextBytes, Larger::Nothing);
     if (!start.whole) {
-        return ImportFault{QStringLiteral("файл больше %1 МиБ").arg(kMostImportTextBytes >> 20), {}};
+        return ImportFault{QCoreApplication::translate("kelo::ImportFile", "файл больше %1 МиБ")
+                               .arg(kMostImportTextBytes >> 20),
+                           {}};
     }
     const std::string_view text(start.bytes.constData(), static_cast<std::size_t>(start.bytes.size()));
     return format == ImportFormat::Kvtml ? readKvtml(text)
@@ -77,11 +80,17 @@ ImportOutcome readAs(const QString& path, ImportFormat format, const ImportOptio
     case ImportFormat::Anki:
         return readPackage(path, options.table);
     case ImportFormat::WordList:
-        return ImportFault{QStringLiteral("это список слов Kelomira; его открывает «Файл → Открыть»"), {}};
+        return ImportFault{
+            QCoreApplication::translate("kelo::ImportFile",
+                                        "это список слов Kelomira; его открывает «Файл → Открыть»"),
+            {}};
     case ImportFormat::Unknown:
         break;
     }
-    return ImportFault{QStringLiteral("формат файла не распознан: это не kvtml, не CSV и не пакет Anki"), {}};
+    return ImportFault{
+        QCoreApplication::translate("kelo::ImportFile",
+                                    "формат файла не распознан: это не kvtml, не CSV и не пакет Anki"),
+        {}};
 }
 
 } // namespace

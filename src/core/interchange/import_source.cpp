@@ -4,6 +4,8 @@
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
+#include <QCoreApplication>
+
 namespace kelo {
 namespace {
 
@@ -36,13 +38,13 @@ QString characterName(char32_t code) {
 QString columnName(ListColumn column) {
     switch (column) {
     case ListColumn::Phrase:
-        return QStringLiteral("слове");
+        return QCoreApplication::translate("kelo::ImportSource", "слове");
     case ListColumn::Translation:
-        return QStringLiteral("переводе");
+        return QCoreApplication::translate("kelo::ImportSource", "переводе");
     case ListColumn::Note1:
-        return QStringLiteral("первом примечании");
+        return QCoreApplication::translate("kelo::ImportSource", "первом примечании");
     case ListColumn::Note2:
-        return QStringLiteral("втором примечании");
+        return QCoreApplication::translate("kelo::ImportSource", "втором примечании");
     }
     return {};
 }
@@ -92,13 +94,14 @@ QString refusalText(const RowVerdict& verdict) {
     case RowRefusal::None:
         return {};
     case RowRefusal::EmptyPhrase:
-        return QStringLiteral("нет слова");
+        return QCoreApplication::translate("kelo::ImportSource", "нет слова");
     case RowRefusal::EmptyTranslation:
-        return QStringLiteral("нет перевода");
+        return QCoreApplication::translate("kelo::ImportSource", "нет перевода");
     case RowRefusal::CommentMark:
-        return QStringLiteral("слово начинается с «;», строка стала бы комментарием");
+        return QCoreApplication::translate("kelo::ImportSource",
+                                           "слово начинается с «;», строка стала бы комментарием");
     case RowRefusal::BadChar:
-        return QStringLiteral("недопустимый символ %1 в %2, позиция %3")
+        return QCoreApplication::translate("kelo::ImportSource", "недопустимый символ %1 в %2, позиция %3")
             .arg(characterName(verdict.character), columnName(verdict.column))
             .arg(verdict.position);
     }
@@ -106,8 +109,10 @@ QString refusalText(const RowVerdict& verdict) {
 }
 
 QString ImportFault::text() const {
-    const QString name = path.isEmpty() ? QStringLiteral("файл") : QStringLiteral("«%1»").arg(path);
-    return QStringLiteral("Не удалось импортировать %1: %2").arg(name, reason);
+    const QString name = path.isEmpty() ? QCoreApplication::translate("kelo::ImportSource", "файл")
+                                        : QStringLiteral("«%1»").arg(path);
+    return QCoreApplication::translate("kelo::ImportSource", "Не удалось импортировать %1: %2")
+        .arg(name, reason);
 }
 
 } // namespace kelo

@@ -4,6 +4,7 @@
 #include "text/text_1251.h"
 #include "text/utf8.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <pugixml.hpp>
@@ -47,7 +48,8 @@ struct XmlFault {
 
 ImportFault importFault(const XmlFault& fault, std::string_view text) {
     const TextPlace place = placeOf(text, fault.offset);
-    return ImportFault{QStringLiteral("это не правильный файл XML: строка %1, позиция %2 (%3)")
+    return ImportFault{QCoreApplication::translate("kelo::KvtmlReader",
+                                                   "это не правильный файл XML: строка %1, позиция %2 (%3)")
                            .arg(place.line)
                            .arg(place.column)
                            .arg(fault.what),
@@ -537,7 +539,7 @@ std::string identifierName(const Identifier& identifier, std::size_t slot) {
     if (!identifier.locale.empty()) {
         return identifier.locale;
     }
-    return QStringLiteral("Язык %1").arg(slot + 1).toStdString();
+    return QCoreApplication::translate("kelo::KvtmlReader", "Язык %1").arg(slot + 1).toStdString();
 }
 
 bool anyHas(const KvtmlContent& content, std::size_t slot, std::string Translation::*part) {
@@ -813,7 +815,8 @@ ImportOutcome readKvtml(std::string_view bytes) {
     const pugi::xml_node root = document.document_element();
     // The root's name is judged once its start tag is read, as a streaming reader would.
     if (root && localName(root) != "kvtml" && (parsed || parsed.offset > root.offset_debug())) {
-        return ImportFault{QStringLiteral("это файл XML, но не словарь kvtml"), {}};
+        return ImportFault{
+            QCoreApplication::translate("kelo::KvtmlReader", "это файл XML, но не словарь kvtml"), {}};
     }
     if (!parsed) {
         return importFault(parseFault(parsed, text), text);
@@ -842,7 +845,9 @@ ImportOutcome readKvtml(std::string_view bytes) {
         return importFault(*fault, {});
     }
     if (content.tooManyIdentifiers) {
-        return ImportFault{QStringLiteral("в файле больше %1 языков").arg(kMostIdentifiers), {}};
+        return ImportFault{QCoreApplication::translate("kelo::KvtmlReader", "в файле больше %1 языков")
+                               .arg(kMostIdentifiers),
+                           {}};
     }
     return tableOf(std::move(content));
 }

@@ -1,5 +1,9 @@
 #include "lesson/clock_text.h"
 
+#include "lesson/lesson_texts.h"
+
+#include <QtGlobal>
+
 namespace kelo {
 namespace {
 
@@ -10,7 +14,9 @@ constexpr std::int32_t kHoursPerDay = 24;
 } // namespace
 
 std::string clockText(std::int32_t elapsedSeconds) {
-    static const std::string prefix = "Прошло: ";
+    // Every second of a lesson; the language stays for the run.
+    static const std::string prefix =
+        translatedText("kelo::ClockText", QT_TRANSLATE_NOOP("kelo::ClockText", "Прошло: "));
     const std::int32_t hours = (elapsedSeconds / kSecondsPerHour) % kHoursPerDay;
     const std::int32_t minutes = (elapsedSeconds / kSecondsPerMinute) % kSecondsPerMinute;
     const std::int32_t seconds = elapsedSeconds % kSecondsPerMinute;

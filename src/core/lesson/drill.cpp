@@ -3,6 +3,8 @@
 #include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cassert>
 #include <numeric>
@@ -11,8 +13,7 @@ namespace kelo {
 
 namespace {
 
-constexpr std::string_view kTrainingEnd = "Тренировка закончена.\r\nУровень знания новых слов: ";
-constexpr std::string_view kExamEnd = "Экзамен закончен.\r\nПравельных ответов: ";
+constexpr char kContext[] = "kelo::Drill";
 
 std::string percentText(std::int32_t score) {
     return std::to_string(score) + "%";
@@ -24,10 +25,13 @@ std::string percentText(std::int32_t score) {
 // counts as learned from the start, so no draw could ever accept one.
 std::optional<std::string> lessonRefusal(const WordList& list, std::int32_t learnCount) {
     if (list.empty()) {
-        return "В этом списке нет ни одного слова, урок не начат.";
+        return translatedText(
+            kContext, QT_TRANSLATE_NOOP("kelo::Drill", "В этом списке нет ни одного слова, урок не начат."));
     }
     if (learnCount < 1) {
-        return "Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.";
+        return translatedText(kContext,
+                              QT_TRANSLATE_NOOP("kelo::Drill", "Число ответов для заучивания слова (ключ -C) "
+                                                               "должно быть не меньше 1, урок не начат."));
     }
     return std::nullopt;
 }
@@ -228,7 +232,13 @@ void Drill::finishLesson() {
                                             .mistakes = m_mistakes,
                                             .learnCount = m_rules.learnCount});
     m_progress.appendScore(score);
-    m_view.showMessage(joinText({exam ? kExamEnd : kTrainingEnd, percentText(score)}));
+    const std::string ending =
+        exam ? translatedText(kContext,
+                              QT_TRANSLATE_NOOP("kelo::Drill", "Экзамен закончен.\r\nПравельных ответов: "))
+             : translatedText(
+                   kContext,
+                   QT_TRANSLATE_NOOP("kelo::Drill", "Тренировка закончена.\r\nУровень знания новых слов: "));
+    m_view.showMessage(joinText({ending, percentText(score)}));
     m_lessonActive = false;
 }
 

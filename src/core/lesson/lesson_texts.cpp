@@ -1,21 +1,42 @@
 #include "lesson/lesson_texts.h"
 
+#include <QCoreApplication>
+
 #include <array>
 #include <charconv>
 
 namespace kelo {
 namespace {
 
-constexpr std::string_view kNewWordHeader = "Новое слово: ";
-constexpr std::string_view kRightAnswersQuestion = " (правильных ответов ";
-constexpr std::string_view kShowingsQuestion = " (показа слова ";
-constexpr std::string_view kRightAnswer = "Правильный ответ: ";
-constexpr std::string_view kYourAnswer = "Ваш ответ: ";
-constexpr std::string_view kEmptyAnswer = "(пусто)";
-constexpr std::string_view kStatusMistakes = "Совершено ошибок ";
-constexpr std::string_view kStatusToLearn = ". Осталось выучить слов ";
-constexpr std::string_view kStatusToCheck = ". Осталось проверить слов ";
-constexpr std::string_view kStatusToReview = ". Осталось повторить слов ";
+constexpr char kContext[] = "kelo::LessonTexts";
+
+// The pieces the texts of every answer are joined from, translated once: the language is chosen before
+// the first lesson and stays for the run.
+struct LessonPieces {
+    std::string newWordHeader =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Новое слово: "));
+    std::string rightAnswersQuestion =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", " (правильных ответов "));
+    std::string showingsQuestion =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", " (показа слова "));
+    std::string rightAnswer =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Правильный ответ: "));
+    std::string yourAnswer = translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Ваш ответ: "));
+    std::string emptyAnswer = translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "(пусто)"));
+    std::string statusMistakes =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Совершено ошибок "));
+    std::string statusToLearn =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", ". Осталось выучить слов "));
+    std::string statusToCheck =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", ". Осталось проверить слов "));
+    std::string statusToReview =
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", ". Осталось повторить слов "));
+};
+
+const LessonPieces& pieces() {
+    static const LessonPieces translated;
+    return translated;
+}
 
 // The decimal digits of a number, as a piece to join.
 class Decimal {
@@ -34,16 +55,20 @@ private:
 std::string_view statusTail(StatusCount count) {
     switch (count) {
     case StatusCount::ToLearn:
-        return kStatusToLearn;
+        return pieces().statusToLearn;
     case StatusCount::ToCheck:
-        return kStatusToCheck;
+        return pieces().statusToCheck;
     case StatusCount::ToReview:
-        return kStatusToReview;
+        return pieces().statusToReview;
     }
-    return kStatusToLearn;
+    return pieces().statusToLearn;
 }
 
 } // namespace
+
+std::string translatedText(const char* context, const char* source) {
+    return QCoreApplication::translate(context, source).toStdString();
+}
 
 std::string joinText(std::initializer_list<std::string_view> pieces) {
     std::size_t size = 0;
@@ -59,7 +84,7 @@ std::string joinText(std::initializer_list<std::string_view> pieces) {
 }
 
 std::string newWordHeader(const ItemColumns& item) {
-    return joinText({kNewWordHeader, item.question, "   "});
+    return joinText({pieces().newWordHeader, item.question, "   "});
 }
 
 std::string newWordMeaning(const ItemColumns& item) {
@@ -68,7 +93,7 @@ std::string newWordMeaning(const ItemColumns& item) {
 
 std::string questionText(std::string_view question, QuestionCount count, std::int32_t number) {
     const std::string_view counted =
-        count == QuestionCount::Showings ? kShowingsQuestion : kRightAnswersQuestion;
+        count == QuestionCount::Showings ? pieces().showingsQuestion : pieces().rightAnswersQuestion;
     return joinText({question, counted, Decimal(number), ")"});
 }
 
@@ -77,28 +102,28 @@ std::string entryLine(const ItemColumns& item, std::string_view shownAnswer) {
 }
 
 std::string statusText(std::int32_t mistakes, StatusCount count, std::int32_t remaining) {
-    return joinText({kStatusMistakes, Decimal(mistakes), statusTail(count), Decimal(remaining)});
+    return joinText({pieces().statusMistakes, Decimal(mistakes), statusTail(count), Decimal(remaining)});
 }
 
 Correction correctionOf(std::string_view entryLine, std::string_view typed, std::string_view answerColumn,
                         const AnswerRules& rules) {
-    return {.rightAnswer = joinText({kRightAnswer, entryLine}),
+    return {.rightAnswer = joinText({pieces().rightAnswer, entryLine}),
             .typed = std::string(typed),
             .differing = differingCharacters(typed, answerColumn, rules)};
 }
 
 std::string yourAnswerPrefix() {
-    return std::string(kYourAnswer);
+    return pieces().yourAnswer;
 }
 
 std::string emptyAnswerText() {
-    return std::string(kEmptyAnswer);
+    return pieces().emptyAnswer;
 }
 
 std::string plainText(const Correction& correction) {
-    const std::string_view typed =
-        correction.typed.empty() ? kEmptyAnswer : std::string_view(correction.typed);
-    return joinText({correction.rightAnswer, "\n", kYourAnswer, typed});
+    const std::string_view typed = correction.typed.empty() ? std::string_view(pieces().emptyAnswer)
+                                                            : std::string_view(correction.typed);
+    return joinText({correction.rightAnswer, "\n", pieces().yourAnswer, typed});
 }
 
 } // namespace kelo

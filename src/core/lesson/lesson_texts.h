@@ -13,6 +13,10 @@ namespace kelo {
 
 // The texts that list lessons and the review lesson show alike, in one place. UTF-8.
 
+// A text of the program in the user's language, UTF-8; `source` is marked with QT_TRANSLATE_NOOP under
+// `context`.
+std::string translatedText(const char* context, const char* source);
+
 // One allocation for a text built on every answer.
 std::string joinText(std::initializer_list<std::string_view> pieces);
 

@@ -4,6 +4,7 @@
 #include "support/regular_file.h"
 #include "text/text_1251.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -28,8 +29,10 @@ constexpr std::size_t kRecordsPerChunk = 4096;
 // Saving over a file whose records were never read would put this run's records in place of all the
 // earlier ones.
 QString unreadFileText(const QString& loadFailure) {
-    return QStringLiteral("при запуске файл не удалось прочитать (") + loadFailure +
-           QStringLiteral("), поэтому он не перезаписан: иначе прежние результаты пропали бы");
+    return QCoreApplication::translate("kelo::ProgressStore", "при запуске файл не удалось прочитать (") +
+           loadFailure +
+           QCoreApplication::translate("kelo::ProgressStore",
+                                       "), поэтому он не перезаписан: иначе прежние результаты пропали бы");
 }
 
 } // namespace

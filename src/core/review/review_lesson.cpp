@@ -3,14 +3,21 @@
 #include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cassert>
 
 namespace kelo {
+namespace {
+
+constexpr char kContext[] = "kelo::ReviewLesson";
+
+} // namespace
 
 std::optional<std::string> reviewRefusal(std::size_t dueEntries) {
     if (dueEntries == 0) {
-        return std::string("Сегодня повторять нечего.");
+        return translatedText(kContext, QT_TRANSLATE_NOOP("kelo::ReviewLesson", "Сегодня повторять нечего."));
     }
     return std::nullopt;
 }
@@ -106,9 +113,12 @@ void ReviewLesson::finish() {
     m_active = false;
     m_view.endLesson();
     const auto reviewed = static_cast<std::int32_t>(m_entries.size());
-    m_view.showMessage("Повторение закончено.\r\nПовторено слов: " + std::to_string(reviewed) +
-                       ". С первого раза: " + std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) +
-                       "%");
+    m_view.showMessage(
+        translatedText(kContext,
+                       QT_TRANSLATE_NOOP("kelo::ReviewLesson", "Повторение закончено.\r\nПовторено слов: ")) +
+        std::to_string(reviewed) +
+        translatedText(kContext, QT_TRANSLATE_NOOP("kelo::ReviewLesson", ". С первого раза: ")) +
+        std::to_string(firstTryPercent(reviewed, m_rightFirstTime)) + "%");
 }
 
 bool ReviewLesson::isActiveTranslation(std::string_view text) const {

@@ -2,6 +2,7 @@
 
 #include "sqlite/sqlite_database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -121,19 +122,25 @@ constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {createVer
 QString reasonText(ReviewFault fault, const QString& detail) {
     switch (fault) {
     case ReviewFault::FolderNotWritable:
-        return QStringLiteral("файл повторений нельзя записать (%1)").arg(detail);
+        return QCoreApplication::translate("kelo::ReviewStore", "файл повторений нельзя записать (%1)")
+            .arg(detail);
     case ReviewFault::NotAFile:
-        return QStringLiteral("на месте файла повторений стоит не файл, а папка или устройство");
+        return QCoreApplication::translate("kelo::ReviewStore",
+                                           "на месте файла повторений стоит не файл, а папка или устройство");
     case ReviewFault::Damaged:
-        return QStringLiteral("файл повторений повреждён или это не файл повторений Kelomira (%1); "
-                              "он оставлен как есть")
+        return QCoreApplication::translate(
+                   "kelo::ReviewStore", "файл повторений повреждён или это не файл повторений Kelomira (%1); "
+                                        "он оставлен как есть")
             .arg(detail);
     case ReviewFault::NewerVersion:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "kelo::ReviewStore",
                    "файл повторений записан более новой версией Kelomira (%1); он оставлен как есть")
             .arg(detail);
     case ReviewFault::Locked:
-        return QStringLiteral("файл повторений занят другой запущенной копией Kelomira (%1)").arg(detail);
+        return QCoreApplication::translate("kelo::ReviewStore",
+                                           "файл повторений занят другой запущенной копией Kelomira (%1)")
+            .arg(detail);
     }
     return detail;
 }
@@ -249,7 +256,7 @@ std::int64_t schemaVersion(SqliteDatabase& database, const QString& path) {
     const std::int64_t version = database.queryInt64("PRAGMA user_version");
     if (version > kReviewSchemaVersion) {
         fail(path, ReviewFault::NewerVersion,
-             QStringLiteral("версия %1, эта программа знает версию %2")
+             QCoreApplication::translate("kelo::ReviewStore", "версия %1, эта программа знает версию %2")
                  .arg(version)
                  .arg(kReviewSchemaVersion));
     }
@@ -262,18 +269,21 @@ void checkExistingFile(SqliteDatabase& database, const QString& path) {
     if (database.readOnly()) {
         const QString refusal = writeRefusal(path, 0);
         fail(path, ReviewFault::FolderNotWritable,
-             refusal.isEmpty() ? QStringLiteral("только для чтения") : refusal);
+             refusal.isEmpty() ? QCoreApplication::translate("kelo::ReviewStore", "только для чтения")
+                               : refusal);
     }
     const std::int64_t version = schemaVersion(database, path);
     if (version == 0) {
         // An empty file is a new store; a database with tables but no version is somebody else's.
         if (database.queryInt64("SELECT count(*) FROM sqlite_schema") != 0) {
-            fail(path, ReviewFault::Damaged, QStringLiteral("база данных другой программы"));
+            fail(path, ReviewFault::Damaged,
+                 QCoreApplication::translate("kelo::ReviewStore", "база данных другой программы"));
         }
         return;
     }
     if (database.queryInt64("PRAGMA application_id") != kApplicationId) {
-        fail(path, ReviewFault::Damaged, QStringLiteral("база данных другой программы"));
+        fail(path, ReviewFault::Damaged,
+             QCoreApplication::translate("kelo::ReviewStore", "база данных другой программы"));
     }
     const std::string check = database.queryText("PRAGMA quick_check");
     if (check != "ok") {
@@ -404,7 +414,8 @@ ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& setti
             database.execute("PRAGMA page_size = 1024");
         }
         if (database.queryText("PRAGMA journal_mode = WAL") != "wal") {
-            fail(m_path, ReviewFault::FolderNotWritable, QStringLiteral("журнал WAL не включается"));
+            fail(m_path, ReviewFault::FolderNotWritable,
+                 QCoreApplication::translate("kelo::ReviewStore", "журнал WAL не включается"));
         }
         database.execute(settings.durability == ReviewDurability::Full ? "PRAGMA synchronous = FULL"
                                                                        : "PRAGMA synchronous = NORMAL");

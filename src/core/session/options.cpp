@@ -1,5 +1,7 @@
 #include "session/options.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace kelo {
@@ -72,13 +74,15 @@ OptionError::OptionError(const QString& text, OptionFault fault)
 QString OptionError::report() const {
     switch (m_fault) {
     case OptionFault::LearnCountBelowOne:
-        return QStringLiteral("'%1' не является допустимым числом ответов для заучивания слова (ключ -C): "
-                              "нужно не меньше 1")
+        return QCoreApplication::translate("kelo::Options",
+                                           "'%1' не является допустимым числом ответов для заучивания слова "
+                                           "(ключ -C): нужно не меньше 1")
             .arg(m_text);
     case OptionFault::NotANumber:
         break;
     }
-    return QStringLiteral("'%1' не является допустимым целым числом").arg(m_text);
+    return QCoreApplication::translate("kelo::Options", "'%1' не является допустимым целым числом")
+        .arg(m_text);
 }
 
 std::optional<std::int32_t> parseOptionNumber(QStringView text) {

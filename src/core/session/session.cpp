@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include "lesson/clock_text.h"
+#include "lesson/lesson_texts.h"
 #include "support/io_error.h"
 
 #include <QFileInfo>
@@ -159,7 +160,10 @@ ReviewForecast Session::reviewForecast() const {
 
 ReviewOutcome Session::startReview() {
     if (m_reviews == nullptr) {
-        return {.started = false, .message = "Повторение недоступно: не удалось открыть файл повторений."};
+        return {.started = false,
+                .message = translatedText(
+                    "kelo::Session", QT_TRANSLATE_NOOP("kelo::Session", "Повторение недоступно: не удалось "
+                                                                        "открыть файл повторений."))};
     }
     std::vector<ReviewCard> due;
     try {

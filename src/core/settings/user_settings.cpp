@@ -2,6 +2,7 @@
 
 #include "support/io_error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@ constexpr char kDirectionKey[] = "lesson/direction";
 constexpr char kIgnoreAccentsKey[] = "answers/ignore-accents";
 constexpr char kYoIsYeKey[] = "answers/yo-is-ye";
 constexpr char kIgnorePunctuationKey[] = "answers/ignore-punctuation";
+constexpr char kLanguageKey[] = "interface/language";
 
 // The file keeps words rather than numbers, so that a later mode cannot be read as a known one.
 constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords = {{
@@ -24,9 +26,16 @@ constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords =
     {DirectionMode::BothWays, "both-ways"},
 }};
 
-QString wordOf(DirectionMode mode) {
-    for (const auto& [known, word] : kDirectionWords) {
-        if (known == mode) {
+constexpr std::array<std::pair<LanguageChoice, const char*>, 3> kLanguageWords = {{
+    {LanguageChoice::System, "system"},
+    {LanguageChoice::Russian, "ru"},
+    {LanguageChoice::English, "en"},
+}};
+
+template <typename Value, std::size_t Count>
+QString wordOf(const std::array<std::pair<Value, const char*>, Count>& words, Value value) {
+    for (const auto& [known, word] : words) {
+        if (known == value) {
             return QString::fromLatin1(word);
         }
     }
@@ -34,12 +43,14 @@ QString wordOf(DirectionMode mode) {
 }
 
 QString readFault(const QString& path, const QString& reason) {
-    return QStringLiteral("Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
+    return QCoreApplication::translate("kelo::UserSettings",
+                                       "Настройки не прочитаны, действуют настройки по умолчанию.\n%1: %2")
         .arg(path, reason);
 }
 
 QString unknownValues(const QString& path) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "kelo::UserSettings",
                "В файле настроек %1 есть значения, которых эта версия Kelomira не знает; вместо них "
                "действуют значения по умолчанию.")
         .arg(path);
@@ -50,14 +61,16 @@ class SettingsReader {
 public:
     explicit SettingsReader(QSettings& file) : m_file(file) {}
 
-    void readDirection(DirectionMode& mode) {
-        if (!m_file.contains(QLatin1String(kDirectionKey))) {
+    template <typename Value, std::size_t Count>
+    void readWord(const char* key, const std::array<std::pair<Value, const char*>, Count>& words,
+                  Value& value) {
+        if (!m_file.contains(QLatin1String(key))) {
             return;
         }
-        const QString word = m_file.value(QLatin1String(kDirectionKey)).toString();
-        for (const auto& [known, name] : kDirectionWords) {
+        const QString word = m_file.value(QLatin1String(key)).toString();
+        for (const auto& [known, name] : words) {
             if (word == QLatin1String(name)) {
-                mode = known;
+                value = known;
                 return;
             }
         }
@@ -97,21 +110,28 @@ SettingsReading readUserSettings(const QString& path) {
     }
     if (!info.isFile()) {
         return {.settings = {},
-                .notice = readFault(path, QStringLiteral("на месте файла стоит папка или устройство"))};
+                .notice =
+                    readFault(path, QCoreApplication::translate(
+                                        "kelo::UserSettings", "на месте файла стоит папка или устройство"))};
     }
     QSettings file(path, QSettings::IniFormat);
     if (file.status() == QSettings::AccessError) {
-        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл нельзя прочитать"))};
+        return {.settings = {},
+                .notice = readFault(
+                    path, QCoreApplication::translate("kelo::UserSettings", "файл нельзя прочитать"))};
     }
     if (file.status() == QSettings::FormatError) {
-        return {.settings = {}, .notice = readFault(path, QStringLiteral("файл повреждён"))};
+        return {.settings = {},
+                .notice =
+                    readFault(path, QCoreApplication::translate("kelo::UserSettings", "файл повреждён"))};
     }
     SettingsReading reading;
     SettingsReader reader(file);
-    reader.readDirection(reading.settings.directions);
+    reader.readWord(kDirectionKey, kDirectionWords, reading.settings.directions);
     reader.readSwitch(kIgnoreAccentsKey, reading.settings.answers.ignoreAccents);
     reader.readSwitch(kYoIsYeKey, reading.settings.answers.yoIsYe);
     reader.readSwitch(kIgnorePunctuationKey, reading.settings.answers.ignorePunctuation);
+    reader.readWord(kLanguageKey, kLanguageWords, reading.settings.language);
     if (reader.metUnknown()) {
         reading.notice = unknownValues(path);
     }
@@ -121,17 +141,20 @@ SettingsReading readUserSettings(const QString& path) {
 void writeUserSettings(const QString& path, const UserSettings& settings) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        throw IoError(path, QStringLiteral("на месте файла настроек стоит папка или устройство"));
+        throw IoError(path, QCoreApplication::translate(
+                                "kelo::UserSettings", "на месте файла настроек стоит папка или устройство"));
     }
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(QLatin1String(kDirectionKey), wordOf(settings.directions));
+    file.setValue(QLatin1String(kDirectionKey), wordOf(kDirectionWords, settings.directions));
     file.setValue(QLatin1String(kIgnoreAccentsKey), settings.answers.ignoreAccents);
     file.setValue(QLatin1String(kYoIsYeKey), settings.answers.yoIsYe);
     file.setValue(QLatin1String(kIgnorePunctuationKey), settings.answers.ignorePunctuation);
+    file.setValue(QLatin1String(kLanguageKey), wordOf(kLanguageWords, settings.language));
     file.sync();
     // A damaged file read before keeps FormatError in the status, though the new settings were written.
     if (file.status() == QSettings::AccessError) {
-        throw IoError(path, QStringLiteral("файл настроек нельзя записать"));
+        throw IoError(path,
+                      QCoreApplication::translate("kelo::UserSettings", "файл настроек нельзя записать"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "lesson/answer_check.h"
 #include "lesson/direction.h"
+#include "settings/interface_language.h"
 
 #include <QString>
 
@@ -13,6 +14,8 @@ namespace kelo {
 struct UserSettings {
     DirectionMode directions = DirectionMode::PhraseToTranslation;
     AnswerRules answers{};
+    // Takes effect at the next start.
+    LanguageChoice language = LanguageChoice::System;
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };
 

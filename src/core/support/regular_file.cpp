@@ -2,6 +2,7 @@
 
 #include "support/io_error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -18,22 +19,22 @@ namespace kelo {
 namespace {
 
 QString onlyRegularFiles(const QString& kind) {
-    return kind + QStringLiteral("; открыть можно только обычный файл");
+    return kind + QCoreApplication::translate("kelo::RegularFile", "; открыть можно только обычный файл");
 }
 
 #ifdef Q_OS_UNIX
 
 QString notRegularText(mode_t mode) {
     if (S_ISDIR(mode)) {
-        return onlyRegularFiles(QStringLiteral("это папка"));
+        return onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это папка"));
     }
     if (S_ISFIFO(mode)) {
-        return onlyRegularFiles(QStringLiteral("это именованный канал"));
+        return onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это именованный канал"));
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return onlyRegularFiles(QStringLiteral("это устройство"));
+        return onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это устройство"));
     }
-    return onlyRegularFiles(QStringLiteral("это не обычный файл"));
+    return onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это не обычный файл"));
 }
 
 [[noreturn]] void throwSystemError(const QString& path, int code) {
@@ -109,7 +110,8 @@ void requireWritableRegularFile(const QString& path) {
 void openRegularFile(QFile& file, const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        throw IoError(path, onlyRegularFiles(QStringLiteral("это не обычный файл")));
+        throw IoError(
+            path, onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это не обычный файл")));
     }
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -123,7 +125,8 @@ void requireWritableRegularFile(const QString& path) {
         return;
     }
     if (!info.isFile()) {
-        throw IoError(path, onlyRegularFiles(QStringLiteral("это не обычный файл")));
+        throw IoError(
+            path, onlyRegularFiles(QCoreApplication::translate("kelo::RegularFile", "это не обычный файл")));
     }
     QFile existing(path);
     if (!existing.open(QIODevice::WriteOnly | QIODevice::Append)) {

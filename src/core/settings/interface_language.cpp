@@ -1,25 +1,9 @@
-#include "session/interface_language.h"
+#include "settings/interface_language.h"
 
-#include "support/io_error.h"
-
-#include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
-
-#include <array>
-#include <utility>
+#include <QList>
 
 namespace kelo {
 namespace {
-
-const QString kLanguageKey = QStringLiteral("interface/language");
-
-// The stored spelling of each choice; anything else in the file reads as the system's language.
-const std::array<std::pair<LanguageChoice, QLatin1StringView>, 3> kStoredChoices{{
-    {LanguageChoice::System, QLatin1StringView("system")},
-    {LanguageChoice::Russian, QLatin1StringView("ru")},
-    {LanguageChoice::English, QLatin1StringView("en")},
-}};
 
 // "ru_RU.UTF-8@modifier" names the language "ru" in the territory "RU".
 QStringView languageOf(QStringView locale) {
@@ -86,38 +70,6 @@ InterfaceLanguage interfaceLanguage(LanguageChoice choice, const LocaleEnvironme
 
 QString languageCode(InterfaceLanguage language) {
     return language == InterfaceLanguage::Russian ? QStringLiteral("ru") : QStringLiteral("en");
-}
-
-QString userSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/kelomira/kelomira.conf");
-}
-
-LanguageChoice readLanguageChoice(const QString& settingsFile) {
-    const QSettings settings(settingsFile, QSettings::IniFormat);
-    const QString stored = settings.value(kLanguageKey).toString();
-    for (const auto& [choice, spelling] : kStoredChoices) {
-        if (stored == spelling) {
-            return choice;
-        }
-    }
-    return LanguageChoice::System;
-}
-
-void writeLanguageChoice(const QString& settingsFile, LanguageChoice choice) {
-    QSettings settings(settingsFile, QSettings::IniFormat);
-    for (const auto& [known, spelling] : kStoredChoices) {
-        if (known == choice) {
-            settings.setValue(kLanguageKey, QString(spelling));
-        }
-    }
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        // QSettings keeps the system's reason to itself; opening the file once more brings it out.
-        QFile file(settingsFile);
-        static_cast<void>(file.open(QIODevice::Append));
-        throw IoError(settingsFile, file.errorString());
-    }
 }
 
 } // namespace kelo

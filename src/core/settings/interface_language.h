@@ -32,14 +32,4 @@ InterfaceLanguage interfaceLanguage(LanguageChoice choice, const LocaleEnvironme
 // The code that Qt's own catalogues carry in their names: "ru", "en".
 QString languageCode(InterfaceLanguage language);
 
-// The user's settings, $XDG_CONFIG_HOME/kelomira/kelomira.conf (~/.config when the variable is unset); the
-// file may not exist yet.
-QString userSettingsFile();
-
-// The choice stored in a settings file; System when the file, the key or a known value is missing.
-LanguageChoice readLanguageChoice(const QString& settingsFile);
-// Stores the choice for the next start; the running program keeps its language. Throws IoError when the
-// file cannot be written.
-void writeLanguageChoice(const QString& settingsFile, LanguageChoice choice);
-
 } // namespace kelo
