@@ -869,7 +869,7 @@ Words reviewed: </translation>
     </message>
     <message>
         <source>Перевод</source>
-        <translation>Translation</translation>
+        <translation>Meaning</translation>
     </message>
     <message>
         <source>Вопрос</source>
