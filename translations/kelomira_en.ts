@@ -81,6 +81,22 @@
         <source>кавычка, открытая в строке %1, не закрыта до конца файла</source>
         <translation>a quote opened in line %1 is not closed before the end of the file</translation>
     </message>
+    <message>
+        <source>Метки</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Тип записи</source>
+        <translation>Note type</translation>
+    </message>
+    <message>
+        <source>Колода</source>
+        <translation>Deck</translation>
+    </message>
+    <message>
+        <source>GUID</source>
+        <translation>GUID</translation>
+    </message>
 </context>
 <context>
     <name>kelo::Drill</name>
@@ -180,6 +196,14 @@ Knowledge of the new words: </translation>
     <message>
         <source>в файле больше %1 языков</source>
         <translation>the file holds more than %1 languages</translation>
+    </message>
+    <message>
+        <source>: комментарий</source>
+        <translation>: comment</translation>
+    </message>
+    <message>
+        <source>: пример</source>
+        <translation>: example</translation>
     </message>
 </context>
 <context>
@@ -869,7 +893,7 @@ Words reviewed: </translation>
     </message>
     <message>
         <source>Перевод</source>
-        <translation>Translation</translation>
+        <translation>Meaning</translation>
     </message>
     <message>
         <source>Вопрос</source>

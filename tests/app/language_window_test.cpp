@@ -1,4 +1,5 @@
 #include "scripted_dialogs.h"
+#include "trainer_harness.h"
 
 #include "about_window.h"
 #include "chart_window.h"
@@ -7,12 +8,14 @@
 #include "import_mapping_dialog.h"
 #include "interface_translators.h"
 #include "list_builder_window.h"
+#include "settings_dialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -105,6 +108,31 @@ kelo::ImportSource csvSource() {
     return source;
 }
 
+// Latin letters only, so that whatever Cyrillic a window shows is the program's own.
+QString writeLatinList(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("latin.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("cat\tKatze\tanimal\ndog\tHund\n") < 0) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
+// The main window during a lesson with every menu's items, and then the box after a wrong answer.
+QStringList lessonTexts(bool wrongAnswer) {
+    QTemporaryDir folder;
+    Trainer trainer;
+    if (!trainer.start(writeLatinList(folder))) {
+        return {};
+    }
+    if (!wrongAnswer) {
+        return visibleTexts(trainer.window());
+    }
+    trainer.type(QStringLiteral("wrong"));
+    trainer.clickOk();
+    return trainer.dialogs().messages + trainer.dialogs().corrections;
+}
+
 } // namespace
 
 // Run once for each environment that CTest gives it: the program's and Qt's catalogues chosen from the
@@ -142,6 +170,16 @@ class LanguageWindowTest : public QObject {
         if (window == QLatin1String("importMapping")) {
             kelo::app::ImportMappingDialog mapping(QStringLiteral("/tmp/words.csv"), csvSource(), {});
             return visibleTexts(mapping);
+        }
+        if (window == QLatin1String("main")) {
+            return lessonTexts(false);
+        }
+        if (window == QLatin1String("wrongAnswer")) {
+            return lessonTexts(true);
+        }
+        if (window == QLatin1String("settings")) {
+            kelo::app::SettingsDialog settings(kelo::UserSettings{});
+            return visibleTexts(settings);
         }
         if (window == QLatin1String("chart")) {
             const auto captions = kelo::app::ChartWindow::captions();
@@ -193,7 +231,8 @@ private slots:
 
     void windowsSpeakTheLanguage_data() {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"builder", "about", "forecast", "importMapping", "chart", "questionBox"}) {
+        for (const char* window : {"builder", "about", "forecast", "importMapping", "chart", "questionBox",
+                                   "main", "wrongAnswer", "settings"}) {
             QTest::newRow(window) << QString::fromLatin1(window);
         }
     }
@@ -210,7 +249,11 @@ private slots:
             for (const QString& text : texts) {
                 QVERIFY2(!hasCyrillic(text), qPrintable(text));
             }
-            QVERIFY(texts != sourceTexts);
+            // The lesson's texts are translated once a run, so the box keeps its language when the
+            // catalogue goes; its English is shown by the absence of Cyrillic above.
+            if (window != QLatin1String("wrongAnswer")) {
+                QVERIFY(texts != sourceTexts);
+            }
         } else {
             QCOMPARE(texts, sourceTexts);
         }

@@ -212,11 +212,11 @@ std::optional<std::size_t> columnNumber(std::string_view value) {
 }
 
 void applyHeaderLine(AnkiTextHeader& header, std::string_view key, std::string_view value) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kMetadata = {
-        {{"tags column", "Метки"},
-         {"notetype column", "Тип записи"},
-         {"deck column", "Колода"},
-         {"guid column", "GUID"}}};
+    static constexpr std::array<std::pair<std::string_view, const char*>, 4> kMetadata = {
+        {{"tags column", QT_TRANSLATE_NOOP("kelo::CsvReader", "Метки")},
+         {"notetype column", QT_TRANSLATE_NOOP("kelo::CsvReader", "Тип записи")},
+         {"deck column", QT_TRANSLATE_NOOP("kelo::CsvReader", "Колода")},
+         {"guid column", QT_TRANSLATE_NOOP("kelo::CsvReader", "GUID")}}};
     if (key == "separator") {
         header.separator = separatorFromName(value);
     } else if (key == "html") {
@@ -225,7 +225,8 @@ void applyHeaderLine(AnkiTextHeader& header, std::string_view key, std::string_v
     for (const auto& [metadataKey, name] : kMetadata) {
         const std::optional<std::size_t> column = columnNumber(value);
         if (key == metadataKey && column) {
-            header.metadataColumns.emplace_back(*column, std::string(name));
+            header.metadataColumns.emplace_back(
+                *column, QCoreApplication::translate("kelo::CsvReader", name).toStdString());
         }
     }
 }

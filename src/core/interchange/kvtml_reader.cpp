@@ -570,13 +570,17 @@ ImportSource tableOf(KvtmlContent content) {
         if (single || anyHas(content, slot, &Translation::comment)) {
             commentColumn[slot] = columns.size();
             columns.push_back({slot, &Translation::comment});
-            source.columnNames.push_back(source.columnNames[slot] + ": комментарий");
+            source.columnNames.push_back(
+                source.columnNames[slot] +
+                QCoreApplication::translate("kelo::KvtmlReader", ": комментарий").toStdString());
         }
     }
     for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
         if (anyHas(content, slot, &Translation::example)) {
             columns.push_back({slot, &Translation::example});
-            source.columnNames.push_back(source.columnNames[slot] + ": пример");
+            source.columnNames.push_back(
+                source.columnNames[slot] +
+                QCoreApplication::translate("kelo::KvtmlReader", ": пример").toStdString());
         }
     }
     source.rows.reserve(content.entries.size());
