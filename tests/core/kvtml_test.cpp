@@ -96,6 +96,100 @@ TEST(Kvtml, TooManyIdentifiersAreRefused) {
     EXPECT_FALSE(faultOf(readKvtml(text)).isEmpty());
 }
 
+// What a strict XML reader refuses and pugixml lets pass is refused wherever it stands, in the entries or in
+// parts that are never read, and the first fault in the document is the one named.
+struct StrictCase {
+    const char* name;
+    std::string text;
+    const char* fault; // the detail in brackets
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+std::string entryDocument(const std::string& before, const std::string& text, const std::string& after = {}) {
+    return "<kvtml version=\"2.0\">\n" + before + "<entries><entry><translation id=\"0\"><text>" + text +
+           "</text></translation><translation id=\"1\"><text>b</text></translation></entry></entries>\n" +
+           after + "</kvtml>";
+}
+
+void PrintTo(const StrictCase& probe, std::ostream* out) {
+    *out << probe.name;
+}
+
+class KvtmlStrictness : public testing::TestWithParam<StrictCase> {};
+
+TEST_P(KvtmlStrictness, RefusesWhatXmlForbidsAnywhere) {
+    const StrictCase& probe = GetParam();
+    const ImportOutcome outcome = readKvtml(probe.text);
+    EXPECT_EQ(faultOf(outcome).toStdString(),
+              QStringLiteral("это не правильный файл XML: строка %1, позиция %2 (%3)")
+                  .arg(probe.line)
+                  .arg(probe.column)
+                  .arg(QString::fromUtf8(probe.fault))
+                  .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kvtml, KvtmlStrictness,
+    testing::Values(
+        StrictCase{"EndOfCdataInReadText", entryDocument("", "a]]>b"), "Sequence ']]>' not allowed in content.",
+                   2, 42},
+        StrictCase{"EndOfCdataInUnreadPart",
+                   entryDocument("<information><title>x]]></title></information>\n", "a"),
+                   "Sequence ']]>' not allowed in content.", 2, 20},
+        StrictCase{"UndeclaredEntityInReadText", entryDocument("", "&foo;"), "Entity 'foo' not declared.", 2,
+                   42},
+        StrictCase{"UndeclaredEntityInUnreadAttribute",
+                   entryDocument("", "a", "<lessons><container name=\"&foo;\"/></lessons>\n"),
+                   "Entity 'foo' not declared.", 3, 10},
+        StrictCase{"LessThanInRootAttribute", "<kvtml version=\"2<0\"></kvtml>", "Unexpected '<'.", 1, 1},
+        StrictCase{"RepeatedAttributeInsideText", entryDocument("", "a<b x=\"1\" x=\"2\"/>"),
+                   "Attribute 'x' redefined.", 2, 44},
+        StrictCase{"RepeatedAttributeOnTranslation",
+                   "<kvtml>\n<entries><entry><translation id=\"0\" id=\"1\"><text>a</text></translation>"
+                   "</entry></entries></kvtml>",
+                   "Attribute 'id' redefined.", 2, 17},
+        StrictCase{"BadCharacterReferenceInUnreadChild",
+                   entryDocument("", "a</text><grade>&#0;</grade><text>"), "Invalid character reference.",
+                   2, 57},
+        StrictCase{"ReferenceWithoutSemicolonInComment",
+                   "<kvtml>\n<entries><entry><comment>a &amp b</comment></entry></entries></kvtml>",
+                   "Expected ';'.", 2, 25},
+        StrictCase{"BadReferenceInVersion1Attribute",
+                   "<kvtml>\n<e><o rm=\"&;\">a</o><t>b</t></e></kvtml>", "Expected '#' or '[a-zA-Z]'.", 2, 4},
+        StrictCase{"FirstFaultInDocumentOrderWins",
+                   entryDocument("<information><title>&bad;</title></information>\n", "]]>"),
+                   "Entity 'bad' not declared.", 2, 20},
+        StrictCase{"FaultAfterGoodEntries",
+                   "<kvtml>\n<entries><entry><translation id=\"0\"><text>a</text></translation></entry>\n"
+                   "<entry><translation id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>",
+                   "Entity 'x' not declared.", 3, 33}),
+    [](const testing::TestParamInfo<StrictCase>& info) { return std::string(info.param.name); });
+
+TEST(Kvtml, ReferencesAndCdataReadAsText) {
+    const ImportOutcome declared = readKvtml("<!DOCTYPE kvtml [<!ENTITY me \"мяу\">]>\n" +
+                                             entryDocument("", "&me;&nbsp;&#x41;&lt;<![CDATA[&amp;]]>"));
+    EXPECT_EQ(sourceOf(declared).rows.at(0).at(0), "мяу A<&amp;");
+    const ImportOutcome cdata = readKvtml(entryDocument("", "<![CDATA[a]]]]><![CDATA[>b]]>"));
+    EXPECT_EQ(sourceOf(cdata).rows.at(0).at(0), "a]]>b");
+}
+
+// A hostile file may nest elements far deeper than any stack would carry in recursion.
+TEST(Kvtml, DeeplyNestedTextIsRead) {
+    constexpr int kDepth = 200000;
+    std::string nested;
+    for (int i = 0; i < kDepth; ++i) {
+        nested += "<b>";
+    }
+    nested += "deep";
+    for (int i = 0; i < kDepth; ++i) {
+        nested += "</b>";
+    }
+    const ImportOutcome outcome = readKvtml(entryDocument("", nested));
+    ASSERT_TRUE(outcome.hasValue()) << faultOf(outcome).toStdString();
+    EXPECT_EQ(outcome->rows.at(0).at(0), "deep");
+}
+
 // Debian's kdeedu-kvtml-data: real files of one identifier each, as KDE ships them.
 TEST(Kvtml, DebianKdeeduFilesAllRead) {
     const QString folder = QStringLiteral("/usr/share/apps/kvtml");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 
 namespace kelo {
 namespace {
@@ -68,11 +69,13 @@ struct Identifier {
     std::string locale;
 };
 
-// The entries as read, each translation under its identifier's slot.
+// The entries as read. An entry's translations, each under its identifier's slot, lie one after another in
+// `translations`, from the entry's start to the next entry's: one array for all entries, not one each.
 struct KvtmlContent {
     std::vector<Identifier> identifiers;
     std::vector<std::pair<std::string, std::size_t>> slotOfId;
-    std::vector<std::vector<Translation>> entries;
+    std::vector<Translation> translations;
+    std::vector<std::size_t> entryStarts;
     bool tooManyIdentifiers = false;
 
     std::size_t slot(std::string_view id) {
@@ -89,6 +92,22 @@ struct KvtmlContent {
         slotOfId.emplace_back(std::string(id), identifiers.size());
         identifiers.push_back({});
         return identifiers.size() - 1;
+    }
+
+    void startEntry() { entryStarts.push_back(translations.size()); }
+
+    // The last entry's translation in a slot, made (with those before it) when it is not there yet.
+    Translation& translationIn(std::size_t slot) {
+        const std::size_t start = entryStarts.back();
+        if (translations.size() - start <= slot) {
+            translations.resize(start + slot + 1);
+        }
+        return translations[start + slot];
+    }
+
+    std::span<Translation> entry(std::size_t index) {
+        const std::size_t end = index + 1 < entryStarts.size() ? entryStarts[index + 1] : translations.size();
+        return {translations.data() + entryStarts[index], end - entryStarts[index]};
     }
 };
 
@@ -188,6 +207,7 @@ public:
 
     // Appends the text with its references replaced; a reference that XML does not allow is a fault.
     std::optional<XmlFault> decode(std::string_view text, std::string& out) const {
+        out.reserve(out.size() + text.size());
         std::size_t at = 0;
         while (at < text.size()) {
             const std::size_t amp = text.find('&', at);
@@ -256,118 +276,122 @@ private:
 };
 
 std::string_view localName(const pugi::xml_node& node) {
-    const std::string_view name = node.name();
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const char* name = node.name();
+    const char* local = name;
+    const char* end = name;
+    for (; *end != '\0'; ++end) {
+        if (*end == ':' && local == name) {
+            local = end + 1;
+        }
+    }
+    return {local, static_cast<std::size_t>(end - local)};
 }
 
-// Reads the content of the parsed document; a reference that XML does not allow ends the reading.
+// Reads the content of the parsed document and, on the way, refuses what XML forbids that pugixml lets pass:
+// references that are not allowed, "]]>" in text, "<" in and repeated names of attributes. A strict reader
+// refuses them in the parts that are never read as well; each node is looked at once, in the document's
+// order, so the fault named is the first. No recursion: a hostile file may nest deeply.
 class KvtmlWalk {
 public:
-    explicit KvtmlWalk(const Entities& entities) : m_entities(entities) {}
+    KvtmlWalk(const Entities& entities, KvtmlContent& content) : m_entities(entities), m_content(content) {}
 
     std::optional<XmlFault> fault() const { return m_fault; }
 
-    // The identifiers and entries of kvtml 2.0 and the <e> entries of kvtml 1.0 (whose files do not always
-    // give their version); lessons, word types and the rest are skipped.
-    void readDocument(const pugi::xml_node& root, KvtmlContent& content) {
-        for (pugi::xml_node child = root.first_child(); child && !m_fault; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) {
-                continue;
-            }
-            const std::string_view name = localName(child);
-            if (name == "e") {
-                readEntry1(child, content);
-            } else if (name == "identifiers" || name == "entries") {
-                const bool identifiers = name == "identifiers";
-                for (pugi::xml_node item = child.first_child(); item; item = item.next_sibling()) {
-                    if (item.type() != pugi::node_element) {
-                        continue;
-                    }
-                    const std::string_view itemName = localName(item);
-                    if (identifiers && itemName == "identifier") {
-                        readIdentifier(item, content);
-                    } else if (!identifiers && itemName == "entry") {
-                        readEntry2(item, content);
-                    }
-                }
+    void readDocument(const pugi::xml_document& document) {
+        const pugi::xml_node root = document.document_element();
+        for (pugi::xml_node node = document.first_child(); node && !m_fault; node = node.next_sibling()) {
+            if (node == root) {
+                readRoot(root);
+            } else {
+                checkTree(node);
             }
         }
     }
 
 private:
-    // The text of an element and all it holds, tags left out, as Qt's readElementText gave it.
-    std::string elementText(const pugi::xml_node& element) {
-        const pugi::xml_node first = element.first_child();
-        if (first && !first.next_sibling() && first.type() == pugi::node_pcdata) {
-            const char* value = first.value();
-            if (std::strchr(value, '&') == nullptr) {
-                return value;
-            }
-        }
-        std::string text;
-        appendText(element, text);
-        return text;
+    static std::string_view elementName(const pugi::xml_node& node) {
+        return node.type() == pugi::node_element ? localName(node) : std::string_view();
     }
 
-    void appendText(const pugi::xml_node& element, std::string& text) {
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_pcdata) {
-                keep(m_entities.decode(child.value(), text));
-            } else if (child.type() == pugi::node_cdata) {
-                text += child.value();
-            } else if (child.type() == pugi::node_element) {
-                appendText(child, text);
+    // The identifiers and entries of kvtml 2.0 and the <e> entries of kvtml 1.0 (whose files do not always
+    // give their version); lessons, word types and the rest are only checked.
+    void readRoot(const pugi::xml_node& root) {
+        checkAttributes(root);
+        for (pugi::xml_node child = root.first_child(); child && !m_fault; child = child.next_sibling()) {
+            const std::string_view name = elementName(child);
+            if (name == "e") {
+                readEntry1(child);
+            } else if (name == "identifiers" || name == "entries") {
+                readItems(child, name == "identifiers" ? "identifier" : "entry");
+            } else {
+                checkTree(child);
             }
         }
     }
 
-    std::string attribute(const pugi::xml_node& element, const char* name) {
-        const char* value = element.attribute(name).value();
-        if (std::strchr(value, '&') == nullptr) {
-            return value;
-        }
-        std::string decoded;
-        keep(m_entities.decode(value, decoded));
-        return decoded;
-    }
-
-    void keep(std::optional<XmlFault> fault) {
-        if (fault && !m_fault) {
-            m_fault = std::move(fault);
-        }
-    }
-
-    static Translation& translationIn(std::vector<Translation>& entry, std::size_t slot) {
-        if (entry.size() <= slot) {
-            entry.resize(slot + 1);
-        }
-        return entry[slot];
-    }
-
-    void readIdentifier(const pugi::xml_node& element, KvtmlContent& content) {
-        const std::size_t slot = content.slot(attribute(element, "id"));
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) {
-                continue;
+    void readItems(const pugi::xml_node& list, std::string_view itemName) {
+        checkAttributes(list);
+        for (pugi::xml_node item = list.first_child(); item && !m_fault; item = item.next_sibling()) {
+            if (elementName(item) != itemName) {
+                checkTree(item);
+            } else if (itemName == "entry") {
+                readEntry2(item);
+            } else {
+                readIdentifier(item);
             }
-            const std::string_view name = localName(child);
+        }
+    }
+
+    void readIdentifier(const pugi::xml_node& element) {
+        checkAttributes(element);
+        if (m_fault) {
+            return;
+        }
+        const std::size_t slot = slotOfId();
+        for (pugi::xml_node child = element.first_child(); child && !m_fault; child = child.next_sibling()) {
+            const std::string_view name = elementName(child);
             if (name == "name") {
-                content.identifiers[slot].name = elementText(child);
+                m_content.identifiers[slot].name = elementText(child);
             } else if (name == "locale") {
-                content.identifiers[slot].locale = elementText(child);
+                m_content.identifiers[slot].locale = elementText(child);
+            } else {
+                checkTree(child);
             }
         }
     }
 
-    void readTranslation(const pugi::xml_node& element, KvtmlContent& content,
-                         std::vector<Translation>& entry) {
-        const std::size_t slot = content.slot(attribute(element, "id"));
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+    void readEntry2(const pugi::xml_node& element) {
+        checkAttributes(element);
+        m_content.startEntry();
+        std::string hint;
+        for (pugi::xml_node child = element.first_child(); child && !m_fault; child = child.next_sibling()) {
+            const std::string_view name = elementName(child);
+            if (name == "translation") {
+                readTranslation(child);
+            } else if (name == "hint" || name == "comment") {
+                hint = elementText(child);
+            } else {
+                checkTree(child);
+            }
+        }
+        // An entry's own hint stands for the comment of its first translation when that has none.
+        if (!hint.empty() && m_content.translationIn(0).comment.empty()) {
+            m_content.translationIn(0).comment = std::move(hint);
+        }
+    }
+
+    void readTranslation(const pugi::xml_node& element) {
+        checkAttributes(element);
+        if (m_fault) {
+            return;
+        }
+        const std::size_t slot = slotOfId();
+        for (pugi::xml_node child = element.first_child(); child && !m_fault; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) {
+                checkTree(child);
                 continue;
             }
-            Translation& translation = translationIn(entry, slot);
+            Translation& translation = m_content.translationIn(slot);
             const std::string_view name = localName(child);
             if (name == "text") {
                 translation.text = elementText(child);
@@ -375,130 +399,197 @@ private:
                 translation.comment = elementText(child);
             } else if (name == "example") {
                 translation.example = elementText(child);
+            } else {
+                checkTree(child);
             }
         }
-    }
-
-    void readEntry2(const pugi::xml_node& element, KvtmlContent& content) {
-        std::vector<Translation> entry;
-        std::string hint;
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) {
-                continue;
-            }
-            const std::string_view name = localName(child);
-            if (name == "translation") {
-                readTranslation(child, content, entry);
-            } else if (name == "hint" || name == "comment") {
-                hint = elementText(child);
-            }
-        }
-        // An entry's own hint stands for the comment of its first translation when that has none.
-        if (!hint.empty() && translationIn(entry, 0).comment.empty()) {
-            entry[0].comment = std::move(hint);
-        }
-        content.entries.push_back(std::move(entry));
-    }
-
-    // One <o> or <t> of kvtml 1.0: its language names its identifier the first time it is given.
-    void readVersion1Translation(const pugi::xml_node& element, KvtmlContent& content,
-                                 std::vector<Translation>& entry, std::size_t slot) {
-        while (content.identifiers.size() <= slot && !content.tooManyIdentifiers) {
-            content.addSlot(std::to_string(content.identifiers.size()));
-        }
-        slot = std::min(slot, content.identifiers.size() - 1);
-        if (content.identifiers[slot].locale.empty()) {
-            content.identifiers[slot].locale = attribute(element, "l");
-        }
-        Translation& translation = translationIn(entry, slot);
-        translation.comment = attribute(element, "rm");
-        translation.example = attribute(element, "x");
-        translation.text = elementText(element);
     }
 
     // An <e> of kvtml 1.0: the original and its translations.
-    void readEntry1(const pugi::xml_node& element, KvtmlContent& content) {
-        std::vector<Translation> entry;
+    void readEntry1(const pugi::xml_node& element) {
+        checkAttributes(element);
+        m_content.startEntry();
         std::size_t translations = 0;
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element) {
-                continue;
-            }
-            const std::string_view name = localName(child);
+        for (pugi::xml_node child = element.first_child(); child && !m_fault; child = child.next_sibling()) {
+            const std::string_view name = elementName(child);
             if (name == "o") {
-                readVersion1Translation(child, content, entry, 0);
+                readVersion1Translation(child, 0);
             } else if (name == "t") {
-                readVersion1Translation(child, content, entry, ++translations);
+                readVersion1Translation(child, ++translations);
+            } else {
+                checkTree(child);
             }
         }
-        content.entries.push_back(std::move(entry));
     }
 
-    const Entities& m_entities;
-    std::optional<XmlFault> m_fault;
-};
-
-// What XML forbids that pugixml lets pass, over the whole document (read or not, as a strict reader does):
-// references that are not allowed, "]]>" in text, "<" in and repeated names of attributes.
-std::optional<XmlFault> checkNodes(const pugi::xml_node& document, const Entities& entities) {
-    std::string scratch;
-    const auto checkText = [&](const char* text) -> std::optional<XmlFault> {
-        if (std::strpbrk(text, "&]") == nullptr) {
-            return std::nullopt;
+    // One <o> or <t> of kvtml 1.0: its language names its identifier the first time it is given.
+    void readVersion1Translation(const pugi::xml_node& element, std::size_t slot) {
+        checkAttributes(element);
+        if (m_fault) {
+            return;
         }
+        while (m_content.identifiers.size() <= slot && !m_content.tooManyIdentifiers) {
+            m_content.addSlot(std::to_string(m_content.identifiers.size()));
+        }
+        slot = std::min(slot, m_content.identifiers.size() - 1);
+        if (m_content.identifiers[slot].locale.empty()) {
+            m_content.identifiers[slot].locale = attribute(element, "l");
+        }
+        Translation& translation = m_content.translationIn(slot);
+        translation.comment = attribute(element, "rm");
+        translation.example = attribute(element, "x");
+        translation.text = contentText(element);
+    }
+
+    // The text of an element and all it holds, tags left out, as Qt's readElementText gave it.
+    std::string elementText(const pugi::xml_node& element) {
+        checkAttributes(element);
+        return contentText(element);
+    }
+
+    std::string contentText(const pugi::xml_node& element) {
+        const pugi::xml_node first = element.first_child();
+        if (first && first.type() == pugi::node_pcdata && !first.next_sibling()) {
+            const char* value = first.value();
+            if (const std::optional<std::size_t> length = plainLength(value)) {
+                return std::string(value, *length);
+            }
+        }
+        std::string text;
+        pugi::xml_node node = first;
+        while (node && !m_fault) {
+            if (node.type() == pugi::node_pcdata) {
+                if (std::optional<XmlFault> fault = checkedText(node.value(), text)) {
+                    fail(node, std::move(*fault));
+                }
+            } else if (node.type() == pugi::node_cdata) {
+                text += node.value();
+            } else if (node.type() == pugi::node_element) {
+                checkAttributes(node);
+            }
+            node = nextWithin(node, element);
+        }
+        return text;
+    }
+
+    std::string attribute(const pugi::xml_node& element, const char* name) const {
+        const char* value = element.attribute(name).value();
+        if (std::strchr(value, '&') == nullptr) {
+            return value;
+        }
+        std::string decoded;
+        m_entities.decode(value, decoded); // its references were checked with the element
+        return decoded;
+    }
+
+    // The length of a text that is taken as it stands: one with no reference to replace and no "]]>" to
+    // refuse.
+    static std::optional<std::size_t> plainLength(const char* text) {
+        const char* end = text;
+        for (; *end != '\0'; ++end) {
+            if (*end == '&' || *end == ']') {
+                return std::nullopt;
+            }
+        }
+        return static_cast<std::size_t>(end - text);
+    }
+
+    // Appends a text node's text with its references replaced, or finds why XML refuses it.
+    std::optional<XmlFault> checkedText(const char* text, std::string& out) const {
         if (std::strstr(text, "]]>") != nullptr) {
             return XmlFault{QStringLiteral("Sequence ']]>' not allowed in content."), 0};
         }
-        scratch.clear();
-        return entities.decode(text, scratch);
-    };
-    pugi::xml_node node = document.first_child();
-    while (node) {
-        const auto placed = [&node](XmlFault fault) {
-            fault.offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
-            return fault;
-        };
-        if (node.type() == pugi::node_pcdata) {
-            if (std::optional<XmlFault> fault = checkText(node.value())) {
-                return placed(*fault);
+        return m_entities.decode(text, out);
+    }
+
+    // Also keeps the element's id, which the identifiers and translations are matched by.
+    void checkAttributes(const pugi::xml_node& element) {
+        m_id = "";
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute && !m_fault;
+             attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            const char* value = attribute.value();
+            const char* special = value;
+            while (*special != '\0' && *special != '<' && *special != '&') {
+                ++special;
             }
-        } else if (node.type() == pugi::node_element) {
-            for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
-                 attribute = attribute.next_attribute()) {
-                const char* value = attribute.value();
-                if (std::strchr(value, '<') != nullptr) {
-                    return placed({QStringLiteral("Unexpected '<'."), 0});
+            if (*special != '\0') {
+                if (std::strchr(special, '<') != nullptr) {
+                    fail(element, {QStringLiteral("Unexpected '<'."), 0});
+                    return;
                 }
-                if (std::strchr(value, '&') != nullptr) {
-                    scratch.clear();
-                    if (std::optional<XmlFault> fault = entities.decode(value, scratch)) {
-                        return placed(*fault);
-                    }
-                }
-                for (pugi::xml_attribute other = attribute.next_attribute(); other;
-                     other = other.next_attribute()) {
-                    if (std::strcmp(attribute.name(), other.name()) == 0) {
-                        return placed({QStringLiteral("Attribute '%1' redefined.")
-                                           .arg(QString::fromUtf8(attribute.name())),
-                                       0});
-                    }
+                m_scratch.clear();
+                if (std::optional<XmlFault> fault = m_entities.decode(special, m_scratch)) {
+                    fail(element, std::move(*fault));
+                    return;
                 }
             }
-        }
-        // Depth first, without recursion: a hostile file may nest deeply.
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && !node.next_sibling()) {
-            node = node.parent();
-        }
-        if (node) {
-            node = node.next_sibling();
+            for (pugi::xml_attribute other = attribute.next_attribute(); other; other = other.next_attribute()) {
+                if (std::strcmp(name, other.name()) == 0) {
+                    fail(element,
+                         {QStringLiteral("Attribute '%1' redefined.").arg(QString::fromUtf8(name)), 0});
+                    return;
+                }
+            }
+            if (std::strcmp(name, "id") == 0) {
+                m_id = value;
+            }
         }
     }
-    return std::nullopt;
-}
+
+    // The slot of the id of the element last checked.
+    std::size_t slotOfId() {
+        if (std::strchr(m_id, '&') == nullptr) {
+            return m_content.slot(m_id);
+        }
+        std::string decoded;
+        m_entities.decode(m_id, decoded);
+        return m_content.slot(decoded);
+    }
+
+    // A part that is not read: only what XML refuses in it is looked for.
+    void checkTree(const pugi::xml_node& top) {
+        pugi::xml_node node = top;
+        while (node && !m_fault) {
+            if (node.type() == pugi::node_pcdata) {
+                const char* value = node.value();
+                if (!plainLength(value)) {
+                    m_scratch.clear();
+                    if (std::optional<XmlFault> fault = checkedText(value, m_scratch)) {
+                        fail(node, std::move(*fault));
+                    }
+                }
+            } else if (node.type() == pugi::node_element) {
+                checkAttributes(node);
+            }
+            node = nextWithin(node, top);
+        }
+    }
+
+    // The node after `node` in document order that `top` holds; none after the last.
+    static pugi::xml_node nextWithin(pugi::xml_node node, const pugi::xml_node& top) {
+        if (const pugi::xml_node child = node.first_child()) {
+            return child;
+        }
+        while (node != top && !node.next_sibling()) {
+            node = node.parent();
+        }
+        return node == top ? pugi::xml_node() : node.next_sibling();
+    }
+
+    void fail(const pugi::xml_node& node, XmlFault fault) {
+        if (!m_fault) {
+            fault.offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node.offset_debug(), 0));
+            m_fault = std::move(fault);
+        }
+    }
+
+    const Entities& m_entities;
+    KvtmlContent& m_content;
+    std::optional<XmlFault> m_fault;
+    std::string m_scratch;
+    const char* m_id = "";
+};
 
 // Characters that XML 1.0 cannot hold at all: controls other than TAB and the line ends, U+FFFE and U+FFFF.
 std::optional<std::size_t> firstForbiddenChar(std::string_view text) {
@@ -542,11 +633,14 @@ std::string identifierName(const Identifier& identifier, std::size_t slot) {
     return QCoreApplication::translate("kelo::KvtmlReader", "Язык %1").arg(slot + 1).toStdString();
 }
 
-bool anyHas(const KvtmlContent& content, std::size_t slot, std::string Translation::*part) {
-    return std::any_of(content.entries.begin(), content.entries.end(),
-                       [&](const std::vector<Translation>& entry) {
-                           return slot < entry.size() && !(entry[slot].*part).empty();
-                       });
+bool anyHas(KvtmlContent& content, std::size_t slot, std::string Translation::*part) {
+    for (std::size_t index = 0; index < content.entryStarts.size(); ++index) {
+        const std::span<Translation> entry = content.entry(index);
+        if (slot < entry.size() && !(entry[slot].*part).empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A column of the table: which part of which identifier's translation it shows.
@@ -583,8 +677,9 @@ ImportSource tableOf(KvtmlContent content) {
                 QCoreApplication::translate("kelo::KvtmlReader", ": пример").toStdString());
         }
     }
-    source.rows.reserve(content.entries.size());
-    for (std::vector<Translation>& entry : content.entries) {
+    source.rows.reserve(content.entryStarts.size());
+    for (std::size_t index = 0; index < content.entryStarts.size(); ++index) {
+        const std::span<Translation> entry = content.entry(index);
         // A row ends at its last cell with text; the cells after it read as empty.
         std::size_t length = columns.size();
         while (length > 0 && (columns[length - 1].slot >= entry.size() ||
@@ -839,14 +934,11 @@ ImportOutcome readKvtml(std::string_view bytes) {
             }
         }
     }
-    if (std::optional<XmlFault> fault = checkNodes(document, entities)) {
-        return importFault(*fault, text);
-    }
     KvtmlContent content;
-    KvtmlWalk walk(entities);
-    walk.readDocument(root, content);
+    KvtmlWalk walk(entities, content);
+    walk.readDocument(document);
     if (const std::optional<XmlFault> fault = walk.fault()) {
-        return importFault(*fault, {});
+        return importFault(*fault, text);
     }
     if (content.tooManyIdentifiers) {
         return ImportFault{QCoreApplication::translate("kelo::KvtmlReader", "в файле больше %1 языков")
