@@ -1,6 +1,7 @@
 #pragma once
 
 #include "format/list_reader.h"
+#include "support/whole_file.h"
 
 #include <QString>
 
@@ -11,12 +12,7 @@
 namespace kelo {
 
 // The whole of a list file as it lies on disk.
-struct ListBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-
-    std::string_view text() const { return {data.get(), size}; }
-};
+using ListBytes = FileBytes;
 
 // Reads a list file whole. Throws IoError when it cannot be opened or read, or is too large to load.
 ListBytes readListFile(const QString& path);

@@ -5,52 +5,37 @@
 #include "interchange/kvtml_reader.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
+#include "support/whole_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace kelo {
 namespace {
 
-// The start of a file: at most `most` bytes, and whether that is the whole file.
-struct FileStart {
-    QByteArray bytes;
-    bool whole = false;
-};
-
-enum class Larger { Start, Nothing };
-
-FileStart readStart(const QString& path, std::int64_t most, Larger larger) {
+// The start of a file, at most `most` bytes of it.
+QByteArray readStart(const QString& path, std::int64_t most) {
     QFile file;
     openRegularFile(file, path);
-    // Of a file that is too large only the start may be wanted (one that grows while it is read still stops
-    // at `most`).
-    if (file.size() > most) {
-        return {larger == Larger::Start ? file.read(most) : QByteArray(), false};
-    }
-    QByteArray bytes = file.read(most + 1);
+    QByteArray bytes = file.read(most);
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
         throw IoError(path, file.errorString());
     }
-    const bool whole = bytes.size() <= most;
-    if (!whole) {
-        bytes.truncate(most);
-    }
-    return {bytes, whole};
+    return bytes;
 }
 
 ImportOutcome readText(const QString& path, ImportFormat format, const ImportOptions& options) {
-    const FileStart start = readStart(path, kMostImportTextBytes, Larger::Nothing);
-    if (!start.whole) {
+    const std::optional<FileBytes> bytes = readWholeFile(path, kMostImportTextBytes);
+    if (!bytes) {
         return ImportFault{QCoreApplication::translate("kelo::ImportFile", "файл больше %1 МиБ")
                                .arg(kMostImportTextBytes >> 20),
                            {}};
     }
-    const std::string_view text(start.bytes.constData(), static_cast<std::size_t>(start.bytes.size()));
-    return format == ImportFormat::Kvtml ? readKvtml(text)
-                                         : readCsv(text, options.delimiter, options.firstRow);
+    return format == ImportFormat::Kvtml ? readKvtml(bytes->text())
+                                         : readCsv(bytes->text(), options.delimiter, options.firstRow);
 }
 
 ImportOutcome readPackage(const QString& path, std::size_t table) {
@@ -96,9 +81,9 @@ ImportOutcome readAs(const QString& path, ImportFormat format, const ImportOptio
 } // namespace
 
 ImportFormat detectFileFormat(const QString& path) {
-    const FileStart start = readStart(path, static_cast<std::int64_t>(kFormatProbeBytes), Larger::Start);
-    return detectImportFormat(
-        path, std::string_view(start.bytes.constData(), static_cast<std::size_t>(start.bytes.size())));
+    const QByteArray start = readStart(path, static_cast<std::int64_t>(kFormatProbeBytes));
+    return detectImportFormat(path,
+                              std::string_view(start.constData(), static_cast<std::size_t>(start.size())));
 }
 
 ImportOutcome importFile(const QString& path, const ImportOptions& options) {

@@ -1,6 +1,7 @@
 #include "interchange/kvtml_reader.h"
 
 #include "interchange/cell_cleaning.h"
+#include "support/whole_file.h"
 #include "text/text_1251.h"
 #include "text/utf8.h"
 
@@ -905,12 +906,13 @@ ImportOutcome readKvtml(std::string_view bytes) {
         return importFault({QStringLiteral("Invalid XML character."), *forbidden}, text);
     }
     // pugixml parses a copy in place, so that a fault can still be placed in the text; the DTD is never read.
-    std::string parsedText(text);
+    const std::unique_ptr<char[]> parsedText = bufferToFill(text.size());
+    std::copy(text.begin(), text.end(), parsedText.get());
     pugi::xml_document document;
     constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
                                   pugi::parse_declaration | pugi::parse_doctype;
     const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(parsedText.data(), parsedText.size(), kOptions, pugi::encoding_utf8);
+        document.load_buffer_inplace(parsedText.get(), text.size(), kOptions, pugi::encoding_utf8);
     const pugi::xml_node root = document.document_element();
     // The root's name is judged once its start tag is read, as a streaming reader would.
     if (root && localName(root) != "kvtml" && (parsed || parsed.offset > root.offset_debug())) {
