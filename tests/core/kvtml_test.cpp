@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,91 @@ TEST(Kvtml, DeeplyNestedTextIsRead) {
     ASSERT_TRUE(outcome.hasValue()) << faultOf(outcome).toStdString();
     EXPECT_EQ(outcome->rows.at(0).at(0), "deep");
 }
+
+// Many entries are read by two walks at once; what comes out must be what one walk in document order gives:
+// every entry in its place, the first fault of the document, a new id in its slot.
+struct ManyEntriesCase {
+    const char* name;
+    std::map<std::size_t, std::string> odd; // entries written otherwise, by index
+    const char* fault = nullptr;
+    std::size_t faultLine = 0;
+};
+
+constexpr std::size_t kManyEntries = 10000;
+
+std::string manyEntries(const std::map<std::size_t, std::string>& odd) {
+    std::string text = "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>English</name></identifier>"
+                       "<identifier id=\"1\"><name>Русский</name></identifier></identifiers>\n<entries>\n";
+    for (std::size_t i = 0; i < kManyEntries; ++i) {
+        const auto found = odd.find(i);
+        text += found != odd.end() ? found->second
+                                   : "<entry><translation id=\"0\"><text>w" + std::to_string(i) +
+                                         "</text></translation><translation id=\"1\"><text>п" + std::to_string(i) +
+                                         "</text></translation></entry>";
+        text += '\n';
+    }
+    return text + "</entries>\n</kvtml>";
+}
+
+void PrintTo(const ManyEntriesCase& probe, std::ostream* out) {
+    *out << probe.name;
+}
+
+class KvtmlManyEntries : public testing::TestWithParam<ManyEntriesCase> {};
+
+TEST_P(KvtmlManyEntries, ReadAsOneWalkWould) {
+    const ManyEntriesCase& probe = GetParam();
+    const ImportOutcome outcome = readKvtml(manyEntries(probe.odd));
+    if (probe.fault != nullptr) {
+        // Entry i stands on line i + 4; a fault in an entry's text is placed after "<entry><translation
+        // id="0"><text>".
+        EXPECT_EQ(faultOf(outcome).toStdString(),
+                  QStringLiteral("это не правильный файл XML: строка %1, позиция 33 (%2)")
+                      .arg(probe.faultLine)
+                      .arg(QString::fromUtf8(probe.fault))
+                      .toStdString());
+        return;
+    }
+    const ImportSource& source = sourceOf(outcome);
+    ASSERT_EQ(source.rows.size(), kManyEntries);
+    for (std::size_t i = 0; i < kManyEntries; ++i) {
+        if (probe.odd.contains(i)) {
+            continue;
+        }
+        ASSERT_EQ(source.rows[i], (SourceRow{"w" + std::to_string(i), "п" + std::to_string(i)})) << i;
+    }
+    for (const auto& [index, entry] : probe.odd) {
+        EXPECT_EQ(source.rows[index], (SourceRow{"odd", "", "new id"})) << index;
+    }
+    const bool newId = !probe.odd.empty();
+    EXPECT_EQ(source.columnNames.size(), newId ? 3u : 2u);
+}
+
+const std::string kNewIdEntry =
+    "<entry><translation id=\"0\"><text>odd</text></translation><translation id=\"9\"><text>new id</text>"
+    "</translation></entry>";
+
+std::string faultyEntry(const char* text) {
+    return "<entry><translation id=\"0\"><text>" + std::string(text) + "</text></translation></entry>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kvtml, KvtmlManyEntries,
+    testing::Values(ManyEntriesCase{"AllInOrder", {}},
+                    ManyEntriesCase{"NewIdInFirstHalf", {{10, kNewIdEntry}}},
+                    ManyEntriesCase{"NewIdInLaterHalf", {{9000, kNewIdEntry}}},
+                    ManyEntriesCase{"NewIdInBothHalves", {{10, kNewIdEntry}, {9000, kNewIdEntry}}},
+                    ManyEntriesCase{"FaultInLaterHalf", {{9000, faultyEntry("&late;")}}, "Entity 'late' not declared.",
+                                    9004},
+                    ManyEntriesCase{"FirstOfFaultsInBothHalves",
+                                    {{100, faultyEntry("&early;")}, {9000, faultyEntry("&late;")}},
+                                    "Entity 'early' not declared.",
+                                    104},
+                    ManyEntriesCase{"FaultAfterNewId",
+                                    {{10, kNewIdEntry}, {9000, faultyEntry("a]]>b")}},
+                                    "Sequence ']]>' not allowed in content.",
+                                    9004}),
+    [](const testing::TestParamInfo<ManyEntriesCase>& info) { return std::string(info.param.name); });
 
 // Debian's kdeedu-kvtml-data: real files of one identifier each, as KDE ships them.
 TEST(Kvtml, DebianKdeeduFilesAllRead) {

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <span>
 
 namespace kelo {
 namespace {
 
+// From this many entries on, two walks read them at once.
+constexpr std::size_t kEntriesForTwoWalks = 4096;
 // More languages than any vocabulary file has; a file that names more is refused rather than spread over
 // as many columns.
 constexpr std::size_t kMostIdentifiers = 16;
@@ -78,11 +81,25 @@ struct KvtmlContent {
     std::vector<Translation> translations;
     std::vector<std::size_t> entryStarts;
     bool tooManyIdentifiers = false;
+    std::size_t nextId = 0;
 
     std::size_t slot(std::string_view id) {
+        // Entries mostly give their translations in the identifiers' order: the id after the last one found
+        // is tried first.
+        if (nextId < slotOfId.size() && slotOfId[nextId].first == id) {
+            return slotOfId[nextId++].second;
+        }
         const auto found = std::find_if(slotOfId.begin(), slotOfId.end(),
                                         [id](const auto& known) { return known.first == id; });
-        return found != slotOfId.end() ? found->second : addSlot(id);
+        if (found == slotOfId.end()) {
+            if (idsFixed) {
+                metNewId = true;
+                return 0;
+            }
+            return addSlot(id);
+        }
+        nextId = static_cast<std::size_t>(found - slotOfId.begin()) + 1;
+        return found->second;
     }
 
     std::size_t addSlot(std::string_view id) {
@@ -95,7 +112,48 @@ struct KvtmlContent {
         return identifiers.size() - 1;
     }
 
+    // While two walks read entries at once, neither may give a new id a slot: it tells that it met one.
+    bool idsFixed = false;
+    bool metNewId = false;
+
     void startEntry() { entryStarts.push_back(translations.size()); }
+
+    void reserveEntries(std::size_t count, std::size_t translationCount) {
+        entryStarts.reserve(entryStarts.size() + count);
+        translations.reserve(translations.size() + translationCount);
+    }
+
+    // Content with the same identifiers and no entries, for a second walk.
+    KvtmlContent sameIdentifiers() const {
+        KvtmlContent content;
+        content.identifiers = identifiers;
+        content.slotOfId = slotOfId;
+        content.idsFixed = true;
+        return content;
+    }
+
+    struct Mark {
+        std::size_t translations;
+        std::size_t entries;
+    };
+
+    Mark mark() const { return {translations.size(), entryStarts.size()}; }
+
+    void rollBack(Mark mark) {
+        translations.resize(mark.translations);
+        entryStarts.resize(mark.entries);
+        metNewId = false;
+    }
+
+    // Moves the entries of a second walk after these.
+    void append(KvtmlContent&& later) {
+        const std::size_t offset = translations.size();
+        for (const std::size_t start : later.entryStarts) {
+            entryStarts.push_back(offset + start);
+        }
+        translations.insert(translations.end(), std::make_move_iterator(later.translations.begin()),
+                            std::make_move_iterator(later.translations.end()));
+    }
 
     // The last entry's translation in a slot, made (with those before it) when it is not there yet.
     Translation& translationIn(std::size_t slot) {
@@ -144,6 +202,20 @@ std::optional<char32_t> characterReference(std::string_view digits) {
         }
     }
     return isXmlChar(code) ? std::optional<char32_t>(code) : std::nullopt;
+}
+
+// The character of one of XML's own entities, or 0.
+char predefinedEntity(std::string_view name) {
+    switch (name.size()) {
+    case 2:
+        return name == "lt" ? '<' : name == "gt" ? '>' : '\0';
+    case 3:
+        return name == "amp" ? '&' : '\0';
+    case 4:
+        return name == "quot" ? '"' : name == "apos" ? '\'' : '\0';
+    default:
+        return '\0';
+    }
 }
 
 // The general entities of a file: XML's own, those its internal DTD subset declares, and HTML's named ones
@@ -210,28 +282,28 @@ public:
     std::optional<XmlFault> decode(std::string_view text, std::string& out) const {
         out.reserve(out.size() + text.size());
         std::size_t at = 0;
-        while (at < text.size()) {
+        for (;;) {
             const std::size_t amp = text.find('&', at);
-            out.append(text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
             if (amp == std::string_view::npos) {
-                break;
+                out.append(text.substr(at));
+                return std::nullopt;
             }
-            const std::size_t semicolon = text.find(';', amp);
-            const std::string_view reference = text.substr(
-                amp + 1, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - amp - 1);
-            if (reference.empty() || (reference.front() != '#' && !isNameStart(reference.front()))) {
+            out.append(text.substr(at, amp - at));
+            if (amp + 1 == text.size() || (text[amp + 1] != '#' && !isNameStart(text[amp + 1]))) {
                 return XmlFault{QStringLiteral("Expected '#' or '[a-zA-Z]'."), 0};
             }
-            if (semicolon == std::string_view::npos ||
-                !std::all_of(reference.begin() + 1, reference.end(), isNameChar)) {
+            std::size_t end = amp + 2;
+            while (end < text.size() && isNameChar(text[end])) {
+                ++end;
+            }
+            if (end == text.size() || text[end] != ';') {
                 return XmlFault{QStringLiteral("Expected ';'."), 0};
             }
-            if (std::optional<XmlFault> fault = append(reference, out)) {
+            if (std::optional<XmlFault> fault = append(text.substr(amp + 1, end - amp - 1), out)) {
                 return fault;
             }
-            at = semicolon + 1;
+            at = end + 1;
         }
-        return std::nullopt;
     }
 
 private:
@@ -244,13 +316,9 @@ private:
             appendUtf8(out, *code);
             return std::nullopt;
         }
-        static constexpr std::array<std::pair<std::string_view, char>, 5> kPredefined = {
-            {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}}};
-        for (const auto& [name, character] : kPredefined) {
-            if (reference == name) {
-                out += character;
-                return std::nullopt;
-            }
+        if (const char predefined = predefinedEntity(reference)) {
+            out += predefined;
+            return std::nullopt;
         }
         if (!m_declared.empty()) {
             const auto declared = m_declared.find(std::string(reference));
@@ -294,7 +362,8 @@ std::string_view localName(const pugi::xml_node& node) {
 // order, so the fault named is the first. No recursion: a hostile file may nest deeply.
 class KvtmlWalk {
 public:
-    KvtmlWalk(const Entities& entities, KvtmlContent& content) : m_entities(entities), m_content(content) {}
+    KvtmlWalk(const Entities& entities, KvtmlContent& content, std::size_t textSize)
+        : m_entities(entities), m_content(content), m_textSize(textSize) {}
 
     std::optional<XmlFault> fault() const { return m_fault; }
 
@@ -332,15 +401,77 @@ private:
 
     void readItems(const pugi::xml_node& list, std::string_view itemName) {
         checkAttributes(list);
+        if (itemName == "entry") {
+            readEntries(list);
+            return;
+        }
         for (pugi::xml_node item = list.first_child(); item && !m_fault; item = item.next_sibling()) {
             if (elementName(item) != itemName) {
                 checkTree(item);
-            } else if (itemName == "entry") {
-                readEntry2(item);
             } else {
                 readIdentifier(item);
             }
         }
+    }
+
+    void readEntries(const pugi::xml_node& list) {
+        std::vector<pugi::xml_node> items;
+        for (pugi::xml_node item = list.first_child(); item; item = item.next_sibling()) {
+            items.push_back(item);
+        }
+        reserveEntries(items.size());
+        if (items.size() >= kEntriesForTwoWalks && !m_content.slotOfId.empty()) {
+            const KvtmlContent::Mark mark = m_content.mark();
+            if (readInTwo(items)) {
+                return;
+            }
+            m_content.rollBack(mark);
+            m_fault.reset();
+        }
+        readEntryRange(items, 0, items.size());
+    }
+
+    // The later half of many entries is read on a thread of its own, while this walk reads the first. That
+    // holds only while every id they give is known: a new one takes the next slot in the order the ids come,
+    // which one walk in document order alone can tell, so then the entries are read again by one walk.
+    bool readInTwo(const std::vector<pugi::xml_node>& items) {
+        const std::size_t half = items.size() / 2;
+        KvtmlContent later = m_content.sameIdentifiers();
+        m_content.idsFixed = true;
+        KvtmlWalk laterWalk(m_entities, later, m_textSize);
+        laterWalk.reserveEntries(items.size() - half);
+        std::future<void> laterRead = std::async(std::launch::async, [&laterWalk, &items, half] {
+            laterWalk.readEntryRange(items, half, items.size());
+        });
+        readEntryRange(items, 0, half);
+        laterRead.get();
+        m_content.idsFixed = false;
+        if (m_content.metNewId || later.metNewId) {
+            return false;
+        }
+        if (m_fault) {
+            return true;
+        }
+        m_fault = laterWalk.m_fault;
+        m_content.append(std::move(later));
+        return true;
+    }
+
+    void readEntryRange(const std::vector<pugi::xml_node>& items, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to && !m_fault && !m_content.metNewId; ++at) {
+            if (elementName(items[at]) != "entry") {
+                checkTree(items[at]);
+            } else {
+                readEntry2(items[at]);
+            }
+        }
+    }
+
+    // The entries' arrays grow once; never beyond what the text could hold, whatever its entries claim.
+    void reserveEntries(std::size_t count) {
+        constexpr std::size_t kShortestTranslation = std::string_view("<translation><t/></translation>").size();
+        const std::size_t perEntry = std::max<std::size_t>(m_content.identifiers.size(), 1);
+        m_content.reserveEntries(count, std::min(count * perEntry, m_textSize / kShortestTranslation));
     }
 
     void readIdentifier(const pugi::xml_node& element) {
@@ -486,18 +617,13 @@ private:
     // The length of a text that is taken as it stands: one with no reference to replace and no "]]>" to
     // refuse.
     static std::optional<std::size_t> plainLength(const char* text) {
-        const char* end = text;
-        for (; *end != '\0'; ++end) {
-            if (*end == '&' || *end == ']') {
-                return std::nullopt;
-            }
-        }
-        return static_cast<std::size_t>(end - text);
+        const std::size_t length = std::strcspn(text, "&]");
+        return text[length] == '\0' ? std::optional<std::size_t>(length) : std::nullopt;
     }
 
     // Appends a text node's text with its references replaced, or finds why XML refuses it.
     std::optional<XmlFault> checkedText(const char* text, std::string& out) const {
-        if (std::strstr(text, "]]>") != nullptr) {
+        if (std::strchr(text, ']') != nullptr && std::strstr(text, "]]>") != nullptr) {
             return XmlFault{QStringLiteral("Sequence ']]>' not allowed in content."), 0};
         }
         return m_entities.decode(text, out);
@@ -587,6 +713,7 @@ private:
 
     const Entities& m_entities;
     KvtmlContent& m_content;
+    std::size_t m_textSize;
     std::optional<XmlFault> m_fault;
     std::string m_scratch;
     const char* m_id = "";
@@ -634,14 +761,23 @@ std::string identifierName(const Identifier& identifier, std::size_t slot) {
     return QCoreApplication::translate("kelo::KvtmlReader", "Язык %1").arg(slot + 1).toStdString();
 }
 
-bool anyHas(KvtmlContent& content, std::size_t slot, std::string Translation::*part) {
+// Which identifiers have a comment, and which an example, with text in some entry.
+struct PartsWithText {
+    std::vector<bool> comment;
+    std::vector<bool> example;
+};
+
+PartsWithText partsWithText(KvtmlContent& content) {
+    PartsWithText found{std::vector<bool>(content.identifiers.size()),
+                        std::vector<bool>(content.identifiers.size())};
     for (std::size_t index = 0; index < content.entryStarts.size(); ++index) {
         const std::span<Translation> entry = content.entry(index);
-        if (slot < entry.size() && !(entry[slot].*part).empty()) {
-            return true;
+        for (std::size_t slot = 0; slot < entry.size() && slot < content.identifiers.size(); ++slot) {
+            found.comment[slot] = found.comment[slot] || !entry[slot].comment.empty();
+            found.example[slot] = found.example[slot] || !entry[slot].example.empty();
         }
     }
-    return false;
+    return found;
 }
 
 // A column of the table: which part of which identifier's translation it shows.
@@ -657,12 +793,13 @@ ImportSource tableOf(KvtmlContent content) {
     std::vector<KvtmlColumn> columns;
     std::vector<std::optional<std::size_t>> commentColumn(content.identifiers.size());
     const bool single = content.identifiers.size() == 1;
+    const PartsWithText withText = partsWithText(content);
     for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
         columns.push_back({slot, &Translation::text});
         source.columnNames.push_back(identifierName(content.identifiers[slot], slot));
     }
     for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
-        if (single || anyHas(content, slot, &Translation::comment)) {
+        if (single || withText.comment[slot]) {
             commentColumn[slot] = columns.size();
             columns.push_back({slot, &Translation::comment});
             source.columnNames.push_back(
@@ -671,7 +808,7 @@ ImportSource tableOf(KvtmlContent content) {
         }
     }
     for (std::size_t slot = 0; slot < content.identifiers.size(); ++slot) {
-        if (anyHas(content, slot, &Translation::example)) {
+        if (withText.example[slot]) {
             columns.push_back({slot, &Translation::example});
             source.columnNames.push_back(
                 source.columnNames[slot] +
@@ -937,7 +1074,7 @@ ImportOutcome readKvtml(std::string_view bytes) {
         }
     }
     KvtmlContent content;
-    KvtmlWalk walk(entities, content);
+    KvtmlWalk walk(entities, content, text.size());
     walk.readDocument(document);
     if (const std::optional<XmlFault> fault = walk.fault()) {
         return importFault(*fault, text);
