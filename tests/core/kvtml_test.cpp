@@ -200,16 +200,18 @@ struct ManyEntriesCase {
     std::size_t faultLine = 0;
 };
 
-constexpr std::size_t kManyEntries = 10000;
+// Over 1 MiB of text, so that the bytes are checked beside the parse as well.
+constexpr std::size_t kManyEntries = 12000;
 
-std::string manyEntries(const std::map<std::size_t, std::string>& odd) {
+std::string manyEntries(const std::map<std::size_t, std::string>& odd, const std::string& translation = "п") {
     std::string text = "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>English</name></identifier>"
                        "<identifier id=\"1\"><name>Русский</name></identifier></identifiers>\n<entries>\n";
     for (std::size_t i = 0; i < kManyEntries; ++i) {
         const auto found = odd.find(i);
         text += found != odd.end() ? found->second
                                    : "<entry><translation id=\"0\"><text>w" + std::to_string(i) +
-                                         "</text></translation><translation id=\"1\"><text>п" + std::to_string(i) +
+                                         "</text></translation><translation id=\"1\"><text>" + translation +
+                                         std::to_string(i) +
                                          "</text></translation></entry>";
         text += '\n';
     }
@@ -224,7 +226,9 @@ class KvtmlManyEntries : public testing::TestWithParam<ManyEntriesCase> {};
 
 TEST_P(KvtmlManyEntries, ReadAsOneWalkWould) {
     const ManyEntriesCase& probe = GetParam();
-    const ImportOutcome outcome = readKvtml(manyEntries(probe.odd));
+    const std::string text = manyEntries(probe.odd);
+    ASSERT_GT(text.size(), 1u << 20);
+    const ImportOutcome outcome = readKvtml(text);
     if (probe.fault != nullptr) {
         // Entry i stands on line i + 4; a fault in an entry's text is placed after "<entry><translation
         // id="0"><text>".
@@ -275,6 +279,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Sequence ']]>' not allowed in content.",
                                     9004}),
     [](const testing::TestParamInfo<ManyEntriesCase>& info) { return std::string(info.param.name); });
+
+TEST(Kvtml, LargeFilesHaveTheirBytesChecked) {
+    const std::string control = manyEntries({{9000, faultyEntry("a\x01")}}, "t");
+    ASSERT_GT(control.size(), 1u << 20);
+    EXPECT_EQ(faultOf(readKvtml(control)).toStdString(),
+              "это не правильный файл XML: строка 9004, позиция 34 (Invalid XML character.)");
+    // Not UTF-8 after all: Windows-1251 text in a file that declares none.
+    const ImportOutcome codePage = readKvtml(manyEntries({{9000, faultyEntry("\xEA\xEE\xF2")}}, "t"));
+    ASSERT_TRUE(codePage.hasValue()) << faultOf(codePage).toStdString();
+    EXPECT_EQ(codePage->rows.at(9000).at(0), "кот");
+    EXPECT_EQ(codePage->rows.at(8999), (SourceRow{"w8999", "t8999"}));
+}
 
 // Debian's kdeedu-kvtml-data: real files of one identifier each, as KDE ships them.
 TEST(Kvtml, DebianKdeeduFilesAllRead) {

@@ -19,6 +19,8 @@
 namespace kelo {
 namespace {
 
+// From this size on, a file's bytes are checked beside its parse.
+constexpr std::size_t kBytesForCheckBesideParse = 1 << 20;
 // From this many entries on, two walks read them at once.
 constexpr std::size_t kEntriesForTwoWalks = 4096;
 // More languages than any vocabulary file has; a file that names more is refused rather than spread over
@@ -887,6 +889,17 @@ std::string declaredEncoding(std::string_view text) {
     return lowerAscii(declaration.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1));
 }
 
+// Whether a document in valid UTF-8 is read as its bytes stand: it has no UTF-16 byte order mark and
+// declares UTF-8 (or ASCII) or no encoding.
+bool readAsTheyStand(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        return false;
+    }
+    const std::string encoding = declaredEncoding(withoutByteOrderMark(bytes));
+    return encoding.empty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii" ||
+           encoding == "ascii";
+}
+
 // The document's text in UTF-8 when it has to be converted: by the encoding that valid UTF-8 declares, or,
 // for text that is no valid UTF-8 and so mislabelled, by its bytes. Nothing when the bytes are read as they
 // are (UTF-8).
@@ -901,13 +914,11 @@ Result<std::optional<std::string>, XmlFault> convertedText(std::string_view byte
     if (!isValidUtf8(bytes)) {
         return std::optional<std::string>(mislabelledText(bytes));
     }
-    const std::string_view text =
-        bytes.substr(bytes.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0);
-    const std::string encoding = declaredEncoding(text);
-    if (encoding.empty() || encoding == "utf-8" || encoding == "utf8" || encoding == "us-ascii" ||
-        encoding == "ascii") {
+    if (readAsTheyStand(bytes)) {
         return std::optional<std::string>();
     }
+    const std::string_view text = withoutByteOrderMark(bytes);
+    const std::string encoding = declaredEncoding(text);
     if (encoding == "iso-8859-1" || encoding == "latin1" || encoding == "latin-1") {
         return std::optional<std::string>(utf8FromLatin1(text));
     }
@@ -1033,31 +1044,32 @@ std::optional<XmlFault> checkDocumentLevel(const pugi::xml_document& document, s
 
 } // namespace
 
-ImportOutcome readKvtml(std::string_view bytes) {
-    const Result<std::optional<std::string>, XmlFault> converted = convertedText(bytes);
-    if (!converted) {
-        return importFault(converted.fault(), {});
+namespace {
+
+// pugixml parses a copy in place, so that a fault can still be placed in the text; the DTD is never read.
+struct ParsedText {
+    explicit ParsedText(std::string_view text) : buffer(bufferToFill(text.size())) {
+        constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
+                                      pugi::parse_declaration | pugi::parse_doctype;
+        std::copy(text.begin(), text.end(), buffer.get());
+        result = document.load_buffer_inplace(buffer.get(), text.size(), kOptions, pugi::encoding_utf8);
     }
-    const std::string_view text = converted->has_value() ? std::string_view(**converted) : bytes;
-    if (const std::optional<std::size_t> forbidden = firstForbiddenChar(text)) {
-        return importFault({QStringLiteral("Invalid XML character."), *forbidden}, text);
-    }
-    // pugixml parses a copy in place, so that a fault can still be placed in the text; the DTD is never read.
-    const std::unique_ptr<char[]> parsedText = bufferToFill(text.size());
-    std::copy(text.begin(), text.end(), parsedText.get());
+
+    std::unique_ptr<char[]> buffer;
     pugi::xml_document document;
-    constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
-                                  pugi::parse_declaration | pugi::parse_doctype;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(parsedText.get(), text.size(), kOptions, pugi::encoding_utf8);
+    pugi::xml_parse_result result;
+};
+
+ImportOutcome readParsed(const ParsedText& parsed, std::string_view text) {
+    const pugi::xml_document& document = parsed.document;
     const pugi::xml_node root = document.document_element();
     // The root's name is judged once its start tag is read, as a streaming reader would.
-    if (root && localName(root) != "kvtml" && (parsed || parsed.offset > root.offset_debug())) {
+    if (root && localName(root) != "kvtml" && (parsed.result || parsed.result.offset > root.offset_debug())) {
         return ImportFault{
             QCoreApplication::translate("kelo::KvtmlReader", "это файл XML, но не словарь kvtml"), {}};
     }
-    if (!parsed) {
-        return importFault(parseFault(parsed, text), text);
+    if (!parsed.result) {
+        return importFault(parseFault(parsed.result, text), text);
     }
     if (std::optional<XmlFault> fault = checkDocumentLevel(document, text)) {
         return importFault(*fault, text);
@@ -1085,6 +1097,41 @@ ImportOutcome readKvtml(std::string_view bytes) {
                            {}};
     }
     return tableOf(std::move(content));
+}
+
+// What the checks of a file's bytes found.
+struct ByteCheck {
+    bool validUtf8 = false;
+    std::optional<std::size_t> forbidden;
+};
+
+} // namespace
+
+ImportOutcome readKvtml(std::string_view bytes) {
+    // A large file that is read as it stands, the usual case, has its bytes checked on a thread of its own
+    // beside the parse, which the checks seldom stop.
+    if (bytes.size() >= kBytesForCheckBesideParse && readAsTheyStand(bytes)) {
+        std::future<ByteCheck> checked = std::async(std::launch::async, [bytes] {
+            return ByteCheck{isValidUtf8(bytes), firstForbiddenChar(bytes)};
+        });
+        const ParsedText parsed(bytes);
+        const ByteCheck check = checked.get();
+        if (check.validUtf8 && check.forbidden) {
+            return importFault({QStringLiteral("Invalid XML character."), *check.forbidden}, bytes);
+        }
+        if (check.validUtf8) {
+            return readParsed(parsed, bytes);
+        }
+    }
+    const Result<std::optional<std::string>, XmlFault> converted = convertedText(bytes);
+    if (!converted) {
+        return importFault(converted.fault(), {});
+    }
+    const std::string_view text = converted->has_value() ? std::string_view(**converted) : bytes;
+    if (const std::optional<std::size_t> forbidden = firstForbiddenChar(text)) {
+        return importFault({QStringLiteral("Invalid XML character."), *forbidden}, text);
+    }
+    return readParsed(ParsedText(text), text);
 }
 
 } // namespace kelo
