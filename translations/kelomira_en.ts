@@ -424,6 +424,17 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::ZipArchive</name>
+    <message>
+        <source>не загружается библиотека libzip: %1</source>
+        <translation>the libzip library cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>в библиотеке libzip нет функции %1</source>
+        <translation>the libzip library has no function %1</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::AboutWindow</name>
     <message>
         <source>Тренажёр иностранных слов</source>

@@ -2,6 +2,7 @@
 
 #include "support/io_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <zip.h>
@@ -50,17 +51,22 @@ LibZip loadLibZip() {
         }
     }
     if (handle == nullptr) {
-        lib.failure =
-            QStringLiteral("не загружается библиотека libzip: %1").arg(QString::fromLocal8Bit(::dlerror()));
+        lib.failure = QCoreApplication::translate("kelo::ZipArchive", "не загружается библиотека libzip: %1")
+                          .arg(QString::fromLocal8Bit(::dlerror()));
         return lib;
     }
+    const char* missing = nullptr;
 #define KELO_LIBZIP_BIND(name)                                                                               \
     lib.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name));                                  \
-    if (lib.name == nullptr && lib.failure.isEmpty()) {                                                      \
-        lib.failure = QStringLiteral("в библиотеке libzip нет функции %1").arg(QLatin1String(#name));        \
+    if (lib.name == nullptr && missing == nullptr) {                                                         \
+        missing = #name;                                                                                     \
     }
     KELO_LIBZIP_FUNCTIONS(KELO_LIBZIP_BIND)
 #undef KELO_LIBZIP_BIND
+    if (missing != nullptr) {
+        lib.failure = QCoreApplication::translate("kelo::ZipArchive", "в библиотеке libzip нет функции %1")
+                          .arg(QLatin1String(missing));
+    }
     return lib;
 }
 
