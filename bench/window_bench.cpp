@@ -29,6 +29,7 @@ class BenchDialogs : public kelo::app::Dialogs {
 public:
     explicit BenchDialogs(QString file) : m_file(std::move(file)) {}
     void message(QWidget*, const QString&) override {}
+    void correction(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString&) override {}
     bool question(QWidget*, const QString&) override { return false; }
     QString openFileName(QWidget*, const QString&) override { return std::exchange(m_file, QString()); }
