@@ -258,5 +258,22 @@ TEST(DifferingCharactersLimits, HugeTextsAreComparedByTheirHead) {
     EXPECT_LE(ranges.back().start + ranges.back().length, typed.size());
 }
 
+// Only the head of a column is looked at; one whose first thousand characters are long (a letter with four
+// stress marks each) is looked at far enough for all of them, and the last of them stays whole.
+TEST(DifferingCharactersLimits, HeadOfLongCharactersIsComparedWhole) {
+    const std::string heavy = "е\u0301\u0301\u0301\u0301";
+    std::string head;
+    for (int i = 0; i < 1000; ++i) {
+        head += heavy;
+    }
+    const std::string column = head + std::string(1'000'000, 'x');
+    const std::string typed = head.substr(0, head.size() - heavy.size()) + "ж";
+    EXPECT_EQ(differingCharacters(typed, column, kNone),
+              (std::vector<TextRange>{{typed.size() - std::string_view("ж").size(), std::string_view("ж").size()}}));
+    const std::string oneMarkShort = head.substr(0, head.size() - std::string_view("\u0301").size());
+    EXPECT_EQ(differingCharacters(head, oneMarkShort + "x", kNone),
+              (std::vector<TextRange>{{head.size() - heavy.size(), heavy.size()}}));
+}
+
 } // namespace
 } // namespace kelo

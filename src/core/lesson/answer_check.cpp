@@ -394,13 +394,37 @@ class UnitKeys {
 public:
     explicit UnitKeys(const AnswerRules& rules) : m_rules(rules) {}
 
+    // Only the first characters are compared, so only a start of the text that holds them is looked at (a
+    // column of megabytes would take the box seconds): one character more than that, so that the last one
+    // kept is known to be whole.
     std::vector<Unit> split(std::string_view utf8) {
+        for (std::size_t look = kFirstLook;; look *= 2) {
+            std::size_t end = std::min(look, utf8.size());
+            while (end > 0 && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+                --end;
+            }
+            const bool whole = end == utf8.size();
+            std::vector<Unit> units = splitStart(utf8.substr(0, end), kMostComparedCharacters + 1);
+            if (whole || units.size() > kMostComparedCharacters) {
+                units.resize(std::min(units.size(), kMostComparedCharacters));
+                if (m_rules.ignorePunctuation) {
+                    collapseSpaces(units);
+                }
+                return units;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kFirstLook = 8 * 1024;
+
+    std::vector<Unit> splitStart(std::string_view utf8, std::size_t most) {
         const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
         std::vector<Unit> units;
         std::size_t byte = 0;
         qsizetype from = 0;
-        for (qsizetype to = graphemes.toNextBoundary(); to > 0 && units.size() < kMostComparedCharacters;
+        for (qsizetype to = graphemes.toNextBoundary(); to > 0 && units.size() < most;
              to = graphemes.toNextBoundary()) {
             const QString character = text.mid(from, to - from);
             const auto bytes = static_cast<std::size_t>(character.toUtf8().size());
@@ -408,13 +432,9 @@ public:
             byte += bytes;
             from = to;
         }
-        if (m_rules.ignorePunctuation) {
-            collapseSpaces(units);
-        }
         return units;
     }
 
-private:
     int keyOf(const QString& character) {
         const bool space = character.at(0).isSpace();
         const QString key = space ? QStringLiteral(" ") : answerKey(character, m_rules);
