@@ -31,7 +31,7 @@ QString markedAnswer(const Correction& correction, std::size_t mostCharacters) {
     const std::string_view typed(correction.typed.data(), shownBytes);
     QString rich;
     std::size_t at = 0;
-    for (const TextRange& range : correction.differing) {
+    for (const TextRange& range : correction.differing()) {
         if (range.start >= shownBytes) {
             break;
         }

@@ -134,7 +134,9 @@ void Drill::bringIn(std::size_t slot) {
         played.direction = static_cast<Direction>(item % 2);
         break;
     }
-    const ItemColumns columns = played.columns();
+    const WordEntry& entry = *played.entry;
+    played.cells = itemColumns(entry.phrase(), entry.translation(), entry.note1(), entry.note2(), played.direction);
+    const ItemColumns& columns = played.columns();
     played.answerKeys = AnswerKeys(columns.answer, m_rules.answers);
     m_current = &played;
     m_view.addSuggestion(columns.answer);

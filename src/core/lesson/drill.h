@@ -111,10 +111,11 @@ private:
         // From the item's first answer on, its answer column is shown in small letters.
         std::string shownAnswer;
 
-        ItemColumns columns() const {
-            return itemColumns(entry->phrase(), entry->translation(), entry->note1(), entry->note2(),
-                               direction);
-        }
+        // The entry's columns in the item's direction, found when it comes into play: a draw compares the
+        // questions of all eight.
+        ItemColumns cells;
+
+        const ItemColumns& columns() const { return cells; }
     };
 
     void resetLesson();

@@ -109,7 +109,8 @@ Correction correctionOf(std::string_view entryLine, std::string_view typed, std:
                         const AnswerRules& rules) {
     return {.rightAnswer = joinText({pieces().rightAnswer, entryLine}),
             .typed = std::string(typed),
-            .differing = differingCharacters(typed, answerColumn, rules)};
+            .answerColumn = answerColumn,
+            .rules = rules};
 }
 
 std::string yourAnswerPrefix() {

@@ -45,8 +45,14 @@ struct Correction {
     // «Правильный ответ: ‹entry line›».
     std::string rightAnswer;
     std::string typed;
-    // Byte ranges of `typed`.
-    std::vector<TextRange> differing;
+    // The column the answer was compared with, under these rules; a view into the list, which outlives the
+    // box.
+    std::string_view answerColumn;
+    AnswerRules rules;
+
+    // Byte ranges of `typed` that differ from the nearest alternative. Worked out when asked: only a box that
+    // shows the answer needs them, and a lesson goes on without waiting for that.
+    std::vector<TextRange> differing() const { return differingCharacters(typed, answerColumn, rules); }
 };
 
 Correction correctionOf(std::string_view entryLine, std::string_view typed, std::string_view answerColumn,
