@@ -18,6 +18,7 @@ public:
     void resetInput() override {}
     void endLesson() override {}
     void showMessage(std::string_view) override {}
+    void showCorrection(const Correction&) override {}
 };
 
 } // namespace kelo::test
