@@ -87,8 +87,14 @@ kill -0 "$pid" 2>/dev/null && { echo "exit: still-running"; finish; }
 wait "$pid"
 DRIVER
 
-output=$(timeout 300 xvfb-run -a bash "$scratch/driver.sh" "$exe" 2>/dev/null)
-code=$?
+# An X server that never came up is the machine's fault, not the package's: then it is tried once more.
+for attempt in 1 2; do
+  output=$(timeout 300 xvfb-run -a bash "$scratch/driver.sh" "$exe" 2>/dev/null)
+  code=$?
+  grep -q 'could not connect to display' "$HOME/stderr.txt" 2>/dev/null || break
+  echo "package smoke: no X server on attempt $attempt"
+  rm -rf "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+done
 echo "$output" | sed 's/^/  /'
 if [[ $code -ne 0 ]]; then
   fail "exit code $code, expected 0"
