@@ -36,8 +36,8 @@ void BM_ImportKvtml(benchmark::State& state) {
     importAndMap(state, "table.kvtml", kelo::bench::kImportTableRows);
 }
 // The reader checks a large file's bytes and reads its entries on a second thread as well: the time that
-// counts is the wall clock's.
-BENCHMARK(BM_ImportKvtml)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// counts is the wall clock's ("Time"), the CPU column being this thread's alone.
+BENCHMARK(BM_ImportKvtml)->Unit(benchmark::kMillisecond);
 
 // A schema 18 package (collection.anki21b beside the dummy collection.anki2) with 50,000 notes of two note
 // types that share their fields, HTML and media references in every note.
