@@ -269,7 +269,8 @@ TEST(DifferingCharactersLimits, HeadOfLongCharactersIsComparedWhole) {
     const std::string column = head + std::string(1'000'000, 'x');
     const std::string typed = head.substr(0, head.size() - heavy.size()) + "ж";
     EXPECT_EQ(differingCharacters(typed, column, kNone),
-              (std::vector<TextRange>{{typed.size() - std::string_view("ж").size(), std::string_view("ж").size()}}));
+              (std::vector<TextRange>{
+                  {typed.size() - std::string_view("ж").size(), std::string_view("ж").size()}}));
     const std::string oneMarkShort = head.substr(0, head.size() - std::string_view("\u0301").size());
     EXPECT_EQ(differingCharacters(head, oneMarkShort + "x", kNone),
               (std::vector<TextRange>{{head.size() - heavy.size(), heavy.size()}}));

@@ -133,8 +133,8 @@ TEST_P(KvtmlStrictness, RefusesWhatXmlForbidsAnywhere) {
 INSTANTIATE_TEST_SUITE_P(
     Kvtml, KvtmlStrictness,
     testing::Values(
-        StrictCase{"EndOfCdataInReadText", entryDocument("", "a]]>b"), "Sequence ']]>' not allowed in content.",
-                   2, 42},
+        StrictCase{"EndOfCdataInReadText", entryDocument("", "a]]>b"),
+                   "Sequence ']]>' not allowed in content.", 2, 42},
         StrictCase{"EndOfCdataInUnreadPart",
                    entryDocument("<information><title>x]]></title></information>\n", "a"),
                    "Sequence ']]>' not allowed in content.", 2, 20},
@@ -151,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "</entry></entries></kvtml>",
                    "Attribute 'id' redefined.", 2, 17},
         StrictCase{"BadCharacterReferenceInUnreadChild",
-                   entryDocument("", "a</text><grade>&#0;</grade><text>"), "Invalid character reference.",
-                   2, 57},
+                   entryDocument("", "a</text><grade>&#0;</grade><text>"), "Invalid character reference.", 2,
+                   57},
         StrictCase{"ReferenceWithoutSemicolonInComment",
                    "<kvtml>\n<entries><entry><comment>a &amp b</comment></entry></entries></kvtml>",
                    "Expected ';'.", 2, 25},
-        StrictCase{"BadReferenceInVersion1Attribute",
-                   "<kvtml>\n<e><o rm=\"&;\">a</o><t>b</t></e></kvtml>", "Expected '#' or '[a-zA-Z]'.", 2, 4},
+        StrictCase{"BadReferenceInVersion1Attribute", "<kvtml>\n<e><o rm=\"&;\">a</o><t>b</t></e></kvtml>",
+                   "Expected '#' or '[a-zA-Z]'.", 2, 4},
         StrictCase{"FirstFaultInDocumentOrderWins",
                    entryDocument("<information><title>&bad;</title></information>\n", "]]>"),
                    "Entity 'bad' not declared.", 2, 20},
@@ -204,15 +204,15 @@ struct ManyEntriesCase {
 constexpr std::size_t kManyEntries = 12000;
 
 std::string manyEntries(const std::map<std::size_t, std::string>& odd, const std::string& translation = "п") {
-    std::string text = "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>English</name></identifier>"
-                       "<identifier id=\"1\"><name>Русский</name></identifier></identifiers>\n<entries>\n";
+    std::string text =
+        "<kvtml version=\"2.0\">\n<identifiers><identifier id=\"0\"><name>English</name></identifier>"
+        "<identifier id=\"1\"><name>Русский</name></identifier></identifiers>\n<entries>\n";
     for (std::size_t i = 0; i < kManyEntries; ++i) {
         const auto found = odd.find(i);
         text += found != odd.end() ? found->second
                                    : "<entry><translation id=\"0\"><text>w" + std::to_string(i) +
                                          "</text></translation><translation id=\"1\"><text>" + translation +
-                                         std::to_string(i) +
-                                         "</text></translation></entry>";
+                                         std::to_string(i) + "</text></translation></entry>";
         text += '\n';
     }
     return text + "</entries>\n</kvtml>";
@@ -264,20 +264,20 @@ std::string faultyEntry(const char* text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kvtml, KvtmlManyEntries,
-    testing::Values(ManyEntriesCase{"AllInOrder", {}},
-                    ManyEntriesCase{"NewIdInFirstHalf", {{10, kNewIdEntry}}},
-                    ManyEntriesCase{"NewIdInLaterHalf", {{9000, kNewIdEntry}}},
-                    ManyEntriesCase{"NewIdInBothHalves", {{10, kNewIdEntry}, {9000, kNewIdEntry}}},
-                    ManyEntriesCase{"FaultInLaterHalf", {{9000, faultyEntry("&late;")}}, "Entity 'late' not declared.",
-                                    9004},
-                    ManyEntriesCase{"FirstOfFaultsInBothHalves",
-                                    {{100, faultyEntry("&early;")}, {9000, faultyEntry("&late;")}},
-                                    "Entity 'early' not declared.",
-                                    104},
-                    ManyEntriesCase{"FaultAfterNewId",
-                                    {{10, kNewIdEntry}, {9000, faultyEntry("a]]>b")}},
-                                    "Sequence ']]>' not allowed in content.",
-                                    9004}),
+    testing::Values(
+        ManyEntriesCase{"AllInOrder", {}}, ManyEntriesCase{"NewIdInFirstHalf", {{10, kNewIdEntry}}},
+        ManyEntriesCase{"NewIdInLaterHalf", {{9000, kNewIdEntry}}},
+        ManyEntriesCase{"NewIdInBothHalves", {{10, kNewIdEntry}, {9000, kNewIdEntry}}},
+        ManyEntriesCase{
+            "FaultInLaterHalf", {{9000, faultyEntry("&late;")}}, "Entity 'late' not declared.", 9004},
+        ManyEntriesCase{"FirstOfFaultsInBothHalves",
+                        {{100, faultyEntry("&early;")}, {9000, faultyEntry("&late;")}},
+                        "Entity 'early' not declared.",
+                        104},
+        ManyEntriesCase{"FaultAfterNewId",
+                        {{10, kNewIdEntry}, {9000, faultyEntry("a]]>b")}},
+                        "Sequence ']]>' not allowed in content.",
+                        9004}),
     [](const testing::TestParamInfo<ManyEntriesCase>& info) { return std::string(info.param.name); });
 
 TEST(Kvtml, LargeFilesHaveTheirBytesChecked) {

@@ -471,7 +471,8 @@ private:
 
     // The entries' arrays grow once; never beyond what the text could hold, whatever its entries claim.
     void reserveEntries(std::size_t count) {
-        constexpr std::size_t kShortestTranslation = std::string_view("<translation><t/></translation>").size();
+        constexpr std::size_t kShortestTranslation =
+            std::string_view("<translation><t/></translation>").size();
         const std::size_t perEntry = std::max<std::size_t>(m_content.identifiers.size(), 1);
         m_content.reserveEntries(count, std::min(count * perEntry, m_textSize / kShortestTranslation));
     }
@@ -607,12 +608,16 @@ private:
     }
 
     std::string attribute(const pugi::xml_node& element, const char* name) const {
-        const char* value = element.attribute(name).value();
+        return attributeText(element.attribute(name).value());
+    }
+
+    // An attribute's value with its references replaced; they were checked with the element.
+    std::string attributeText(const char* value) const {
         if (std::strchr(value, '&') == nullptr) {
             return value;
         }
         std::string decoded;
-        m_entities.decode(value, decoded); // its references were checked with the element
+        m_entities.decode(value, decoded);
         return decoded;
     }
 
@@ -653,7 +658,8 @@ private:
                     return;
                 }
             }
-            for (pugi::xml_attribute other = attribute.next_attribute(); other; other = other.next_attribute()) {
+            for (pugi::xml_attribute other = attribute.next_attribute(); other;
+                 other = other.next_attribute()) {
                 if (std::strcmp(name, other.name()) == 0) {
                     fail(element,
                          {QStringLiteral("Attribute '%1' redefined.").arg(QString::fromUtf8(name)), 0});
@@ -667,14 +673,7 @@ private:
     }
 
     // The slot of the id of the element last checked.
-    std::size_t slotOfId() {
-        if (std::strchr(m_id, '&') == nullptr) {
-            return m_content.slot(m_id);
-        }
-        std::string decoded;
-        m_entities.decode(m_id, decoded);
-        return m_content.slot(decoded);
-    }
+    std::size_t slotOfId() { return m_content.slot(attributeText(m_id)); }
 
     // A part that is not read: only what XML refuses in it is looked for.
     void checkTree(const pugi::xml_node& top) {

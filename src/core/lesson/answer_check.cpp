@@ -399,12 +399,9 @@ public:
     // kept is known to be whole.
     std::vector<Unit> split(std::string_view utf8) {
         for (std::size_t look = kFirstLook;; look *= 2) {
-            std::size_t end = std::min(look, utf8.size());
-            while (end > 0 && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
-                --end;
-            }
-            const bool whole = end == utf8.size();
-            std::vector<Unit> units = splitStart(utf8.substr(0, end), kMostComparedCharacters + 1);
+            const std::string_view head = utf8Head(utf8, look);
+            const bool whole = head.size() == utf8.size();
+            std::vector<Unit> units = splitStart(head, kMostComparedCharacters + 1);
             if (whole || units.size() > kMostComparedCharacters) {
                 units.resize(std::min(units.size(), kMostComparedCharacters));
                 if (m_rules.ignorePunctuation) {

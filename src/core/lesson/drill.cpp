@@ -135,7 +135,8 @@ void Drill::bringIn(std::size_t slot) {
         break;
     }
     const WordEntry& entry = *played.entry;
-    played.cells = itemColumns(entry.phrase(), entry.translation(), entry.note1(), entry.note2(), played.direction);
+    played.cells =
+        itemColumns(entry.phrase(), entry.translation(), entry.note1(), entry.note2(), played.direction);
     const ItemColumns& columns = played.columns();
     played.answerKeys = AnswerKeys(columns.answer, m_rules.answers);
     m_current = &played;

@@ -1,5 +1,7 @@
 #include "text/text_cut.h"
 
+#include "text/utf8.h"
+
 #include <QTextBoundaryFinder>
 
 namespace kelo {
@@ -10,21 +12,10 @@ namespace {
 constexpr std::size_t kBytesPerUnit = 3;
 constexpr std::size_t kLookAheadBytes = 64;
 
-std::string_view headOf(std::string_view utf8, std::size_t most) {
-    std::size_t size = most * kBytesPerUnit + kLookAheadBytes;
-    if (size >= utf8.size()) {
-        return utf8;
-    }
-    while (size > 0 && (static_cast<unsigned char>(utf8[size]) & 0xC0) == 0x80) {
-        --size;
-    }
-    return utf8.substr(0, size);
-}
-
 } // namespace
 
 CutText cutText(std::string_view utf8, std::size_t most) {
-    const std::string_view head = headOf(utf8, most);
+    const std::string_view head = utf8Head(utf8, most * kBytesPerUnit + kLookAheadBytes);
     QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
     if (static_cast<std::size_t>(text.size()) <= most) {
         return {std::move(text), head.size() != utf8.size()};

@@ -61,6 +61,18 @@ inline std::string_view withoutByteOrderMark(std::string_view bytes) {
     return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
 }
 
+// The longest start of the text of at most `most` bytes that ends where a character starts; the whole text
+// when it is no longer.
+inline std::string_view utf8Head(std::string_view utf8, std::size_t most) {
+    if (most >= utf8.size()) {
+        return utf8;
+    }
+    while (most > 0 && (static_cast<unsigned char>(utf8[most]) & 0xC0) == 0x80) {
+        --most;
+    }
+    return utf8.substr(0, most);
+}
+
 // Index of the first byte beyond ASCII, or the text's size when there is none; eight bytes at a time.
 std::size_t firstNonAscii(std::string_view bytes);
 
