@@ -11,6 +11,13 @@ source "$(dirname "$0")/scratch_folder.sh" "$1"
 printf 'a\tx\r\nb\tx\r\nc\tx\r\n' >same.txt
 printf 'q\ty\r\n' >once_wrong.txt
 
+# Under a faked clock fontconfig rewrites the caches it finds stale, and a real-clock start after that can
+# sit in its event loop without a window. The faked runs get a configuration whose only cache is their own.
+sed -e '/<cachedir/d' \
+  -e 's|<include ignore_missing="yes">conf.d</include>|<include ignore_missing="yes">/etc/fonts/conf.d</include>|' \
+  -e "s|</fontconfig>|<cachedir>$PWD/fontconfig-cache</cachedir></fontconfig>|" /etc/fonts/fonts.conf >fonts.conf
+export FONTCONFIG_FILE=$PWD/fonts.conf
+
 cat >driver.sh <<'DRIVER'
 # driver.sh <day> <steps...>: runs the trainer on that day and takes the steps; writes the titles seen.
 export LC_ALL=C.UTF-8 TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
