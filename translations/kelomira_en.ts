@@ -303,6 +303,10 @@ Knowledge of the new words: </translation>
         <source>), поэтому он не перезаписан: иначе прежние результаты пропали бы</source>
         <translation>), so it was not overwritten: the earlier results would have been lost</translation>
     </message>
+    <message>
+        <source>файл занят: его сохраняет другая запущенная копия программы</source>
+        <translation>the file is busy: another running copy of the program is saving it</translation>
+    </message>
 </context>
 <context>
     <name>kelo::RegularFile</name>

@@ -715,11 +715,15 @@ void MainWindowTest::closingWritesProgress() {
     trainer.answerRight(Confirm::Ok);
     QVERIFY(!trainer.lesson().lessonActive());
 
-    // Just before the window handles its close, note whether a save already ran and remove its file, so
-    // that a file found afterwards was written by the close itself.
-    bool savedBeforeClose = false;
+    // The lesson's end saved its score. Just before the window handles its close, take the file as it
+    // stands and remove it, so that a file found afterwards was written by the close itself.
+    QByteArray beforeClose;
     CloseWatcher watcher([&] {
-        savedBeforeClose = QFile::exists(trainer.progressPath());
+        if (QFile::exists(trainer.progressPath())) {
+            QFile file(trainer.progressPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            beforeClose = file.readAll();
+        }
         QFile::remove(trainer.progressPath());
     });
     trainer.window().installEventFilter(&watcher);
@@ -728,16 +732,17 @@ void MainWindowTest::closingWritesProgress() {
     } else {
         trainer.window().close();
     }
-    QCOMPARE(savedBeforeClose, byExit);
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.dialogs().errors.isEmpty());
+    QCOMPARE(beforeClose.size(), 112);
+    QCOMPARE(beforeClose.mid(1, beforeClose.at(0)), QByteArray("one_word.txt"));
+    QCOMPARE(beforeClose.at(101), 1);
+    QCOMPARE(beforeClose.at(102), 100);
 
     kelo::ProgressStore saved;
     saved.loadProgress(trainer.progressPath());
     QCOMPARE(saved.count(), 1u);
     QCOMPARE(saved.record(0).listName(), std::string_view("one_word.txt"));
-    QCOMPARE(saved.record(0).lessons, 1);
-    QCOMPARE(saved.record(0).scores[0], 100);
 }
 
 void MainWindowTest::failedSaveKeepsWindowOpen_data() {

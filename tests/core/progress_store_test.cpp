@@ -1,5 +1,7 @@
 #include "progress/progress_store.h"
 
+#include "progress/progress_lock.h"
+
 #include "lesson/direction.h"
 #include "support/io_error.h"
 #include "text/text_1251.h"
@@ -11,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -439,6 +444,245 @@ TEST_F(ProgressStoreTest, SaveOverAPipeDoesNotWaitForAReader) {
         },
         path()));
     EXPECT_TRUE(refusal.contains(QStringLiteral("именованный канал"))) << refusal.toStdString();
+}
+
+// Two trainers on one file: each runs a store of its own, as a second program would.
+class SharedProgressTest : public ProgressStoreTest {
+protected:
+    // Opens the list in `store` and finishes one lesson on it with `score`, as the drill does.
+    void finishLesson(ProgressStore& store, const QString& list, std::int32_t score) {
+        store.refreshProgress(path());
+        store.selectProgress(list, m_examAfter);
+        store.appendScore(score);
+    }
+    static ProgressStore loaded(const QString& file) {
+        ProgressStore store;
+        store.loadProgress(file);
+        return store;
+    }
+    QByteArray recordOnDisk(const std::string& name) const {
+        const QByteArray bytes = readFile(path());
+        for (qsizetype at = 0; at + 112 <= bytes.size(); at += 112) {
+            if (std::string(bytes.constData() + at + 1, static_cast<std::size_t>(bytes[at])) == name) {
+                return bytes.mid(at, 112);
+            }
+        }
+        return {};
+    }
+};
+
+// Filler bytes after the name and after the scores that a save of this run's own records would keep as
+// well; here they prove that a record another trainer wrote is copied, not made anew.
+QByteArray withFiller(QByteArray record) {
+    record[90] = 'x';
+    record[111] = 'y';
+    return record;
+}
+
+TEST_F(SharedProgressTest, RecordsTheOtherTrainerWroteStayByteForByteAndInPlace) {
+    const QByteArray a = withFiller(recordBytes("a.txt", 1, {10}));
+    const QByteArray b = withFiller(recordBytes("b.txt", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const QByteArray c = withFiller(recordBytes("c.txt", 0, {}));
+    writeFile(path(), a + b);
+    ProgressStore first = loaded(path());
+    ProgressStore second = loaded(path());
+
+    finishLesson(second, QStringLiteral("/lists/new.txt"), 70);
+    second.saveProgress(path());
+    // Another trainer's hand: the file now also holds c, as it stood.
+    writeFile(path(), readFile(path()) + c);
+
+    finishLesson(first, QStringLiteral("/lists/a.txt"), 90);
+    first.saveProgress(path());
+    const QByteArray saved = readFile(path());
+    EXPECT_EQ(namesInFile(saved), (std::vector<std::string>{"new.txt", "b.txt", "a.txt", "c.txt"}));
+    EXPECT_EQ(saved.mid(112, 112), b);
+    EXPECT_EQ(saved.mid(336, 112), c);
+    QByteArray aAfter = a;
+    aAfter[101] = 2;
+    aAfter[103] = 90;
+    EXPECT_EQ(saved.mid(224, 112), aAfter) << "a's lesson applied, its filler kept";
+}
+
+struct SharedCase {
+    const char* name;
+    const char* firstList;
+    const char* secondList;
+    // What the file holds at the end, record by record as "name lessons score score ...".
+    std::vector<std::string> expected;
+};
+
+std::string describe(const QByteArray& record) {
+    std::string text(record.constData() + 1, static_cast<std::size_t>(record[0]));
+    text += ' ' + std::to_string(static_cast<int>(record[101]));
+    for (int i = 0; i < std::min<int>(record[101], 10); ++i) {
+        text += ' ' + std::to_string(static_cast<int>(static_cast<unsigned char>(record[102 + i])));
+    }
+    return text;
+}
+
+class SharedProgressCases : public SharedProgressTest, public testing::WithParamInterface<SharedCase> {};
+
+// Both trainers start from a file holding "old.txt" with two lessons, each finishes two lessons on its
+// list, and they save in turn after each: every lesson of both is kept, in the order the lessons ended.
+TEST_P(SharedProgressCases, EveryLessonOfBothIsKept) {
+    const SharedCase& c = GetParam();
+    writeFile(path(), recordBytes("old.txt", 2, {50, 60}));
+    ProgressStore first = loaded(path());
+    ProgressStore second = loaded(path());
+    const QString firstList = QStringLiteral("/home/a/") + QString::fromUtf8(c.firstList);
+    const QString secondList = QStringLiteral("/home/b/") + QString::fromUtf8(c.secondList);
+    for (int round = 0; round < 2; ++round) {
+        finishLesson(first, firstList, 70 + round);
+        first.saveProgress(path());
+        finishLesson(second, secondList, 80 + round);
+        second.saveProgress(path());
+    }
+    const QByteArray saved = readFile(path());
+    std::vector<std::string> records;
+    for (qsizetype at = 0; at + 112 <= saved.size(); at += 112) {
+        records.push_back(describe(saved.mid(at, 112)));
+    }
+    EXPECT_EQ(records, c.expected);
+    EXPECT_EQ(saved.size() % 112, 0);
+}
+
+const std::string kHundred(100, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SharedProgressCases,
+    testing::Values(SharedCase{"SameListInBoth", "old.txt", "old.txt", {"old.txt 6 50 60 70 80 71 81"}},
+                    SharedCase{"ANewListEach",
+                               "x.txt",
+                               "y.txt",
+                               {"y.txt 2 80 81", "x.txt 2 70 71", "old.txt 2 50 60"}},
+                    SharedCase{"ANewListInBoth", "new.txt", "new.txt", {"new.txt 4 70 80 71 81", "old.txt 2 50 60"}},
+                    // Both cut the long name at the record's 100 bytes and meet in one record.
+                    SharedCase{"NameCutAtAHundredBytes",
+                               "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
+                               "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
+                               {kHundred + " 4 70 80 71 81", "old.txt 2 50 60"}}),
+    [](const testing::TestParamInfo<SharedCase>& info) { return std::string(info.param.name); });
+
+// The mode of a lesson counts the lessons the other trainer finished since this one started.
+TEST_F(SharedProgressTest, LessonModeCountsTheOtherTrainersLessons) {
+    writeFile(path(), recordBytes("l.txt", 3, {1, 2, 3}));
+    ProgressStore first = loaded(path());
+    ProgressStore second = loaded(path());
+    finishLesson(second, QStringLiteral("/l.txt"), 4);
+    second.saveProgress(path());
+    first.refreshProgress(path());
+    first.selectProgress(QStringLiteral("/l.txt"), m_examAfter);
+    EXPECT_TRUE(first.examMode());
+    EXPECT_EQ(first.currentProgress()->lessons, 4);
+}
+
+// With nothing new a save writes what the last one wrote; with the file changed between two saves the
+// change stays, and so do this trainer's records.
+TEST_F(SharedProgressTest, FileChangedBetweenTwoSavesKeepsTheChange) {
+    writeFile(path(), recordBytes("A", 1, {10}) + recordBytes("B", 0, {}));
+    ProgressStore store = loaded(path());
+    finishLesson(store, QStringLiteral("/C"), 30);
+    store.saveProgress(path());
+    const QByteArray first = readFile(path());
+    EXPECT_EQ(namesInFile(first), (std::vector<std::string>{"C", "B", "A"}));
+    store.saveProgress(path());
+    EXPECT_EQ(readFile(path()), first) << "a second save with nothing new";
+
+    const QByteArray changed = recordBytes("D", 1, {40}) + first.mid(112) + recordBytes("C", 1, {99});
+    writeFile(path(), changed);
+    store.saveProgress(path());
+    EXPECT_EQ(readFile(path()), changed);
+}
+
+// A lock file that stands in the way of every lock leaves the save as it always was: this trainer's
+// records, written from the head.
+TEST_F(SharedProgressTest, FolderInTheLockFilesPlaceSavesWithoutMerging) {
+    writeFile(path(), recordBytes("A", 0, {}));
+    ProgressStore store = loaded(path());
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("kelo.set.lock")));
+    writeFile(path(), recordBytes("other", 0, {}));
+    finishLesson(store, QStringLiteral("/B"), 50);
+    store.saveProgress(path());
+    EXPECT_EQ(namesInFile(readFile(path())), (std::vector<std::string>{"B", "A"}));
+}
+
+// A trainer that cannot read the file at its save writes nothing over it.
+TEST_F(SharedProgressTest, FileThatCannotBeReadAtTheSaveIsKept) {
+    writeFile(path(), recordBytes("A", 0, {}));
+    ProgressStore store = loaded(path());
+    finishLesson(store, QStringLiteral("/B"), 50);
+    const QByteArray other = recordBytes("other", 3, {1, 2, 3});
+    writeFile(path(), other);
+    QFile::setPermissions(path(), QFile::WriteOwner | QFile::WriteOther);
+    {
+        test::Unprivileged user;
+        EXPECT_THROW(store.saveProgress(path()), IoError);
+    }
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(readFile(path()), other);
+}
+
+// A child process that holds the progress lock until it is killed; killed, it leaves the lock file of a
+// process that is gone.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& progressPath) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ProgressLock lock(progressPath);
+            const char held = lock.state() == ProgressLock::State::Held ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = ::write(ready[1], &held, 1);
+            for (;;) {
+                ::pause();
+            }
+        }
+        char held = 'n';
+        [[maybe_unused]] const ssize_t got = ::read(ready[0], &held, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        m_held = held == 'y';
+    }
+    ~LockHolder() { kill(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool held() const { return m_held; }
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_held = false;
+};
+
+TEST_F(SharedProgressTest, LockOfALiveTrainerWaitsAndOneOfADeadOneIsTakenOver) {
+    ProgressStore store;
+    finishLesson(store, QStringLiteral("/A"), 50);
+    LockHolder holder(path());
+    ASSERT_TRUE(holder.held());
+    try {
+        store.saveProgress(path());
+        ADD_FAILURE() << "saved under another trainer's lock";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.path(), path());
+    }
+    EXPECT_FALSE(QFile::exists(path()));
+
+    holder.kill();
+    ASSERT_TRUE(QFile::exists(progressLockPath(path()))) << "the dead trainer's lock stays behind";
+    store.saveProgress(path());
+    EXPECT_EQ(describe(readFile(path())), "A 1 50") << "the waiting lesson";
+    EXPECT_FALSE(QFile::exists(progressLockPath(path())));
 }
 
 TEST(ExeFolderTest, IsThisProgramsFolderWithATrailingSeparator) {

@@ -173,6 +173,68 @@ TEST_F(SessionOpen, FinishedLessonRecordsItsScore) {
     EXPECT_EQ(next.progress().record(0).scores[0], 100);
 }
 
+// What the progress file holds at the moment each box shows.
+class FileWatchingView : public CountingView {
+public:
+    explicit FileWatchingView(QString progressPath) : m_progressPath(std::move(progressPath)) {}
+    void showMessage(std::string_view text) override {
+        CountingView::showMessage(text);
+        fileAtBoxes.push_back(test::readFile(m_progressPath));
+    }
+
+    std::vector<QByteArray> fileAtBoxes;
+
+private:
+    QString m_progressPath;
+};
+
+// A score is on disk before its box shows, so that a program killed behind the box keeps it; a save that
+// fails then is told on no box and tried again by the next one.
+TEST(SessionSaves, ScoreIsOnDiskWhenTheEndBoxShowsAndAFailureWaitsForTheNextSave) {
+    QTemporaryDir dir;
+    const QString progressPath = dir.filePath(QStringLiteral("kelo.set"));
+    FileWatchingView view(progressPath);
+    SeededRandom random(1);
+    SetClock clock;
+    Session session(view, random, progressPath, clock, dir.filePath(QStringLiteral("data")));
+    ASSERT_EQ(session.loadProgress(), std::nullopt);
+    Options options;
+    options.learnCount = 1;
+    session.useOptions(options);
+
+    ASSERT_EQ(session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    session.answer(std::string(session.lesson().currentWord()->translation()));
+    ASSERT_EQ(view.fileAtBoxes.size(), 1u);
+    const QByteArray saved = view.fileAtBoxes.back();
+    ASSERT_EQ(saved.size(), 112);
+    EXPECT_EQ(saved.at(101), 1) << "one lesson";
+    EXPECT_EQ(saved.at(102), 100) << "its score";
+    EXPECT_EQ(session.takeQuietSaveFailure(), std::nullopt);
+
+    // A file that the user may not write refuses the next save at the lesson's end.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(progressPath, QFile::ReadOwner | QFile::ReadOther);
+    ASSERT_EQ(session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
+    {
+        test::Unprivileged user;
+        session.answer(std::string(session.lesson().currentWord()->translation()));
+    }
+    EXPECT_EQ(view.messages.size(), 2) << "the end box only";
+    EXPECT_EQ(view.fileAtBoxes.back(), saved);
+    const std::optional<QString> failure = session.takeQuietSaveFailure();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->contains(progressPath)) << failure->toStdString();
+    EXPECT_EQ(session.takeQuietSaveFailure(), std::nullopt) << "taken once";
+
+    QFile::setPermissions(progressPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(session.saveProgress(), std::nullopt);
+    const QByteArray later = test::readFile(progressPath);
+    ASSERT_EQ(later.size(), 112);
+    EXPECT_EQ(later.at(101), 2) << "the waiting lesson is saved after the first";
+    EXPECT_EQ(later.at(103), 100);
+}
+
 // Learn a list on one day, review it on the day the model names: the whole road through the session.
 TEST_F(SessionOpen, ListLessonFeedsTheReviewThatComesDueLater) {
     ASSERT_EQ(m_session.openReviewStore(), std::nullopt);

@@ -235,6 +235,9 @@ void Drill::finishLesson() {
                                             .mistakes = m_mistakes,
                                             .learnCount = m_rules.learnCount});
     m_progress.appendScore(score);
+    if (m_listener != nullptr) {
+        m_listener->scoreRecorded();
+    }
     const std::string ending =
         exam ? translatedText(kContext,
                               QT_TRANSLATE_NOOP("kelo::Drill", "Экзамен закончен.\r\nПравельных ответов: "))

@@ -47,11 +47,13 @@ struct LessonTally {
 // answers. `entries` counts items: two an entry when both ways are asked.
 std::int32_t lessonScore(const LessonTally& tally);
 
-// Hears every judged answer of a lesson, before the lesson shows anything of it.
+// Hears every judged answer of a lesson, before the lesson shows anything of it, and the lesson's end once
+// its score is in the progress record, before the lesson shows the score.
 class AnswerListener {
 public:
     virtual ~AnswerListener() = default;
     virtual void judged(const WordEntry& entry, Direction direction, bool right) = 0;
+    virtual void scoreRecorded() {}
 };
 
 // One lesson on the loaded word list. It shows everything through the view. What it asks are items: an

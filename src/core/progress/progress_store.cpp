@@ -1,7 +1,9 @@
 #include "progress/progress_store.h"
 
+#include "progress/progress_lock.h"
 #include "support/io_error.h"
 #include "support/regular_file.h"
+#include "support/whole_file.h"
 #include "text/text_1251.h"
 
 #include <QCoreApplication>
@@ -12,15 +14,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <vector>
 
 namespace kelo {
 namespace {
-
-// Reads and writes go through a buffer of this many records rather than one record a call.
-constexpr std::size_t kRecordsPerChunk = 4096;
 
 [[noreturn]] void throwFileError(const QFileDevice& file) {
     throw IoError(file.fileName(), file.errorString());
@@ -33,6 +33,30 @@ QString unreadFileText(const QString& loadFailure) {
            loadFailure +
            QCoreApplication::translate("kelo::ProgressStore",
                                        "), поэтому он не перезаписан: иначе прежние результаты пропали бы");
+}
+
+QString busyFileText() {
+    return QCoreApplication::translate("kelo::ProgressStore",
+                                       "файл занят: его сохраняет другая запущенная копия программы");
+}
+
+// A file that is not there yet holds no records.
+std::string readProgressFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return {};
+    }
+    const std::optional<FileBytes> bytes = readWholeFile(path, std::numeric_limits<std::int64_t>::max() - 1);
+    return std::string(bytes->text());
+}
+
+// A damaged count above 10 is treated as a full record rather than wrapping round.
+void appendTo(ProgressRecord& record, std::uint8_t score) {
+    if (record.lessons >= kMaxScores) {
+        record.lessons = kMaxScores;
+        return;
+    }
+    ++record.lessons;
+    record.scores[record.lessons - 1] = score;
 }
 
 } // namespace
@@ -51,6 +75,7 @@ void ProgressStore::newProgress(std::string_view listName) {
     record.nameLength = static_cast<std::uint8_t>(length);
     std::memcpy(record.name, listName.data(), length);
     m_records.push_back(record);
+    touch(record.listName());
 }
 
 void ProgressStore::addProgressCopy(const ProgressRecord& record) {
@@ -66,45 +91,97 @@ ProgressRecord* ProgressStore::findProgress(std::string_view listName) {
     return nullptr;
 }
 
+ProgressStore::Touched& ProgressStore::touch(std::string_view listName) {
+    const auto [at, made] = m_touchedIndex.try_emplace(std::string(listName), m_touched.size());
+    if (made) {
+        m_touched.push_back({.name = std::string(listName), .scores = {}});
+    }
+    return m_touched[at->second];
+}
+
 void ProgressStore::loadProgress(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) {
         return;
     }
+    std::string bytes;
     try {
-        readRecords(path);
+        bytes = readProgressFile(path);
     } catch (const IoError& error) {
         m_loadFailure = error.systemText();
         throw;
     }
+    takeRecords(bytes);
+    m_onDisk = std::move(bytes);
 }
 
-void ProgressStore::readRecords(const QString& path) {
-    // Reading only: a progress file the user may not write still gives its records.
-    QFile file;
-    openRegularFile(file, path);
-    const qint64 wholeRecords = file.size() / static_cast<qint64>(kProgressRecordSize);
-    std::vector<ProgressRecord> chunk(kRecordsPerChunk);
-    for (qint64 done = 0; done < wholeRecords;) {
-        const qint64 count = std::min<qint64>(wholeRecords - done, static_cast<qint64>(kRecordsPerChunk));
-        const qint64 bytes = count * static_cast<qint64>(kProgressRecordSize);
-        const qint64 got = file.read(reinterpret_cast<char*>(chunk.data()), bytes);
-        if (got < 0) {
-            throw IoError(path, file.errorString());
-        }
-        // A file that shrank under us ends the load at its last whole record.
-        const qint64 gotRecords = got / static_cast<qint64>(kProgressRecordSize);
-        for (qint64 i = 0; i < gotRecords; ++i) {
-            addProgressCopy(chunk[static_cast<std::size_t>(i)]);
-        }
-        if (got < bytes) {
-            break;
-        }
-        done += count;
+// Whole records only: a tail shorter than a record is left out, and gone after the next save.
+void ProgressStore::takeRecords(std::string_view bytes) {
+    ProgressRecord record;
+    for (std::size_t at = 0; at + kProgressRecordSize <= bytes.size(); at += kProgressRecordSize) {
+        std::memcpy(&record, bytes.data() + at, kProgressRecordSize);
+        addProgressCopy(record);
     }
 }
 
-void ProgressStore::saveProgress(const QString& path) const {
+// The records on disk become the run's records, in the order that writes them back where they stand, and
+// this run's lessons and opened lists are applied to them. The current record is found again by its name.
+void ProgressStore::adoptDisk(std::string bytes) {
+    const std::optional<std::string> current =
+        m_current == nullptr ? std::nullopt : std::optional<std::string>(m_current->listName());
+    m_records.clear();
+    ProgressRecord record;
+    for (std::size_t at = bytes.size() / kProgressRecordSize * kProgressRecordSize; at > 0;
+         at -= kProgressRecordSize) {
+        std::memcpy(&record, bytes.data() + at - kProgressRecordSize, kProgressRecordSize);
+        m_records.push_back(record);
+    }
+    for (const Touched& touched : m_touched) {
+        ProgressRecord* target = findProgress(touched.name);
+        if (target == nullptr) {
+            // Made as newProgress makes it, without touching it again.
+            ProgressRecord made;
+            made.nameLength = static_cast<std::uint8_t>(touched.name.size());
+            std::memcpy(made.name, touched.name.data(), touched.name.size());
+            m_records.push_back(made);
+            target = &m_records.back();
+        }
+        for (const std::uint8_t score : touched.scores) {
+            appendTo(*target, score);
+        }
+    }
+    m_current = current ? findProgress(*current) : nullptr;
+    m_onDisk = std::move(bytes);
+}
+
+std::string ProgressStore::recordBytesFromHead() const {
+    std::string bytes(m_records.size() * kProgressRecordSize, '\0');
+    char* out = bytes.data();
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it, out += kProgressRecordSize) {
+        std::memcpy(out, &*it, kProgressRecordSize);
+    }
+    return bytes;
+}
+
+void ProgressStore::refreshProgress(const QString& path) {
+    if (m_loadFailure) {
+        return;
+    }
+    const ProgressLock lock(path);
+    if (lock.state() != ProgressLock::State::Held) {
+        return;
+    }
+    try {
+        std::string bytes = readProgressFile(path);
+        if (bytes != m_onDisk) {
+            adoptDisk(std::move(bytes));
+        }
+    } catch (const IoError&) {
+        // Left for the save, which reports it and writes nothing over records it could not read.
+    }
+}
+
+void ProgressStore::saveProgress(const QString& path) {
     if (m_loadFailure) {
         throw IoError(path, unreadFileText(*m_loadFailure));
     }
@@ -115,9 +192,29 @@ void ProgressStore::saveProgress(const QString& path) const {
     if (error) {
         throw IoError(folder, QString::fromLocal8Bit(error.message()));
     }
-    // Replacing the file by renaming would also get round its permissions, so an existing file must be
-    // one that the user may write.
+    const ProgressLock lock(path);
+    if (lock.state() == ProgressLock::State::Busy) {
+        throw IoError(path, busyFileText());
+    }
+    // The faults of a file that cannot be written come first, as they did before there was a merge.
     requireWritableRegularFile(path);
+    if (lock.state() == ProgressLock::State::Held) {
+        std::string bytes = readProgressFile(path);
+        if (bytes != m_onDisk) {
+            adoptDisk(std::move(bytes));
+        }
+    }
+    std::string bytes = recordBytesFromHead();
+    writeRecords(path, bytes);
+    m_onDisk = std::move(bytes);
+    for (Touched& touched : m_touched) {
+        touched.scores.clear();
+    }
+}
+
+// Replacing the file by renaming would also get round its permissions, so the caller has made sure that
+// an existing file is one that the user may write.
+void ProgressStore::writeRecords(const QString& path, const std::string& bytes) const {
     // The new content is written beside the old file and replaces it in one step, so a failed save
     // leaves the previous file as it was. A folder that refuses the new file while the file itself may
     // be written gets the file written in place: saved, if without that safety, rather than never.
@@ -127,20 +224,7 @@ void ProgressStore::saveProgress(const QString& path) const {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throwFileError(file);
     }
-    std::vector<ProgressRecord> chunk;
-    chunk.reserve(kRecordsPerChunk);
-    auto flush = [&file, &chunk] {
-        writeAll(file, reinterpret_cast<const char*>(chunk.data()),
-                 static_cast<qint64>(chunk.size() * kProgressRecordSize));
-        chunk.clear();
-    };
-    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
-        chunk.push_back(*it);
-        if (chunk.size() == kRecordsPerChunk) {
-            flush();
-        }
-    }
-    flush();
+    writeAll(file, bytes.data(), static_cast<qint64>(bytes.size()));
     if (!file.commit()) {
         throwFileError(file);
     }
@@ -154,17 +238,13 @@ void ProgressStore::selectProgress(const QString& chosenPath, std::int32_t examA
         newProgress(name);
         m_current = findProgress(name);
     }
+    touch(name);
     m_examMode = static_cast<std::int32_t>(m_current->lessons) > examAfter;
 }
 
 void ProgressStore::appendScore(std::int32_t score) {
-    // A damaged count above 10 is treated as a full record rather than wrapping round.
-    if (m_current->lessons >= kMaxScores) {
-        m_current->lessons = kMaxScores;
-        return;
-    }
-    ++m_current->lessons;
-    m_current->scores[m_current->lessons - 1] = static_cast<std::uint8_t>(score);
+    appendTo(*m_current, static_cast<std::uint8_t>(score));
+    touch(m_current->listName()).scores.push_back(static_cast<std::uint8_t>(score));
 }
 
 QString exeFolder() {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelo {
 
@@ -30,11 +32,17 @@ struct ProgressRecord {
 static_assert(sizeof(ProgressRecord) == kProgressRecordSize);
 
 // All progress records of the run, newest first, and the current list's record and lesson mode.
-// Records are never removed, so references to them stay valid for the store's lifetime.
+//
+// Two trainers may share one progress file. Every save merges with the file as it stands on disk, under a
+// lock file beside it: the lessons finished here since the last save, and the records of the lists opened
+// here, are applied to the records on disk, and every other record is written back as it was read. While
+// no other trainer has written the file since this one last read or wrote it, a save writes the records in
+// memory from the head, as a single trainer always has.
 class ProgressStore {
 public:
     std::size_t count() const { return m_records.size(); }
-    // Record 0 is the head: the one added last.
+    // Record 0 is the head: the one added last. A save that takes in another trainer's records makes the
+    // records anew, so a reference is good until the next save or refresh.
     const ProgressRecord& record(std::size_t index) const { return m_records[m_records.size() - 1 - index]; }
 
     void newProgress(std::string_view listName);
@@ -42,10 +50,15 @@ public:
     ProgressRecord* findProgress(std::string_view listName);
 
     // Both throw IoError on a failed file step. Once a load has failed, every save is refused, since the
-    // file holds records that the store never read.
+    // file holds records that the store never read. A save whose lock another running trainer holds for
+    // longer than a second throws too, and the lessons wait in memory for the next save.
     void loadProgress(const QString& path);
-    void saveProgress(const QString& path) const;
+    void saveProgress(const QString& path);
     bool loadFailed() const { return m_loadFailure.has_value(); }
+    // Takes in what other trainers saved since this one last read or wrote the file, so that a lesson mode
+    // counts their lessons too. A file that cannot be locked or read now is left as it is: the save will
+    // report it.
+    void refreshProgress(const QString& path);
 
     // Finds or makes the record of the list at `chosenPath` and decides the lesson mode: a list with more
     // than `examAfter` recorded lessons is examined. A lesson in another direction than the first keeps a
@@ -58,12 +71,28 @@ public:
     bool examMode() const { return m_examMode; }
 
 private:
-    void readRecords(const QString& path);
+    // A record this run made or opened, and the scores of its lessons not yet saved, in the order they
+    // ended.
+    struct Touched {
+        std::string name;
+        std::vector<std::uint8_t> scores;
+    };
+
+    Touched& touch(std::string_view listName);
+    void takeRecords(std::string_view bytes);
+    void adoptDisk(std::string bytes);
+    std::string recordBytesFromHead() const;
+    void writeRecords(const QString& path, const std::string& bytes) const;
 
     std::deque<ProgressRecord> m_records; // oldest first; the head is the back
     ProgressRecord* m_current = nullptr;
     bool m_examMode = false;
     std::optional<QString> m_loadFailure; // the system's reason the load failed
+    // The file's bytes as this run last read or wrote them; a file that differs has been written by
+    // another trainer since.
+    std::string m_onDisk;
+    std::vector<Touched> m_touched;
+    std::unordered_map<std::string, std::size_t> m_touchedIndex;
 };
 
 // The running executable's folder with a trailing separator.

@@ -66,13 +66,22 @@ std::optional<QString> Session::loadProgress() {
     return std::nullopt;
 }
 
-std::optional<QString> Session::saveProgress() const {
+std::optional<QString> Session::saveProgress() {
     try {
         m_progress.saveProgress(m_progressPath);
     } catch (const IoError& error) {
         return error.text();
     }
     return std::nullopt;
+}
+
+// The score is on disk before its box shows, so that a program killed meanwhile keeps it.
+void Session::scoreRecorded() {
+    m_quietSaveFailure = saveProgress();
+}
+
+std::optional<QString> Session::takeQuietSaveFailure() {
+    return std::exchange(m_quietSaveFailure, std::nullopt);
 }
 
 OpenOutcome Session::openList(const QString& path) {
@@ -102,6 +111,8 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         releaseList();
         return outcomeOf(OpenResult::Refused, QString::fromStdString(*refusal));
     }
+    // Lessons that another trainer finished on the list count towards its mode too.
+    m_progress.refreshProgress(m_progressPath);
     m_progress.selectProgress(path, m_options.examAfter, recordNameSuffix(m_rules.directions));
     m_listName = QFileInfo(path).fileName().toStdString();
     m_listPath = path;

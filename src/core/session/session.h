@@ -69,8 +69,12 @@ public:
 
     // Reads the progress file. Returns the report of a failed file step.
     std::optional<QString> loadProgress();
-    // Writes the progress file. Returns the report of a failed file step.
-    std::optional<QString> saveProgress() const;
+    // Writes the progress file, merged with what other trainers saved in it. Returns the report of a
+    // failed file step. A lesson's end saves too; what that save came to is taken by takeQuietSaveFailure.
+    std::optional<QString> saveProgress();
+    // The report of the save at a lesson's end, when it failed: it is told on no box, and the lesson's
+    // score waits in memory for the next save.
+    std::optional<QString> takeQuietSaveFailure();
 
     // Ends the lesson that runs, releases its list, and opens the list at `path` (empty when the user
     // cancelled the dialog): on success its progress record becomes current and its lesson starts. A list
@@ -81,6 +85,8 @@ public:
     // Returns the report of a failure; lessons then run without review.
     std::optional<QString> openReviewStore();
     bool reviewAvailable() const { return m_reviews != nullptr; }
+    // Closes the review store; lessons go on without review.
+    void closeReviewStore() { m_reviews.reset(); }
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     ReviewForecast reviewForecast() const;
@@ -117,6 +123,7 @@ private:
     OpenOutcome loadAndStart(const QString& path);
     void releaseList();
     void judged(const WordEntry& entry, Direction direction, bool right) override;
+    void scoreRecorded() override;
     void dropReviews(const IoError& error);
 
     LessonView& m_view;
@@ -148,6 +155,7 @@ private:
     StoreRecorder m_recorder{m_reviews};
     ReviewLesson m_review;
     std::optional<QString> m_reviewFailure;
+    std::optional<QString> m_quietSaveFailure;
     std::int32_t m_elapsedSeconds = 0;
     bool m_paused = false;
 };
