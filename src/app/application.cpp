@@ -5,6 +5,7 @@
 #include "interface_translators.h"
 #include "list_builder_window.h"
 #include "main_window.h"
+#include "termination_signals.h"
 #include "progress/progress_location.h"
 #include "settings/user_settings.h"
 #include "support/program_files.h"
@@ -84,8 +85,26 @@ int Application::run(const QStringList& arguments) {
     if (exitCode) {
         return *exitCode;
     }
+    endUnattendedOnRequest();
     m_mainWindow->show();
     return QApplication::exec();
+}
+
+// Leaves every event loop, a box's too: no box may wait for a click once the program is to end.
+void Application::endUnattended() {
+    QCoreApplication::exit(m_mainWindow->endUnattended());
+}
+
+void Application::endUnattendedOnRequest() {
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    QObject::connect(m_terminationSignals.get(), &TerminationSignals::received, m_mainWindow.get(),
+                     [this] { endUnattended(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ends: the window manager would close the windows next, and a failed save's box
+    // would hold up the logout.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_mainWindow.get(),
+                     [this] { endUnattended(); }, Qt::DirectConnection);
+#endif
 }
 
 int runKelomira(const QStringList& arguments) {

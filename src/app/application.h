@@ -15,6 +15,7 @@ class MainWindow;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
+class TerminationSignals;
 
 // The program from its start to its exit code. Tests build it with scripted dialogs, a seeded generator
 // and a progress file in a folder of their own.
@@ -43,10 +44,16 @@ public:
     ChartWindow& chartWindow();
     ListBuilderWindow& listBuilderWindow();
 
+    // SIGTERM, SIGINT, SIGHUP and the desktop session's end end the trainer as «Выход» does, but without
+    // a box: run() asks for them before its message loop.
+    void endUnattendedOnRequest();
+    void endUnattended();
+
 private:
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 };
 
 // The trainer as the executable runs it: the language the user chose or the environment names, real

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iostream>
 
 namespace kelo::app {
 namespace {
@@ -456,6 +457,24 @@ bool MainWindow::saveProgressOrLeave() {
     return m_leavingUnsaved;
 }
 
+int MainWindow::endUnattended() {
+    const std::optional<QString> error = m_session.saveProgress();
+    m_session.closeReviewStore();
+    if (error) {
+        std::cerr << error->toLocal8Bit().constData() << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+// The lesson's end box is the user's news; a save that failed behind it is tried again at the close, which
+// reports it.
+void MainWindow::reportQuietSaveFailure() {
+    if (const std::optional<QString> failure = m_session.takeQuietSaveFailure()) {
+        std::cerr << failure->toLocal8Bit().constData() << std::endl;
+    }
+}
+
 void MainWindow::showAbout() {
     aboutWindow().exec();
 }
@@ -474,6 +493,7 @@ void MainWindow::confirmAnswer() {
 
 void MainWindow::answer() {
     m_session.answer(m_answer->text().toStdString());
+    reportQuietSaveFailure();
     reportReviewFailure();
     showReviewState();
 }

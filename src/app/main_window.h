@@ -53,6 +53,10 @@ public:
     void startReview();
     void showForecast();
     void exitProgram();
+    // The end that a signal or the desktop session's end asks for: every record saved and the review store
+    // closed, with no box to wait for a click. Returns the exit code: 1 when the save failed, which is
+    // then told on the error stream.
+    int endUnattended();
     void showAbout();
     void showChart();
     void showListBuilder();
@@ -103,6 +107,7 @@ private:
     void startLessonControls();
     void showReviewState();
     void reportReviewFailure();
+    void reportQuietSaveFailure();
     void setFrameHeight(int height);
     QString suggestionText(std::string_view text) const;
     // Saves the progress file; on a failure reports it and asks whether to leave without saving. True

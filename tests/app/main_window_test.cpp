@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 using Confirm = Trainer::Confirm;
 
 namespace {
@@ -116,6 +118,8 @@ private slots:
     void closingWritesProgress();
     void failedSaveKeepsWindowOpen_data();
     void failedSaveKeepsWindowOpen();
+    void signalEndsAsExitDoesWithoutABox_data();
+    void signalEndsAsExitDoesWithoutABox();
     void hugeEntryIsShownCutButCheckedWhole();
     void unreadProgressFileIsKeptAndTheUserMayLeave_data();
     void unreadProgressFileIsKeptAndTheUserMayLeave();
@@ -791,6 +795,52 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     QCOMPARE(trainer.dialogs().questions.size(), 2);
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(QFile::exists(trainer.progressPath()));
+}
+
+void MainWindowTest::signalEndsAsExitDoesWithoutABox_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("saveFails");
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGHUP") << SIGHUP << false;
+    QTest::newRow("SIGTERM with a save that fails") << SIGTERM << true;
+}
+
+// A signal ends the message loop with every record saved and the review store closed, whatever box is
+// up: none is shown. A save that fails gives exit code 1.
+void MainWindowTest::signalEndsAsExitDoesWithoutABox() {
+    QFETCH(int, signalNumber);
+    QFETCH(bool, saveFails);
+    QTemporaryDir folder;
+    // A plain file where the progress file's folder should be refuses every save.
+    const QString blocker = folder.filePath(QStringLiteral("blocker"));
+    QFile blockerFile(blocker);
+    QVERIFY(blockerFile.open(QIODevice::WriteOnly));
+    blockerFile.close();
+    const QString progressPath = saveFails ? blocker + QStringLiteral("/kelo.set") : QString();
+    Trainer trainer({QStringLiteral("-C1")}, progressPath);
+    QVERIFY(trainer.start(wordListPath("one_word.txt")));
+    trainer.dialogs().errors.clear();
+    QVERIFY(trainer.session().reviewAvailable());
+    trainer.answerRight();
+    QVERIFY(!trainer.lesson().lessonActive());
+
+    trainer.app().endUnattendedOnRequest();
+    // The signal comes while a box waits for a click, here the chart.
+    QTimer::singleShot(0, &trainer.window(), [&] { trainer.window().showChart(); });
+    QTimer::singleShot(50, [signalNumber] { ::raise(signalNumber); });
+    const int exitCode = QApplication::exec();
+
+    QCOMPARE(exitCode, saveFails ? 1 : 0);
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+    QVERIFY(trainer.dialogs().questions.isEmpty());
+    QVERIFY(!trainer.session().reviewAvailable());
+    if (!saveFails) {
+        kelo::ProgressStore saved;
+        saved.loadProgress(trainer.progressPath());
+        QCOMPARE(saved.count(), 1u);
+        QCOMPARE(saved.record(0).lessons, 1);
+    }
 }
 
 // Each label shows what fits of a huge entry, cut with an ellipsis at the client area's edge; the answer
