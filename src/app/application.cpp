@@ -102,8 +102,9 @@ void Application::endUnattendedOnRequest() {
 #ifndef QT_NO_SESSIONMANAGER
     // The desktop session ends: the window manager would close the windows next, and a failed save's box
     // would hold up the logout.
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_mainWindow.get(),
-                     [this] { endUnattended(); }, Qt::DirectConnection);
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, m_mainWindow.get(), [this] { endUnattended(); },
+        Qt::DirectConnection);
 #endif
 }
 

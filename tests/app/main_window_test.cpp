@@ -749,6 +749,19 @@ void MainWindowTest::closingWritesProgress() {
     QCOMPARE(saved.record(0).listName(), std::string_view("one_word.txt"));
 }
 
+namespace {
+
+// An empty file at `path`, which stands in the way of a folder there.
+QString plainFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qFatal("cannot make %s", qPrintable(path));
+    }
+    return path;
+}
+
+} // namespace
+
 void MainWindowTest::failedSaveKeepsWindowOpen_data() {
     QTest::addColumn<bool>("byExit");
     QTest::newRow("Exit") << true;
@@ -759,10 +772,7 @@ void MainWindowTest::failedSaveKeepsWindowOpen() {
     QFETCH(bool, byExit);
     // The progress file's folder is a plain file, so no save can create it.
     QTemporaryDir folder;
-    const QString blocker = folder.filePath(QStringLiteral("blocker"));
-    QFile blockerFile(blocker);
-    QVERIFY(blockerFile.open(QIODevice::WriteOnly));
-    blockerFile.close();
+    const QString blocker = plainFile(folder.filePath(QStringLiteral("blocker")));
     Trainer trainer({}, blocker + QStringLiteral("/kelo.set"), blocker + QStringLiteral("/data"));
     QVERIFY(trainer.start(wordListPath("one_word.txt")));
     // The review store can be made neither there nor in the user's data folder; that is told once at
@@ -813,10 +823,7 @@ void MainWindowTest::signalEndsAsExitDoesWithoutABox() {
     QFETCH(bool, saveFails);
     QTemporaryDir folder;
     // A plain file where the progress file's folder should be refuses every save.
-    const QString blocker = folder.filePath(QStringLiteral("blocker"));
-    QFile blockerFile(blocker);
-    QVERIFY(blockerFile.open(QIODevice::WriteOnly));
-    blockerFile.close();
+    const QString blocker = plainFile(folder.filePath(QStringLiteral("blocker")));
     const QString progressPath = saveFails ? blocker + QStringLiteral("/kelo.set") : QString();
     Trainer trainer({QStringLiteral("-C1")}, progressPath);
     QVERIFY(trainer.start(wordListPath("one_word.txt")));

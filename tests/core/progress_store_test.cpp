@@ -551,17 +551,17 @@ const std::string kHundred(100, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, SharedProgressCases,
-    testing::Values(SharedCase{"SameListInBoth", "old.txt", "old.txt", {"old.txt 6 50 60 70 80 71 81"}},
-                    SharedCase{"ANewListEach",
-                               "x.txt",
-                               "y.txt",
-                               {"y.txt 2 80 81", "x.txt 2 70 71", "old.txt 2 50 60"}},
-                    SharedCase{"ANewListInBoth", "new.txt", "new.txt", {"new.txt 4 70 80 71 81", "old.txt 2 50 60"}},
-                    // Both cut the long name at the record's 100 bytes and meet in one record.
-                    SharedCase{"NameCutAtAHundredBytes",
-                               "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
-                               "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
-                               {kHundred + " 4 70 80 71 81", "old.txt 2 50 60"}}),
+    testing::Values(
+        SharedCase{"SameListInBoth", "old.txt", "old.txt", {"old.txt 6 50 60 70 80 71 81"}},
+        SharedCase{"ANewListEach", "x.txt", "y.txt", {"y.txt 2 80 81", "x.txt 2 70 71", "old.txt 2 50 60"}},
+        SharedCase{"ANewListInBoth", "new.txt", "new.txt", {"new.txt 4 70 80 71 81", "old.txt 2 50 60"}},
+        // Both cut the long name at the record's 100 bytes and meet in one record.
+        SharedCase{"NameCutAtAHundredBytes",
+                   "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+                   "nnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
+                   "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+                   "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn.txt",
+                   {kHundred + " 4 70 80 71 81", "old.txt 2 50 60"}}),
     [](const testing::TestParamInfo<SharedCase>& info) { return std::string(info.param.name); });
 
 // The mode of a lesson counts the lessons the other trainer finished since this one started.

@@ -212,8 +212,8 @@ TEST(SessionSaves, ScoreIsOnDiskWhenTheEndBoxShowsAndAFailureWaitsForTheNextSave
     EXPECT_EQ(session.takeQuietSaveFailure(), std::nullopt);
 
     // A file that the user may not write refuses the next save at the lesson's end.
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                          QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     QFile::setPermissions(progressPath, QFile::ReadOwner | QFile::ReadOther);
     ASSERT_EQ(session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
     {
