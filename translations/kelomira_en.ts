@@ -274,6 +274,18 @@ Knowledge of the new words: </translation>
         <source>Ошибка в %1 строке %2 позиции: %3</source>
         <translation>Error in line %1 at position %2: %3</translation>
     </message>
+    <message>
+        <source>Слово не может быть пустым</source>
+        <translation>A word cannot be empty</translation>
+    </message>
+    <message>
+        <source>Недопустимый символ</source>
+        <translation>Character not allowed</translation>
+    </message>
+    <message>
+        <source>Должен быть написан перевод слова</source>
+        <translation>The word needs its translation</translation>
+    </message>
 </context>
 <context>
     <name>kelo::ListSource</name>

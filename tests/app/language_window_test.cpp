@@ -133,6 +133,22 @@ QStringList lessonTexts(bool wrongAnswer) {
     return trainer.dialogs().messages + trainer.dialogs().corrections;
 }
 
+// The box that refuses a list with a faulty line, the line's reason included.
+QStringList faultyListTexts() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("faulty.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("cat\tKatze\ndog#\tHund\n") < 0) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    file.close();
+    Trainer trainer;
+    if (!trainer.start(path)) {
+        return {};
+    }
+    return trainer.dialogs().messages;
+}
+
 } // namespace
 
 // Run once for each environment that CTest gives it: the program's and Qt's catalogues chosen from the
@@ -176,6 +192,9 @@ class LanguageWindowTest : public QObject {
         }
         if (window == QLatin1String("wrongAnswer")) {
             return lessonTexts(true);
+        }
+        if (window == QLatin1String("faultyList")) {
+            return faultyListTexts();
         }
         if (window == QLatin1String("settings")) {
             kelo::app::SettingsDialog settings(kelo::UserSettings{});
@@ -232,7 +251,7 @@ private slots:
     void windowsSpeakTheLanguage_data() {
         QTest::addColumn<QString>("window");
         for (const char* window : {"builder", "about", "forecast", "importMapping", "chart", "questionBox",
-                                   "main", "wrongAnswer", "settings"}) {
+                                   "main", "wrongAnswer", "faultyList", "settings"}) {
             QTest::newRow(window) << QString::fromLatin1(window);
         }
     }

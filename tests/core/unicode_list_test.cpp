@@ -25,10 +25,6 @@ LoadedList readBytes(std::string_view bytes) {
     return readWordList(ListBytes{std::move(copy), bytes.size()});
 }
 
-QString messageText(std::string_view message) {
-    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-}
-
 struct DetectCase {
     const char* name;
     std::string bytes;
@@ -125,8 +121,8 @@ std::optional<LineFault> expectedFault(const std::vector<DrawnChar>& line) {
     int columns = 0;
     while (at < line.size()) {
         if (line[at].kind != DrawnChar::Word) {
-            return LineFault{chars + 1, messageText(line[at].kind == DrawnChar::Invalid ? kBadCharMessage
-                                                                                        : kEmptyWordMessage)};
+            return LineFault{chars + 1, line[at].kind == DrawnChar::Invalid ? LineFaultKind::BadCharacter
+                                                                            : LineFaultKind::EmptyWord};
         }
         for (; at < line.size() && line[at].kind == DrawnChar::Word; ++at) {
             ++chars;
@@ -134,14 +130,14 @@ std::optional<LineFault> expectedFault(const std::vector<DrawnChar>& line) {
         ++columns;
         if (at < line.size()) {
             if (line[at].kind != DrawnChar::Tab) {
-                return LineFault{chars + 1, messageText(kBadCharMessage)};
+                return LineFault{chars + 1, LineFaultKind::BadCharacter};
             }
             ++at;
             ++chars;
         }
     }
     if (columns < 2) {
-        return LineFault{chars + 1, messageText(kMissingTranslationMessage)};
+        return LineFault{chars + 1, LineFaultKind::MissingTranslation};
     }
     return std::nullopt;
 }
@@ -215,7 +211,7 @@ TEST_P(Utf8ListFaults, ReportCharacterPositions) {
     const ListFault& fault = loaded.fault();
     EXPECT_EQ(fault.line, c.line);
     EXPECT_EQ(fault.fault.position, c.position);
-    EXPECT_EQ(fault.fault.message, c.message);
+    EXPECT_EQ(fault.fault.reason(), QString::fromUtf8(c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -458,8 +454,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixtureCase{"greek_capitals_decomposed.txt", 3, "καφές", {}},
                     FixtureCase{"mixed_scripts.txt", 8, "да\u00a0— сказал он", {}},
                     FixtureCase{"rtl_phrase.txt", 1, "на столе", {}},
-                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, messageText(kBadCharMessage)}}},
-                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, messageText(kBadCharMessage)}}}),
+                    FixtureCase{"stray_byte_after_bom.txt", 0, "", {2, {7, LineFaultKind::BadCharacter}}},
+                    FixtureCase{"unassigned_char.txt", 0, "", {2, {7, LineFaultKind::BadCharacter}}}),
     [](const auto& info) {
         std::string name;
         bool capital = true;

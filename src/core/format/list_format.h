@@ -10,9 +10,4 @@ inline constexpr char kCommentMark = ';';
 inline constexpr char kEndOfFileMark = 26;
 inline constexpr char kColumnSeparator = '\t';
 
-// The reader's fault messages, UTF-8.
-inline constexpr std::string_view kEmptyWordMessage = "Слово не может быть пустым";
-inline constexpr std::string_view kBadCharMessage = "Недопустимый символ";
-inline constexpr std::string_view kMissingTranslationMessage = "Должен быть написан перевод слова";
-
 } // namespace kelo

@@ -91,17 +91,28 @@ char* TextStore::reserve(std::size_t size) {
     return room;
 }
 
+QString LineFault::reason() const {
+    switch (kind) {
+    case LineFaultKind::EmptyWord:
+        return QCoreApplication::translate("kelo::ListReader", "Слово не может быть пустым");
+    case LineFaultKind::BadCharacter:
+        return QCoreApplication::translate("kelo::ListReader", "Недопустимый символ");
+    case LineFaultKind::MissingTranslation:
+        return QCoreApplication::translate("kelo::ListReader", "Должен быть написан перевод слова");
+    }
+    return {};
+}
+
 QString lineFaultReport(std::int64_t lineNumber, const LineFault& fault) {
     return QCoreApplication::translate("kelo::ListReader", "Ошибка в %1 строке %2 позиции: %3")
         .arg(lineNumber)
         .arg(fault.position)
-        .arg(fault.message);
+        .arg(fault.reason());
 }
 
-bool ListReader::refuse(std::int64_t position, std::string_view message) {
+bool ListReader::refuse(std::int64_t position, LineFaultKind kind) {
     m_current.kind = LineKind::Faulty;
-    m_current.fault.position = position;
-    m_current.fault.message = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+    m_current.fault = {.position = position, .kind = kind};
     return false;
 }
 
@@ -218,7 +229,7 @@ template <bool kTerminated> bool ListReader::parse1251(std::string_view line) {
     std::size_t column = 0;
     while (p < length) {
         if (!isWordByte(line[p])) {
-            return refuse(static_cast<std::int64_t>(p) + 1, kEmptyWordMessage);
+            return refuse(static_cast<std::int64_t>(p) + 1, LineFaultKind::EmptyWord);
         }
         const std::size_t runStart = p;
         p = wordRunEnd1251<kTerminated>(line.data(), p, length);
@@ -228,13 +239,13 @@ template <bool kTerminated> bool ListReader::parse1251(std::string_view line) {
         ++column;
         if (p < length) {
             if (line[p] != kColumnSeparator) {
-                return refuse(static_cast<std::int64_t>(p) + 1, kBadCharMessage);
+                return refuse(static_cast<std::int64_t>(p) + 1, LineFaultKind::BadCharacter);
             }
             ++p;
         }
     }
     if (column < kRequiredColumns) {
-        return refuse(static_cast<std::int64_t>(length) + 1, kMissingTranslationMessage);
+        return refuse(static_cast<std::int64_t>(length) + 1, LineFaultKind::MissingTranslation);
     }
     m_mustConvert = hasHighByte(line);
     return true;
@@ -281,7 +292,7 @@ template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line) {
         }
         if (at == runStart) {
             m_metNonUtf8 = m_metNonUtf8 || invalid;
-            return refuse(chars + 1, invalid ? kBadCharMessage : kEmptyWordMessage);
+            return refuse(chars + 1, invalid ? LineFaultKind::BadCharacter : LineFaultKind::EmptyWord);
         }
         if (column < kColumnCount) {
             m_current.columns[column] = std::string_view(runStart, static_cast<std::size_t>(at - runStart));
@@ -290,14 +301,14 @@ template <bool kTerminated> bool ListReader::parseUtf8(std::string_view line) {
         if (at < end) {
             if (invalid || *at != kColumnSeparator) {
                 m_metNonUtf8 = m_metNonUtf8 || invalid;
-                return refuse(chars + 1, kBadCharMessage);
+                return refuse(chars + 1, LineFaultKind::BadCharacter);
             }
             ++at;
             ++chars;
         }
     }
     if (column < kRequiredColumns) {
-        return refuse(chars + 1, kMissingTranslationMessage);
+        return refuse(chars + 1, LineFaultKind::MissingTranslation);
     }
     m_mustConvert = (seen & kMayDenormalizeTrait) != 0;
     return true;

@@ -14,13 +14,22 @@
 
 namespace kelo {
 
+// Why a line was refused.
+enum class LineFaultKind {
+    EmptyWord,
+    BadCharacter,
+    MissingTranslation,
+};
+
 // Where and why a line was refused. Positions count from 1: bytes in a Windows-1251 list, characters
 // (code points) in a UTF-8 one, as an editor's column shows them.
 struct LineFault {
     std::int64_t position = 0;
-    QString message;
+    LineFaultKind kind = LineFaultKind::EmptyWord;
 
     bool operator==(const LineFault&) const = default;
+    // The reason in the user's language.
+    QString reason() const;
 };
 
 // The report of a faulty line, as the message box shows it.
@@ -102,7 +111,7 @@ private:
     bool parse(std::string_view line, bool terminated);
     template <bool kTerminated> bool parse1251(std::string_view line);
     template <bool kTerminated> bool parseUtf8(std::string_view line);
-    bool refuse(std::int64_t position, std::string_view message);
+    bool refuse(std::int64_t position, LineFaultKind kind);
     bool hasHighByte(std::string_view line);
     void keepColumns();
     void keepConverted1251();
