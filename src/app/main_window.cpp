@@ -311,6 +311,7 @@ void MainWindow::loadProgress() {
 void MainWindow::loadSettings() {
     const SettingsReading reading = readUserSettings(m_settingsPath);
     m_session.useSettings(reading.settings);
+    m_answer->useAnswerRules(reading.settings.answers);
     if (reading.notice) {
         m_dialogs.error(this, *reading.notice);
     }
@@ -335,6 +336,7 @@ void MainWindow::showSettings() {
 }
 
 void MainWindow::applySettings(const UserSettings& settings) {
+    m_answer->useAnswerRules(settings.answers);
     if (const std::optional<OpenOutcome> reopened = m_session.useSettings(settings)) {
         showOpenOutcome(*reopened);
         showReviewState();

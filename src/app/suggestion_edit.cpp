@@ -24,6 +24,10 @@ void SuggestionEdit::removeSuggestion(const QString& text) {
     m_items.remove(text);
 }
 
+void SuggestionEdit::useAnswerRules(const AnswerRules& rules) {
+    m_items.useRules(rules);
+}
+
 void SuggestionEdit::setMarked(bool marked) {
     QFont changed = font();
     changed.setBold(marked);
@@ -58,12 +62,12 @@ void SuggestionEdit::completeTypedText() {
     if (hasSelectedText() || cursorPosition() != typed.size()) {
         return;
     }
-    const std::optional<QString> item = m_items.completion(typed);
-    if (!item || item->size() <= typed.size()) {
+    const std::optional<QString> completed = m_items.completion(typed);
+    if (!completed || completed->size() <= typed.size()) {
         return;
     }
-    setText(typed + item->mid(typed.size()));
-    setSelection(static_cast<int>(typed.size()), static_cast<int>(item->size() - typed.size()));
+    setText(*completed);
+    setSelection(static_cast<int>(typed.size()), static_cast<int>(completed->size() - typed.size()));
 }
 
 } // namespace kelo::app

@@ -7,7 +7,7 @@
 namespace kelo::app {
 
 // An edit line with its own sorted item list that feeds inline completion: each typed character completes
-// the text to the first item that begins with it, letter case ignored, and selects the completed part.
+// the text by the first item that begins with it, compared as answers are, and selects the completed part.
 // The list itself is never shown.
 class SuggestionEdit : public QLineEdit {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
     void addSuggestion(const QString& text);
     void removeSuggestion(const QString& text);
     const QStringList& suggestions() const { return m_items.items(); }
+    // Completion compares as answers are judged.
+    void useAnswerRules(const AnswerRules& rules);
 
     void setAutoComplete(bool on) { m_autoComplete = on; }
 

@@ -100,8 +100,8 @@ TEST_P(SuggestionCompletion, FirstItemBeginningWithTheTypedText) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SuggestionCompletion,
                          testing::Values(CompletionCase{"FirstInListOrder", "со", "собака"},
-                                         CompletionCase{"CaseIgnored", "СОЛ", "Солнце"},
-                                         CompletionCase{"WholeItem", "сок", "сок"},
+                                         CompletionCase{"CaseIgnoredAndTheTypedTextKept", "СОЛ", "СОЛнце"},
+                                         CompletionCase{"WholeItemAddsNothing", "сок", "сок"},
                                          CompletionCase{"NoneBegins", "кот", nullptr},
                                          CompletionCase{"LongerThanAnyItem", "домик", nullptr},
                                          CompletionCase{"EmptyTypedTakesTheFirst", "", "дом"}),
@@ -115,12 +115,52 @@ TEST_P(SuggestionFolding, CompletesAsAnswersCompare) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SuggestionFolding,
-                         testing::Values(CompletionCase{"GreekCapitals", "ΣΚΎ", "σκύλος"},
+                         testing::Values(CompletionCase{"GreekCapitals", "ΣΚΎ", "ΣΚΎλος"},
+                                         // The item's accent is not added a second time.
                                          CompletionCase{"PrecomposedTypedForDecomposedItem", "caf\u00e9",
-                                                        "cafe\u0301 noir"},
-                                         CompletionCase{"SharpSKept", "STRAß", "Straße"},
+                                                        "caf\u00e9 noir"},
+                                         CompletionCase{"SharpSKept", "STRAß", "STRAße"},
                                          CompletionCase{"DoubleSIsNoSharpS", "strass", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct RuleCompletionCase {
+    const char* name;
+    AnswerRules rules;
+    const char* typed;
+    const char* completion; // nullptr for none
+};
+
+class SuggestionRules : public testing::TestWithParam<RuleCompletionCase> {};
+
+// Completion follows the rules that judge the answer: what is judged right also completes.
+TEST_P(SuggestionRules, CompletesUnderTheRulesInUse) {
+    const RuleCompletionCase& c = GetParam();
+    SuggestionList list = listOf({"café au lait", "ёлка", "hello, world", "соба́ка"});
+    list.useRules(c.rules);
+    expectCompletion(list, {c.name, c.typed, c.completion});
+    list.remove(QString::fromUtf8(c.typed));
+    EXPECT_EQ(list.items().size(), 4) << "a head of an item is not the item";
+}
+
+constexpr AnswerRules kStrict{};
+constexpr AnswerRules kAccents{.ignoreAccents = true};
+constexpr AnswerRules kYo{.yoIsYe = true};
+constexpr AnswerRules kPunctuation{.ignorePunctuation = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SuggestionRules,
+    testing::Values(RuleCompletionCase{"AccentsCountWhenStrict", kStrict, "cafe", nullptr},
+                    RuleCompletionCase{"AccentsIgnored", kAccents, "cafe", "cafe au lait"},
+                    RuleCompletionCase{"AccentsIgnoredInTheRestToo", kAccents, "caf", "café au lait"},
+                    RuleCompletionCase{"StressMarkIgnored", kAccents, "соба", "собака"},
+                    RuleCompletionCase{"StressMarkCountsWhenStrict", kStrict, "собак", nullptr},
+                    RuleCompletionCase{"YoCountsWhenStrict", kStrict, "ел", nullptr},
+                    RuleCompletionCase{"YoIsYe", kYo, "ел", "елка"},
+                    RuleCompletionCase{"PunctuationCountsWhenStrict", kStrict, "hello w", nullptr},
+                    RuleCompletionCase{"PunctuationIgnored", kPunctuation, "hello w", "hello world"},
+                    RuleCompletionCase{"PunctuationAfterTheTypedHeadStays", kPunctuation, "hello",
+                                       "hello, world"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kelo
