@@ -61,16 +61,15 @@ std::optional<int> Application::readCommandLine(const QStringList& arguments) {
         }
         return 0;
     }
-    try {
-        Options options;
-        parseOptions(options, arguments);
-        m_mainWindow->session().useOptions(options);
-    } catch (const OptionError& error) {
+    const Result<Options, OptionFault> options = parseOptions(arguments);
+    if (!options) {
+        const QString report = options.fault().report();
         // Also on the error stream, for a start from a script that no one watches.
-        std::cerr << error.report().toLocal8Bit().constData() << std::endl;
-        m_dialogs->error(nullptr, error.report());
+        std::cerr << report.toLocal8Bit().constData() << std::endl;
+        m_dialogs->error(nullptr, report);
         return 1;
     }
+    m_mainWindow->session().useOptions(*options);
     return std::nullopt;
 }
 

@@ -109,8 +109,8 @@ void CommandLineTest::qtTakesNoneOfTheArguments() {
     QCOMPARE(run.direction, Qt::LeftToRight);
     QCOMPARE(run.styleSheet, QString());
     QCOMPARE(run.exitCode, exitCode);
-    const QStringList reports =
-        failingText.isEmpty() ? QStringList{} : QStringList{kelo::OptionError(failingText).report()};
+    const kelo::OptionFault fault{.kind = kelo::OptionFaultKind::NotANumber, .text = failingText};
+    const QStringList reports = failingText.isEmpty() ? QStringList{} : QStringList{fault.report()};
     QCOMPARE(run.errors, reports);
 }
 

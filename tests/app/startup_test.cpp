@@ -120,9 +120,9 @@ void StartupTest::ordinaryRoadReadsOptions() {
 void StartupTest::badOptionNumber_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("failingText");
-    QTest::addColumn<kelo::OptionFault>("fault");
-    constexpr auto notANumber = kelo::OptionFault::NotANumber;
-    constexpr auto belowOne = kelo::OptionFault::LearnCountBelowOne;
+    QTest::addColumn<kelo::OptionFaultKind>("kind");
+    constexpr auto notANumber = kelo::OptionFaultKind::NotANumber;
+    constexpr auto belowOne = kelo::OptionFaultKind::LearnCountBelowOne;
     QTest::newRow("letters") << QStringList{"-Ax"} << "x" << notANumber;
     QTest::newRow("nothing behind the letter") << QStringList{"-A"} << "" << notANumber;
     QTest::newRow("the number in the next argument") << QStringList{"-C", "5"} << "" << notANumber;
@@ -136,10 +136,11 @@ void StartupTest::badOptionNumber_data() {
 void StartupTest::badOptionNumber() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, failingText);
-    QFETCH(kelo::OptionFault, fault);
+    QFETCH(kelo::OptionFaultKind, kind);
     Trainer trainer(arguments);
     QCOMPARE(trainer.exitCode, std::optional<int>(1));
-    QCOMPARE(trainer.dialogs().errors, QStringList{kelo::OptionError(failingText, fault).report()});
+    const kelo::OptionFault fault{.kind = kind, .text = failingText};
+    QCOMPARE(trainer.dialogs().errors, QStringList{fault.report()});
     QVERIFY(trainer.dialogs().errors.front().contains(QLatin1Char('\'') + failingText + QLatin1Char('\'')));
     QVERIFY(!trainer.window().isVisible());
     QVERIFY(trainer.dialogs().openFilters.isEmpty());

@@ -43,9 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 Options parsed(const QStringList& arguments) {
-    Options options;
-    parseOptions(options, arguments);
-    return options;
+    const Result<Options, OptionFault> options = parseOptions(arguments);
+    if (!options) {
+        ADD_FAILURE() << arguments.join(' ').toStdString() << " was refused";
+        return {};
+    }
+    return *options;
 }
 
 struct ArgumentsCase {
@@ -98,48 +101,37 @@ TEST(ParseOptionsErrorTest, StoppingSwitchCarriesItsTextAndFault) {
     struct Case {
         QStringList arguments;
         QString failing;
-        OptionFault fault;
+        OptionFaultKind kind;
     };
     const Case cases[] = {
-        {{"-A"}, "", OptionFault::NotANumber},
-        {{"-Ax"}, "x", OptionFault::NotANumber},
-        {{"-C", "5"}, "", OptionFault::NotANumber},
-        {{"-L", "/e 3x"}, " 3x", OptionFault::NotANumber},
-        {{"-C0"}, "0", OptionFault::LearnCountBelowOne},
-        {{"/c-5", "showhint"}, "-5", OptionFault::LearnCountBelowOne},
-        {{"-C3", "-C$0"}, "$0", OptionFault::LearnCountBelowOne},
+        {{"-A"}, "", OptionFaultKind::NotANumber},
+        {{"-Ax"}, "x", OptionFaultKind::NotANumber},
+        {{"-C", "5"}, "", OptionFaultKind::NotANumber},
+        {{"-L", "/e 3x"}, " 3x", OptionFaultKind::NotANumber},
+        {{"-C0"}, "0", OptionFaultKind::LearnCountBelowOne},
+        {{"/c-5", "showhint"}, "-5", OptionFaultKind::LearnCountBelowOne},
+        {{"-C3", "-C$0"}, "$0", OptionFaultKind::LearnCountBelowOne},
         // Arguments are read in order: the unreadable number is met before the count is judged.
-        {{"-C0", "-Ex"}, "x", OptionFault::NotANumber},
+        {{"-C0", "-Ex"}, "x", OptionFaultKind::NotANumber},
+        {{"-C8", "showhint", "-Ex", "-A9"}, "x", OptionFaultKind::NotANumber},
     };
     for (const Case& c : cases) {
-        Options options;
-        try {
-            parseOptions(options, c.arguments);
+        const Result<Options, OptionFault> options = parseOptions(c.arguments);
+        if (options) {
             ADD_FAILURE() << c.arguments.join(' ').toStdString() << " was accepted";
-        } catch (const OptionError& error) {
-            EXPECT_EQ(error.text(), c.failing);
-            EXPECT_EQ(error.fault(), c.fault) << c.arguments.join(' ').toStdString();
-            EXPECT_TRUE(error.report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
+            continue;
         }
+        EXPECT_EQ(options.fault(), (OptionFault{c.kind, c.failing})) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(options.fault().report().contains(QStringLiteral("'") + c.failing + QStringLiteral("'")));
     }
 }
 
 TEST(ParseOptionsErrorTest, ReportsSayWhatIsWrong) {
-    EXPECT_EQ(OptionError(QStringLiteral("x")).report(),
+    EXPECT_EQ((OptionFault{OptionFaultKind::NotANumber, QStringLiteral("x")}).report(),
               QStringLiteral("'x' не является допустимым целым числом"));
-    EXPECT_EQ(OptionError(QStringLiteral("0"), OptionFault::LearnCountBelowOne).report(),
+    EXPECT_EQ((OptionFault{OptionFaultKind::LearnCountBelowOne, QStringLiteral("0")}).report(),
               QStringLiteral("'0' не является допустимым числом ответов для заучивания слова (ключ -C): "
                              "нужно не меньше 1"));
-}
-
-TEST(ParseOptionsErrorTest, OptionsBeforeTheFailureAreSetAndShowLastWordIsReset) {
-    Options options;
-    options.showLastWord = true;
-    EXPECT_THROW(parseOptions(options, {"-C8", "showhint", "-Ex", "-A9"}), OptionError);
-    EXPECT_EQ(options.learnCount, 8);
-    EXPECT_TRUE(options.showHint);
-    EXPECT_EQ(options.hintLength, 3);
-    EXPECT_FALSE(options.showLastWord);
 }
 
 } // namespace

@@ -35,13 +35,12 @@ qsizetype hexPrefixLength(QStringView text) {
     return 0;
 }
 
-// Returns the switch letter in capitals, or nothing when the argument is no switch the program knows.
-std::optional<char16_t> applySwitch(Options& options, QStringView body) {
+// Sets what the switch sets; a switch letter the program does not know is no switch.
+std::optional<OptionFault> applySwitch(Options& options, QStringView body) {
     if (body.isEmpty()) {
         return std::nullopt;
     }
     const QChar letter = body.front().toUpper();
-    const QStringView rest = body.mid(1);
     std::int32_t* target = nullptr;
     if (letter == u'A') {
         target = &options.hintLength;
@@ -51,38 +50,36 @@ std::optional<char16_t> applySwitch(Options& options, QStringView body) {
         target = &options.examAfter;
     } else if (letter == u'L') {
         options.showLastWord = true;
-        return letter.unicode();
-    } else {
+    }
+    if (target == nullptr) {
         return std::nullopt;
     }
+    const QStringView rest = body.mid(1);
     const std::optional<std::int32_t> number = parseOptionNumber(rest);
     if (!number) {
-        throw OptionError(rest.toString());
+        return OptionFault{.kind = OptionFaultKind::NotANumber, .text = rest.toString()};
     }
     *target = *number;
-    return letter.unicode();
+    return std::nullopt;
+}
+
+bool isLearnCountSwitch(QStringView body) {
+    return !body.isEmpty() && body.front().toUpper() == u'C';
 }
 
 } // namespace
 
-OptionError::OptionError(const QString& text, OptionFault fault)
-    : std::runtime_error(
-          (fault == OptionFault::NotANumber ? "not a valid integer: " : "learn count below 1: ") +
-          text.toStdString()),
-      m_text(text), m_fault(fault) {}
-
-QString OptionError::report() const {
-    switch (m_fault) {
-    case OptionFault::LearnCountBelowOne:
+QString OptionFault::report() const {
+    switch (kind) {
+    case OptionFaultKind::LearnCountBelowOne:
         return QCoreApplication::translate("kelo::Options",
                                            "'%1' не является допустимым числом ответов для заучивания слова "
                                            "(ключ -C): нужно не меньше 1")
-            .arg(m_text);
-    case OptionFault::NotANumber:
+            .arg(text);
+    case OptionFaultKind::NotANumber:
         break;
     }
-    return QCoreApplication::translate("kelo::Options", "'%1' не является допустимым целым числом")
-        .arg(m_text);
+    return QCoreApplication::translate("kelo::Options", "'%1' не является допустимым целым числом").arg(text);
 }
 
 std::optional<std::int32_t> parseOptionNumber(QStringView text) {
@@ -118,8 +115,8 @@ std::optional<std::int32_t> parseOptionNumber(QStringView text) {
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
 
-void parseOptions(Options& options, const QStringList& arguments) {
-    options.showLastWord = false;
+Result<Options, OptionFault> parseOptions(const QStringList& arguments) {
+    Options options;
     QStringView learnCountText;
     for (const QString& argument : arguments) {
         if (argument.isEmpty()) {
@@ -129,15 +126,19 @@ void parseOptions(Options& options, const QStringList& arguments) {
             options.showHint = true;
         } else if (argument.front() == u'-' || argument.front() == u'/') {
             const QStringView body = QStringView(argument).mid(1);
-            if (applySwitch(options, body) == u'C') {
+            if (std::optional<OptionFault> fault = applySwitch(options, body)) {
+                return std::move(*fault);
+            }
+            if (isLearnCountSwitch(body)) {
                 learnCountText = body.mid(1);
             }
         }
     }
     // The drill could never count a word learned; said once now rather than at every open.
     if (options.learnCount < 1) {
-        throw OptionError(learnCountText.toString(), OptionFault::LearnCountBelowOne);
+        return OptionFault{.kind = OptionFaultKind::LearnCountBelowOne, .text = learnCountText.toString()};
     }
+    return options;
 }
 
 } // namespace kelo

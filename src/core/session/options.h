@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/result.h"
+
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,32 +22,28 @@ struct Options {
 };
 
 // Why a switch stops the program at start-up.
-enum class OptionFault {
+enum class OptionFaultKind {
     NotANumber,         // the number behind A, C or E cannot be converted
     LearnCountBelowOne, // no lesson can run when a word needs fewer than one correct answer
 };
 
-// A switch that stops the program at start-up. text() is the failing text itself: the rest of the
+// A switch that stops the program at start-up. `text` is the failing text itself: the rest of the
 // argument behind the switch letter.
-class OptionError : public std::runtime_error {
-public:
-    explicit OptionError(const QString& text, OptionFault fault = OptionFault::NotANumber);
-    const QString& text() const { return m_text; }
-    OptionFault fault() const { return m_fault; }
+struct OptionFault {
+    OptionFaultKind kind = OptionFaultKind::NotANumber;
+    QString text;
+
+    bool operator==(const OptionFault&) const = default;
     // The report shown before the program ends with exit code 1.
     QString report() const;
-
-private:
-    QString m_text;
-    OptionFault m_fault;
 };
 
 // A 32-bit integer as the switches write it: leading blanks, a sign, decimal digits or hexadecimal
 // ones after "$", "x", "X", "0x" or "0X", and nothing after the digits.
 std::optional<std::int32_t> parseOptionNumber(QStringView text);
 
-// Reads the arguments (without the program name) into the options; throws OptionError for a number that
-// cannot be converted, as soon as it is met, and for a learn count below 1 once every argument is read.
-void parseOptions(Options& options, const QStringList& arguments);
+// Reads the arguments (without the program name) over the defaults. The fault is the first number that
+// cannot be converted, or else a learn count below 1 once every argument is read.
+Result<Options, OptionFault> parseOptions(const QStringList& arguments);
 
 } // namespace kelo
