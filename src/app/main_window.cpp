@@ -408,7 +408,7 @@ void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {
         break;
     case OpenResult::FaultyLine:
     case OpenResult::Refused:
-        showMessage(outcome.message.toStdString());
+        m_dialogs.message(this, outcome.message);
         break;
     case OpenResult::FileError:
         m_dialogs.error(this, outcome.errorText);
