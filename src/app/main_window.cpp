@@ -368,12 +368,13 @@ void MainWindow::openReviewStore() {
 }
 
 void MainWindow::startReview() {
-    const ReviewOutcome outcome = m_session.startReview();
-    if (outcome.started) {
+    const std::optional<ReviewRefusal> refusal = m_session.startReview();
+    if (!refusal) {
         startLessonControls();
-    } else {
+    } else if (*refusal == ReviewRefusal::StoreFailed) {
         reportReviewFailure();
-        showMessage(outcome.message);
+    } else {
+        m_dialogs.message(this, refusalText(*refusal));
     }
     showReviewState();
 }

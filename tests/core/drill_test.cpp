@@ -555,7 +555,9 @@ class DrillRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
     const RefusalCase& c = GetParam();
     Lesson lesson(c.lines, {.learnCount = c.learnCount});
-    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options.learnCount), c.message);
+    const std::optional<LessonRefusal> refusal = lessonRefusal(lesson.list, lesson.options.learnCount);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusalText(*refusal), QString::fromUtf8(c.message));
     EXPECT_FALSE(lesson.drill.lessonActive());
     lesson.drill.checkAnswer("t0");
     EXPECT_TRUE(lesson.view.calls.empty()) << "an answer without a lesson is ignored";

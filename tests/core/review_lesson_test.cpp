@@ -217,8 +217,6 @@ TEST(ReviewScoreTest, FirstTryShareIsRoundedDown) {
     EXPECT_EQ(firstTryPercent(200, 199), 99);
     EXPECT_EQ(firstTryPercent(7, 7), 100);
     EXPECT_EQ(firstTryPercent(7, 0), 0);
-    EXPECT_TRUE(reviewRefusal(0));
-    EXPECT_FALSE(reviewRefusal(1));
 }
 
 } // namespace

@@ -246,13 +246,13 @@ TEST_F(SessionOpen, ListLessonFeedsTheReviewThatComesDueLater) {
         m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
     }
     EXPECT_EQ(m_session.dueCount(), 0);
-    EXPECT_FALSE(m_session.startReview().started);
+    EXPECT_EQ(m_session.startReview(), ReviewRefusal::NothingDue);
+    EXPECT_EQ(refusalText(ReviewRefusal::NothingDue), QStringLiteral("Сегодня повторять нечего."));
 
     // A new entry answered right is due three days later.
     m_clock.day += 3;
     EXPECT_EQ(m_session.dueCount(), 3);
-    const ReviewOutcome outcome = m_session.startReview();
-    ASSERT_TRUE(outcome.started) << outcome.message;
+    ASSERT_EQ(m_session.startReview(), std::nullopt);
     EXPECT_TRUE(m_session.reviewing());
     EXPECT_TRUE(m_session.lessonRunning());
     const auto messagesBefore = m_view.messages.size();
@@ -273,7 +273,7 @@ TEST_F(SessionOpen, OpeningAListEndsTheReview) {
     ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
     m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
     m_clock.day += 30;
-    ASSERT_TRUE(m_session.startReview().started);
+    ASSERT_EQ(m_session.startReview(), std::nullopt);
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
     EXPECT_FALSE(m_session.reviewing());
     EXPECT_TRUE(m_session.lesson().lessonActive());
@@ -343,7 +343,7 @@ TEST_F(SessionOpen, BothWaysFeedTheReviewPerItem) {
     m_clock.day += 3;
     EXPECT_EQ(m_session.dueCount(), 6) << "the title counts items";
     EXPECT_EQ(m_session.reviewForecast().entryCount, 6);
-    ASSERT_TRUE(m_session.startReview().started);
+    ASSERT_EQ(m_session.startReview(), std::nullopt);
     int reverse = 0;
     while (m_session.reviewing()) {
         const ReviewEntry& asked = *m_session.review().currentEntry();
@@ -362,7 +362,7 @@ TEST_F(SessionOpen, LessonsRunWithoutAStore) {
     ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
     m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
     EXPECT_EQ(m_session.dueCount(), 0);
-    EXPECT_FALSE(m_session.startReview().started);
+    EXPECT_EQ(m_session.startReview(), ReviewRefusal::NoStore);
     EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
     EXPECT_EQ(test::readFile(m_dir.filePath(QString::fromLatin1(kReviewFileName))),
               QByteArray("not a database at all, just text"));

@@ -3,6 +3,7 @@
 #include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,17 +24,26 @@ std::string percentText(std::int32_t score) {
 
 // Nothing could be asked: an empty list has no entry to bring in, and with learnCount below 1 every entry
 // counts as learned from the start, so no draw could ever accept one.
-std::optional<std::string> lessonRefusal(const WordList& list, std::int32_t learnCount) {
+std::optional<LessonRefusal> lessonRefusal(const WordList& list, std::int32_t learnCount) {
     if (list.empty()) {
-        return translatedText(
-            kContext, QT_TRANSLATE_NOOP("kelo::Drill", "В этом списке нет ни одного слова, урок не начат."));
+        return LessonRefusal::EmptyList;
     }
     if (learnCount < 1) {
-        return translatedText(kContext,
-                              QT_TRANSLATE_NOOP("kelo::Drill", "Число ответов для заучивания слова (ключ -C) "
-                                                               "должно быть не меньше 1, урок не начат."));
+        return LessonRefusal::LearnCountBelowOne;
     }
     return std::nullopt;
+}
+
+QString refusalText(LessonRefusal refusal) {
+    switch (refusal) {
+    case LessonRefusal::EmptyList:
+        return QCoreApplication::translate("kelo::Drill",
+                                           "В этом списке нет ни одного слова, урок не начат.");
+    case LessonRefusal::LearnCountBelowOne:
+        return QCoreApplication::translate("kelo::Drill", "Число ответов для заучивания слова (ключ -C) "
+                                                          "должно быть не меньше 1, урок не начат.");
+    }
+    return {};
 }
 
 std::int32_t lessonScore(const LessonTally& tally) {

@@ -32,7 +32,13 @@ struct LessonRules {
 
 // Why no lesson can run on a loaded list, as the message box says it: the list has no entries, or
 // learnCount is below 1. Nothing when a lesson can run.
-std::optional<std::string> lessonRefusal(const WordList& list, std::int32_t learnCount);
+enum class LessonRefusal {
+    EmptyList,
+    LearnCountBelowOne,
+};
+std::optional<LessonRefusal> lessonRefusal(const WordList& list, std::int32_t learnCount);
+// What the message box says of the refusal, in the user's language.
+QString refusalText(LessonRefusal refusal);
 
 // The counts a finished lesson is scored on.
 struct LessonTally {

@@ -1,5 +1,7 @@
 #include "review/review_lesson.h"
 
+#include <QCoreApplication>
+
 #include "lesson/lesson_texts.h"
 #include "text/unicode_text.h"
 
@@ -15,11 +17,17 @@ constexpr char kContext[] = "kelo::ReviewLesson";
 
 } // namespace
 
-std::optional<std::string> reviewRefusal(std::size_t dueEntries) {
-    if (dueEntries == 0) {
-        return translatedText(kContext, QT_TRANSLATE_NOOP("kelo::ReviewLesson", "Сегодня повторять нечего."));
+QString refusalText(ReviewRefusal refusal) {
+    switch (refusal) {
+    case ReviewRefusal::NoStore:
+        return QCoreApplication::translate("kelo::Session",
+                                           "Повторение недоступно: не удалось открыть файл повторений.");
+    case ReviewRefusal::NothingDue:
+        return QCoreApplication::translate("kelo::ReviewLesson", "Сегодня повторять нечего.");
+    case ReviewRefusal::StoreFailed:
+        break;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::int32_t firstTryPercent(std::int32_t reviewed, std::int32_t rightFirstTime) {
@@ -42,7 +50,7 @@ void ReviewLesson::useAnswerRules(const AnswerRules& rules) {
 }
 
 void ReviewLesson::start(std::vector<ReviewEntry> entries) {
-    assert(!reviewRefusal(entries.size()));
+    assert(!entries.empty());
     m_entries = std::move(entries);
     m_asked.clear();
     m_queue.clear();

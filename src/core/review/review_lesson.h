@@ -14,8 +14,14 @@
 
 namespace kelo {
 
-// Why no review lesson can start, as the message box says it; nothing when one can.
-std::optional<std::string> reviewRefusal(std::size_t dueEntries);
+// Why no review lesson starts.
+enum class ReviewRefusal {
+    NoStore,     // the review file could not be opened at start
+    NothingDue,  // nothing is due today
+    StoreFailed, // the review file failed as the due entries were read; its report is told as a file fault
+};
+// What the message box says of NoStore and NothingDue, in the user's language.
+QString refusalText(ReviewRefusal refusal);
 
 // The review lesson's score: the share of entries answered right at the first try, in whole percent,
 // rounded down.
@@ -30,7 +36,7 @@ public:
 
     // Answers are compared by these rules from the next answer on.
     void useAnswerRules(const AnswerRules& rules);
-    // Starts on the due entries, asked in the given order (most overdue first); reviewRefusal must let it.
+    // Starts on the due entries, asked in the given order (most overdue first); there is at least one.
     void start(std::vector<ReviewEntry> entries);
     // Ends a running lesson without its end box, as opening a list ends any lesson.
     void stop() { m_active = false; }

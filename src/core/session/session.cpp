@@ -107,9 +107,9 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         return outcome;
     }
     m_list = std::move(loaded).value();
-    if (std::optional<std::string> refusal = lessonRefusal(m_list, m_rules.learnCount)) {
+    if (const std::optional<LessonRefusal> refusal = lessonRefusal(m_list, m_rules.learnCount)) {
         releaseList();
-        return outcomeOf(OpenResult::Refused, QString::fromStdString(*refusal));
+        return outcomeOf(OpenResult::Refused, refusalText(*refusal));
     }
     // Lessons that another trainer finished on the list count towards its mode too.
     m_progress.refreshProgress(m_progressPath);
@@ -169,22 +169,19 @@ ReviewForecast Session::reviewForecast() const {
     }
 }
 
-ReviewOutcome Session::startReview() {
+std::optional<ReviewRefusal> Session::startReview() {
     if (m_reviews == nullptr) {
-        return {.started = false,
-                .message = translatedText(
-                    "kelo::Session", QT_TRANSLATE_NOOP("kelo::Session", "Повторение недоступно: не удалось "
-                                                                        "открыть файл повторений."))};
+        return ReviewRefusal::NoStore;
     }
     std::vector<ReviewCard> due;
     try {
         due = m_reviews->dueEntries(m_clock.now().day);
     } catch (const IoError& error) {
         dropReviews(error);
-        return {.started = false, .message = m_reviewFailure->toStdString()};
+        return ReviewRefusal::StoreFailed;
     }
-    if (std::optional<std::string> refusal = reviewRefusal(due.size())) {
-        return {.started = false, .message = std::move(*refusal)};
+    if (due.empty()) {
+        return ReviewRefusal::NothingDue;
     }
     releaseList();
     std::vector<ReviewEntry> entries;
@@ -196,7 +193,7 @@ ReviewOutcome Session::startReview() {
     m_paused = false;
     m_view.clearNewWord();
     m_review.start(std::move(entries));
-    return {.started = true, .message = {}};
+    return std::nullopt;
 }
 
 std::optional<QString> Session::takeReviewFailure() {

@@ -41,12 +41,6 @@ struct OpenOutcome {
     QString errorText;
 };
 
-// What starting a review lesson came to: started, or the message box text that says why not.
-struct ReviewOutcome {
-    bool started = false;
-    std::string message;
-};
-
 // One run of the trainer as a window drives it: the options, the progress records, the open list and the
 // lesson on it, the review store and the review lesson, and the lesson clock. Everything a lesson shows
 // goes through the view.
@@ -91,8 +85,9 @@ public:
     std::int64_t dueCount() const;
     ReviewForecast reviewForecast() const;
     ReviewTime now() const { return m_clock.now(); }
-    // Ends the lesson that runs and starts one over the entries due today (at most the daily limit).
-    ReviewOutcome startReview();
+    // Ends the lesson that runs and starts one over the entries due today (at most the daily limit), or
+    // says why none starts.
+    std::optional<ReviewRefusal> startReview();
     bool reviewing() const { return m_review.lessonActive(); }
     const ReviewLesson& review() const { return m_review; }
     // The report of a review write that failed since the last call; the store is closed then, and
