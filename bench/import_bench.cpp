@@ -35,8 +35,8 @@ BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
 void BM_ImportKvtml(benchmark::State& state) {
     importAndMap(state, "table.kvtml", kelo::bench::kImportTableRows);
 }
-// The reader checks a large file's bytes and reads its entries on a second thread as well: the time that
-// counts is the wall clock's ("Time"), the CPU column being this thread's alone.
+// The time that counts is the wall clock's ("Time"): the whole path the user waits for, reading the file
+// included.
 BENCHMARK(BM_ImportKvtml)->Unit(benchmark::kMillisecond);
 
 // A schema 18 package (collection.anki21b beside the dummy collection.anki2) with 50,000 notes of two note

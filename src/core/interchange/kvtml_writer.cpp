@@ -1,5 +1,6 @@
 #include "interchange/kvtml_writer.h"
 
+#include "interchange/kvtml_tags.h"
 #include "text/utf8.h"
 
 #include <QByteArray>
@@ -8,6 +9,12 @@
 
 namespace kelo {
 namespace {
+
+namespace tags = kvtml_tags;
+
+QString tag(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 // The text without the characters that XML 1.0 cannot hold.
 QString xmlText(std::string_view utf8) {
@@ -21,32 +28,32 @@ QString xmlText(std::string_view utf8) {
 }
 
 void writeIdentifiers(QXmlStreamWriter& xml, const std::array<std::string, 2>& names) {
-    xml.writeStartElement(QStringLiteral("identifiers"));
+    xml.writeStartElement(tag(tags::kIdentifiers));
     for (std::size_t id = 0; id < names.size(); ++id) {
-        xml.writeStartElement(QStringLiteral("identifier"));
-        xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-        xml.writeTextElement(QStringLiteral("name"), xmlText(names[id]));
+        xml.writeStartElement(tag(tags::kIdentifier));
+        xml.writeAttribute(tag(tags::kId), QString::number(id));
+        xml.writeTextElement(tag(tags::kName), xmlText(names[id]));
         xml.writeEndElement();
     }
     xml.writeEndElement();
 }
 
 void writeTranslation(QXmlStreamWriter& xml, int id, std::string_view text, std::string_view comment) {
-    xml.writeStartElement(QStringLiteral("translation"));
-    xml.writeAttribute(QStringLiteral("id"), QString::number(id));
-    xml.writeTextElement(QStringLiteral("text"), xmlText(text));
+    xml.writeStartElement(tag(tags::kTranslation));
+    xml.writeAttribute(tag(tags::kId), QString::number(id));
+    xml.writeTextElement(tag(tags::kText), xmlText(text));
     if (!comment.empty()) {
-        xml.writeTextElement(QStringLiteral("comment"), xmlText(comment));
+        xml.writeTextElement(tag(tags::kComment), xmlText(comment));
     }
     xml.writeEndElement();
 }
 
 void writeEntries(QXmlStreamWriter& xml, const std::vector<ExportRow>& rows) {
-    xml.writeStartElement(QStringLiteral("entries"));
+    xml.writeStartElement(tag(tags::kEntries));
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const ExportRow& row = rows[index];
-        xml.writeStartElement(QStringLiteral("entry"));
-        xml.writeAttribute(QStringLiteral("id"), QString::number(index));
+        xml.writeStartElement(tag(tags::kEntry));
+        xml.writeAttribute(tag(tags::kId), QString::number(index));
         writeTranslation(xml, 0, row[0], row[2]);
         writeTranslation(xml, 1, row[1], row[3]);
         xml.writeEndElement();
@@ -56,13 +63,13 @@ void writeEntries(QXmlStreamWriter& xml, const std::vector<ExportRow>& rows) {
 
 // Parley shows entries through lessons, so every entry belongs to one.
 void writeLesson(QXmlStreamWriter& xml, std::size_t entryCount, const QString& name) {
-    xml.writeStartElement(QStringLiteral("lessons"));
-    xml.writeStartElement(QStringLiteral("container"));
-    xml.writeTextElement(QStringLiteral("name"), name);
-    xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
+    xml.writeStartElement(tag(tags::kLessons));
+    xml.writeStartElement(tag(tags::kContainer));
+    xml.writeTextElement(tag(tags::kName), name);
+    xml.writeTextElement(tag(tags::kInPractice), QStringLiteral("true"));
     for (std::size_t index = 0; index < entryCount; ++index) {
-        xml.writeEmptyElement(QStringLiteral("entry"));
-        xml.writeAttribute(QStringLiteral("id"), QString::number(index));
+        xml.writeEmptyElement(tag(tags::kEntry));
+        xml.writeAttribute(tag(tags::kId), QString::number(index));
     }
     xml.writeEndElement();
     xml.writeEndElement();
@@ -79,12 +86,12 @@ std::string writeKvtml(const std::vector<ExportRow>& rows, const std::array<std:
     xml.writeStartDocument();
     xml.writeDTD(
         QStringLiteral("<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
-    xml.writeStartElement(QStringLiteral("kvtml"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("information"));
-    xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("Kelomira"));
+    xml.writeStartElement(tag(tags::kRoot));
+    xml.writeAttribute(tag(tags::kVersion), QStringLiteral("2.0"));
+    xml.writeStartElement(tag(tags::kInformation));
+    xml.writeTextElement(tag(tags::kGenerator), QStringLiteral("Kelomira"));
     const QString lessonName = title.empty() ? QStringLiteral("Kelomira") : xmlText(title);
-    xml.writeTextElement(QStringLiteral("title"), lessonName);
+    xml.writeTextElement(tag(tags::kTitle), lessonName);
     xml.writeEndElement();
     writeIdentifiers(xml, identifierNames);
     writeEntries(xml, rows);
