@@ -4,6 +4,7 @@
 #include "chart/forecast_geometry.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
+#include "sqlite/sqlite_database.h"
 
 #include <QAction>
 #include <QFile>
@@ -40,6 +41,7 @@ private slots:
     void reviewLessonRunsToItsEndBox();
     void listAnswerTakesAnEntryOffTheDueCount();
     void nothingDueLeavesTheSeedTitle();
+    void storeThatFailsAsTheReviewStartsIsToldOnce();
     void storeFallsBackToTheUserDataFolder();
     void forecastBarsFollowTheCounts();
     void forecastNamesTheNextReview_data();
@@ -95,6 +97,24 @@ void ReviewWindowTest::nothingDueLeavesTheSeedTitle() {
     QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова..."));
     QVERIFY(!trainer.window().findChild<QAction*>(QStringLiteral("reviewAction"))->isEnabled());
     QCOMPARE(trainer.session().reviewForecast().entryCount, 1);
+}
+
+// The review file breaks under the running trainer (another program drops its table): Ctrl+R tells the
+// store's fault in one error box, and no lesson starts.
+void ReviewWindowTest::storeThatFailsAsTheReviewStartsIsToldOnce() {
+    Trainer trainer;
+    rememberEntries(trainer.progressPath(), {{"Словосочетание или слова", "Перевод"}}, 3);
+    QVERIFY(trainer.start());
+    QVERIFY(trainer.session().reviewAvailable());
+    {
+        kelo::SqliteDatabase other(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)), {});
+        other.execute("DROP TABLE entry");
+    }
+    trainer.window().startReview();
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().messages.isEmpty());
+    QVERIFY(!trainer.session().reviewing());
+    QVERIFY(!trainer.session().reviewAvailable());
 }
 
 // A progress file in a place that cannot take the store: no box at start, the store is in the user's data
