@@ -420,9 +420,8 @@ void ListBuilderWindow::addEntry() {
         if (const std::optional<CellFault> fault = cellFault(row, column, m_model->document().charRules())) {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
             showNote(missing && column == Column::Translation ? tr("Без перевода слово не добавить")
-                     : missing
-                         ? tr("Сначала введите слово")
-                         : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
+                     : missing                                ? tr("Сначала введите слово")
+                               : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
             (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
             return;
         }
@@ -466,9 +465,7 @@ bool ListBuilderWindow::refuseFaultyTable() {
         const ListRow& row = m_model->document().row(place.row);
         const QString column =
             row.kind == RowKind::Comment ? tr("комментарий") : tr("«%1»").arg(columnCaption(place.column));
-        lines << tr("строка %1, %2: %3")
-                     .arg(place.row + 1)
-                     .arg(column, describeFault(place.fault));
+        lines << tr("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(place.fault));
     }
     if (faults.size() > kListedFaults) {
         lines << tr("и другие");
@@ -519,7 +516,11 @@ bool ListBuilderWindow::createList() {
         path += QStringLiteral(".txt");
     }
     try {
-        saveList(path, m_model->document(), format.encoding);
+        // The faults were shown above; a refusal here can only repeat them.
+        if (saveList(path, m_model->document(), format.encoding)) {
+            refuseFaultyTable();
+            return false;
+        }
     } catch (const IoError& error) {
         m_dialogs.error(this, error.text());
         return false;

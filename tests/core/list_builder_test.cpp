@@ -321,10 +321,15 @@ TEST_F(ListFileTest, SaveRefusesWhatTheEncodingCannotHoldAndLeavesTheFile) {
     test::writeFile(path(), QByteArray("keep\tme\r\n"));
     ListDocument faulty;
     faulty.appendRow(entryRow("a", ""));
-    EXPECT_THROW(saveList(path(), faulty, kUtf8), std::invalid_argument);
+    const std::optional<FaultPlace> empty = saveList(path(), faulty, kUtf8);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(empty->row, 0u);
+    EXPECT_EQ(empty->column, Column::Translation);
     ListDocument greek;
     greek.appendRow(entryRow("a", "λόγος"));
-    EXPECT_THROW(saveList(path(), greek, kCp1251), std::invalid_argument);
+    const std::optional<FaultPlace> outside = saveList(path(), greek, kCp1251);
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->column, Column::Translation);
     EXPECT_EQ(test::readFile(path()), QByteArray("keep\tme\r\n"));
 }
 
@@ -754,7 +759,7 @@ RoadTaken saveAndLoadRandomTables(bool unicode, std::optional<ListEncoding> sour
         document.setEncoding(source);
         const SaveFormat format = decideSaveFormat(document, std::nullopt, 1);
         if (!document.faults(1).empty()) {
-            EXPECT_THROW(saveList(file, document, format.encoding), std::invalid_argument) << "seed " << seed;
+            EXPECT_TRUE(saveList(file, document, format.encoding).has_value()) << "seed " << seed;
             ++taken.refused;
             continue;
         }

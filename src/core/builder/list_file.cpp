@@ -7,7 +7,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace kelo {
 namespace {
@@ -170,12 +169,13 @@ std::string writeList(const ListDocument& document, ListEncoding encoding) {
     return out;
 }
 
-void saveList(const QString& path, const ListDocument& document, ListEncoding encoding) {
-    if (!document.faults(1, encoding).empty()) {
-        throw std::invalid_argument("the list cannot be saved in this encoding");
+std::optional<FaultPlace> saveList(const QString& path, const ListDocument& document, ListEncoding encoding) {
+    const std::vector<FaultPlace> faults = document.faults(1, encoding);
+    if (!faults.empty()) {
+        return faults.front();
     }
-    const std::string bytes = writeList(document, encoding);
-    replaceFile(path, bytes);
+    replaceFile(path, writeList(document, encoding));
+    return std::nullopt;
 }
 
 } // namespace kelo

@@ -63,8 +63,9 @@ SaveFormat decideSaveFormat(const ListDocument& document, std::optional<ListEnco
 // The list as the trainer reads it: CR LF line ends, TABs between columns, no byte order mark. The
 // document must have no faults and, for Windows-1251, no place outside the code page.
 std::string writeList(const ListDocument& document, ListEncoding encoding);
-// Replaces the file in one step. Throws IoError when it cannot be written, and std::invalid_argument for
-// a document that the encoding cannot hold as a list, which must be shown to the user before.
-void saveList(const QString& path, const ListDocument& document, ListEncoding encoding);
+// Replaces the file in one step; throws IoError when it cannot be written. A document that the encoding
+// cannot hold as a list is not saved: its first fault comes back, the file untouched. The window shows the
+// faults before it saves, so the user never meets this refusal.
+std::optional<FaultPlace> saveList(const QString& path, const ListDocument& document, ListEncoding encoding);
 
 } // namespace kelo
