@@ -299,8 +299,8 @@ void MainWindow::centreOnScreen() {
 
 // The progress file is read as the window is created; a window whose file failed to load shows no status.
 void MainWindow::loadProgress() {
-    if (const std::optional<QString> error = m_session.loadProgress()) {
-        m_dialogs.error(this, *error);
+    if (const std::optional<IoError> error = m_session.loadProgress()) {
+        m_dialogs.error(this, error->text());
         return;
     }
     showStatus(m_session.statusText());
@@ -361,8 +361,8 @@ void MainWindow::openList() {
 
 void MainWindow::openReviewStore() {
     m_reviewStoreAsked = true;
-    if (const std::optional<QString> error = m_session.openReviewStore()) {
-        m_dialogs.error(this, *error);
+    if (const std::optional<IoError> error = m_session.openReviewStore()) {
+        m_dialogs.error(this, error->text());
     }
     showReviewState();
 }
@@ -393,8 +393,8 @@ void MainWindow::showReviewState() {
 
 // A review that could not be written leaves lessons running without review; the user is told once.
 void MainWindow::reportReviewFailure() {
-    if (const std::optional<QString> failure = m_session.takeReviewFailure()) {
-        m_dialogs.error(this, *failure);
+    if (const std::optional<IoError> failure = m_session.takeReviewFailure()) {
+        m_dialogs.error(this, failure->text());
     }
 }
 
@@ -451,20 +451,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // A save that fails would otherwise keep the user in the program for good; the records stay in memory for
 // another try unless the user chooses to leave without them.
 bool MainWindow::saveProgressOrLeave() {
-    const std::optional<QString> error = m_session.saveProgress();
+    const std::optional<IoError> error = m_session.saveProgress();
     if (!error) {
         return true;
     }
-    m_dialogs.error(this, *error);
+    m_dialogs.error(this, error->text());
     m_leavingUnsaved = m_dialogs.question(this, tr("Закрыть программу без сохранения результатов?"));
     return m_leavingUnsaved;
 }
 
 int MainWindow::endUnattended() {
-    const std::optional<QString> error = m_session.saveProgress();
+    const std::optional<IoError> error = m_session.saveProgress();
     m_session.closeReviewStore();
     if (error) {
-        std::cerr << error->toLocal8Bit().constData() << std::endl;
+        std::cerr << error->text().toLocal8Bit().constData() << std::endl;
         return 1;
     }
     return 0;
@@ -473,8 +473,8 @@ int MainWindow::endUnattended() {
 // The lesson's end box is the user's news; a save that failed behind it is tried again at the close, which
 // reports it.
 void MainWindow::reportQuietSaveFailure() {
-    if (const std::optional<QString> failure = m_session.takeQuietSaveFailure()) {
-        std::cerr << failure->toLocal8Bit().constData() << std::endl;
+    if (const std::optional<IoError> failure = m_session.takeQuietSaveFailure()) {
+        std::cerr << failure->text().toLocal8Bit().constData() << std::endl;
     }
 }
 

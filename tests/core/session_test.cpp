@@ -222,9 +222,9 @@ TEST(SessionSaves, ScoreIsOnDiskWhenTheEndBoxShowsAndAFailureWaitsForTheNextSave
     }
     EXPECT_EQ(view.messages.size(), 2) << "the end box only";
     EXPECT_EQ(view.fileAtBoxes.back(), saved);
-    const std::optional<QString> failure = session.takeQuietSaveFailure();
+    const std::optional<IoError> failure = session.takeQuietSaveFailure();
     ASSERT_TRUE(failure.has_value());
-    EXPECT_TRUE(failure->contains(progressPath)) << failure->toStdString();
+    EXPECT_EQ(failure->path(), progressPath);
     EXPECT_EQ(session.takeQuietSaveFailure(), std::nullopt) << "taken once";
 
     QFile::setPermissions(progressPath, QFile::ReadOwner | QFile::WriteOwner);
@@ -356,7 +356,7 @@ TEST_F(SessionOpen, BothWaysFeedTheReviewPerItem) {
 // A store that cannot be opened is reported once; lessons run as before, without review.
 TEST_F(SessionOpen, LessonsRunWithoutAStore) {
     test::writeFile(m_dir.filePath(QString::fromLatin1(kReviewFileName)), "not a database at all, just text");
-    const std::optional<QString> error = m_session.openReviewStore();
+    const std::optional<IoError> error = m_session.openReviewStore();
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(m_session.reviewAvailable());
     ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);

@@ -56,21 +56,21 @@ void Session::releaseList() {
     m_listPath.clear();
 }
 
-std::optional<QString> Session::loadProgress() {
+std::optional<IoError> Session::loadProgress() {
     try {
         m_progress.loadProgress(m_progressPath);
     } catch (const IoError& error) {
-        return error.text();
+        return error;
     }
     m_progress.clearCurrentProgress();
     return std::nullopt;
 }
 
-std::optional<QString> Session::saveProgress() {
+std::optional<IoError> Session::saveProgress() {
     try {
         m_progress.saveProgress(m_progressPath);
     } catch (const IoError& error) {
-        return error.text();
+        return error;
     }
     return std::nullopt;
 }
@@ -80,7 +80,7 @@ void Session::scoreRecorded() {
     m_quietSaveFailure = saveProgress();
 }
 
-std::optional<QString> Session::takeQuietSaveFailure() {
+std::optional<IoError> Session::takeQuietSaveFailure() {
     return std::exchange(m_quietSaveFailure, std::nullopt);
 }
 
@@ -142,12 +142,12 @@ std::optional<Direction> Session::askedDirection() const {
     return std::nullopt;
 }
 
-std::optional<QString> Session::openReviewStore() {
+std::optional<IoError> Session::openReviewStore() {
     try {
         m_reviews = openReviewStoreAt(
             {.progressFolder = QFileInfo(m_progressPath).absolutePath(), .userDataFolder = m_userDataFolder});
     } catch (const IoError& error) {
-        return error.text();
+        return error;
     }
     return std::nullopt;
 }
@@ -196,7 +196,7 @@ std::optional<ReviewRefusal> Session::startReview() {
     return std::nullopt;
 }
 
-std::optional<QString> Session::takeReviewFailure() {
+std::optional<IoError> Session::takeReviewFailure() {
     return std::exchange(m_reviewFailure, std::nullopt);
 }
 
@@ -233,7 +233,7 @@ void Session::judged(const WordEntry& entry, Direction direction, bool right) {
 
 void Session::dropReviews(const IoError& error) {
     m_reviews.reset();
-    m_reviewFailure = error.text();
+    m_reviewFailure = error;
 }
 
 std::string Session::tickClock() {

@@ -11,6 +11,7 @@
 #include "review/review_store.h"
 #include "session/options.h"
 #include "settings/user_settings.h"
+#include "support/io_error.h"
 
 #include <QString>
 
@@ -61,14 +62,14 @@ public:
     std::optional<OpenOutcome> useSettings(const UserSettings& settings);
     const UserSettings& settings() const { return m_settings; }
 
-    // Reads the progress file. Returns the report of a failed file step.
-    std::optional<QString> loadProgress();
-    // Writes the progress file, merged with what other trainers saved in it. Returns the report of a
-    // failed file step. A lesson's end saves too; what that save came to is taken by takeQuietSaveFailure.
-    std::optional<QString> saveProgress();
-    // The report of the save at a lesson's end, when it failed: it is told on no box, and the lesson's
+    // Reads the progress file. Returns the failed file step.
+    std::optional<IoError> loadProgress();
+    // Writes the progress file, merged with what other trainers saved in it. Returns the failed file
+    // step. A lesson's end saves too; what that save came to is taken by takeQuietSaveFailure.
+    std::optional<IoError> saveProgress();
+    // The save at a lesson's end, when it failed: it is told on no box, and the lesson's
     // score waits in memory for the next save.
-    std::optional<QString> takeQuietSaveFailure();
+    std::optional<IoError> takeQuietSaveFailure();
 
     // Ends the lesson that runs, releases its list, and opens the list at `path` (empty when the user
     // cancelled the dialog): on success its progress record becomes current and its lesson starts. A list
@@ -76,8 +77,8 @@ public:
     OpenOutcome openList(const QString& path);
 
     // Opens the review store beside the progress file, or in the user's data folder (openReviewStoreAt).
-    // Returns the report of a failure; lessons then run without review.
-    std::optional<QString> openReviewStore();
+    // Returns the failure; lessons then run without review.
+    std::optional<IoError> openReviewStore();
     bool reviewAvailable() const { return m_reviews != nullptr; }
     // Closes the review store; lessons go on without review.
     void closeReviewStore() { m_reviews.reset(); }
@@ -90,9 +91,9 @@ public:
     std::optional<ReviewRefusal> startReview();
     bool reviewing() const { return m_review.lessonActive(); }
     const ReviewLesson& review() const { return m_review; }
-    // The report of a review write that failed since the last call; the store is closed then, and
+    // A review write that failed since the last call; the store is closed then, and
     // lessons go on without review.
-    std::optional<QString> takeReviewFailure();
+    std::optional<IoError> takeReviewFailure();
 
     // The answer is the input's text.
     void answer(std::string_view answer);
@@ -149,8 +150,8 @@ private:
     };
     StoreRecorder m_recorder{m_reviews};
     ReviewLesson m_review;
-    std::optional<QString> m_reviewFailure;
-    std::optional<QString> m_quietSaveFailure;
+    std::optional<IoError> m_reviewFailure;
+    std::optional<IoError> m_quietSaveFailure;
     std::int32_t m_elapsedSeconds = 0;
     bool m_paused = false;
 };
