@@ -5,9 +5,10 @@
 #include "window_look.h"
 
 #include "builder/list_file.h"
-#include "interchange/format_detect.h"
 #include "interchange/import_file.h"
+#include "interchange/import_readers.h"
 #include "interchange/imported_list.h"
+#include "interchange/list_export.h"
 #include "support/io_error.h"
 
 #include <QAction>
@@ -174,16 +175,11 @@ bool isUndoKey(const QKeyEvent& key) {
 } // namespace
 
 QString textFileFilter() {
-    return ListBuilderWindow::tr("Текстовые файлы (*.txt)");
+    return importReader(ImportFormat::WordList)->filter().text();
 }
 
 QString importFileFilters() {
-    return QStringList{
-        ListBuilderWindow::tr("Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)"),
-        ListBuilderWindow::tr("Словари KDE (*.kvtml)"),
-        ListBuilderWindow::tr("Таблицы CSV и TSV (*.csv *.tsv *.txt)"),
-        ListBuilderWindow::tr("Колоды Anki (*.apkg *.colpkg)")}
-        .join(QStringLiteral(";;"));
+    return importDialogFilters().join(QStringLiteral(";;"));
 }
 
 QString exportFileFilters() {
@@ -420,9 +416,8 @@ void ListBuilderWindow::addEntry() {
         if (const std::optional<CellFault> fault = cellFault(row, column, m_model->document().charRules())) {
             const bool missing = fault->kind == CellFaultKind::MissingWord;
             showNote(missing && column == Column::Translation ? tr("Без перевода слово не добавить")
-                     : missing
-                         ? tr("Сначала введите слово")
-                         : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
+                     : missing                                ? tr("Сначала введите слово")
+                               : columnCaption(column) + QStringLiteral(": ") + describeFault(*fault));
             (column == Column::Phrase ? m_phrase : m_translation)->setFocus();
             return;
         }
@@ -466,9 +461,7 @@ bool ListBuilderWindow::refuseFaultyTable() {
         const ListRow& row = m_model->document().row(place.row);
         const QString column =
             row.kind == RowKind::Comment ? tr("комментарий") : tr("«%1»").arg(columnCaption(place.column));
-        lines << tr("строка %1, %2: %3")
-                     .arg(place.row + 1)
-                     .arg(column, describeFault(place.fault));
+        lines << tr("строка %1, %2: %3").arg(place.row + 1).arg(column, describeFault(place.fault));
     }
     if (faults.size() > kListedFaults) {
         lines << tr("и другие");

@@ -2,6 +2,7 @@
 #include "interchange/format_detect.h"
 #include "interchange/import_file.h"
 #include "interchange/import_source.h"
+#include "interchange/list_export.h"
 #include "support/io_error.h"
 #include "text/encoding_detect.h"
 
