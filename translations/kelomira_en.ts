@@ -137,6 +137,29 @@ Knowledge of the new words: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::ImportReaders</name>
+    <message>
+        <source>Колоды Anki</source>
+        <translation>Anki decks</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV и TSV</source>
+        <translation>CSV and TSV tables</translation>
+    </message>
+    <message>
+        <source>Все поддерживаемые</source>
+        <translation>All supported</translation>
+    </message>
+    <message>
+        <source>Словари KDE</source>
+        <translation>KDE vocabularies</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы</source>
+        <translation>Text files</translation>
+    </message>
+</context>
+<context>
     <name>kelo::ImportSource</name>
     <message>
         <source>слове</source>
@@ -652,26 +675,6 @@ Words reviewed: </translation>
     <message>
         <source>«%1»</source>
         <translation>“%1”</translation>
-    </message>
-    <message>
-        <source>Текстовые файлы (*.txt)</source>
-        <translation>Text files (*.txt)</translation>
-    </message>
-    <message>
-        <source>Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)</source>
-        <translation>All supported (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)</translation>
-    </message>
-    <message>
-        <source>Словари KDE (*.kvtml)</source>
-        <translation>KDE vocabularies (*.kvtml)</translation>
-    </message>
-    <message>
-        <source>Таблицы CSV и TSV (*.csv *.tsv *.txt)</source>
-        <translation>CSV and TSV tables (*.csv *.tsv *.txt)</translation>
-    </message>
-    <message>
-        <source>Колоды Anki (*.apkg *.colpkg)</source>
-        <translation>Anki decks (*.apkg *.colpkg)</translation>
     </message>
     <message>
         <source>Слово</source>

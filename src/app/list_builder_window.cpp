@@ -5,9 +5,10 @@
 #include "window_look.h"
 
 #include "builder/list_file.h"
-#include "interchange/format_detect.h"
 #include "interchange/import_file.h"
+#include "interchange/import_readers.h"
 #include "interchange/imported_list.h"
+#include "interchange/list_export.h"
 #include "support/io_error.h"
 
 #include <QAction>
@@ -174,16 +175,11 @@ bool isUndoKey(const QKeyEvent& key) {
 } // namespace
 
 QString textFileFilter() {
-    return ListBuilderWindow::tr("Текстовые файлы (*.txt)");
+    return importReader(ImportFormat::WordList)->filter().text();
 }
 
 QString importFileFilters() {
-    return QStringList{
-        ListBuilderWindow::tr("Все поддерживаемые (*.kvtml *.csv *.tsv *.txt *.apkg *.colpkg)"),
-        ListBuilderWindow::tr("Словари KDE (*.kvtml)"),
-        ListBuilderWindow::tr("Таблицы CSV и TSV (*.csv *.tsv *.txt)"),
-        ListBuilderWindow::tr("Колоды Anki (*.apkg *.colpkg)")}
-        .join(QStringLiteral(";;"));
+    return importDialogFilters().join(QStringLiteral(";;"));
 }
 
 QString exportFileFilters() {

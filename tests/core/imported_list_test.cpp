@@ -2,6 +2,7 @@
 #include "interchange/import_source.h"
 #include "interchange/imported_list.h"
 #include "interchange/kvtml_reader.h"
+#include "interchange/list_export.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,21 @@
 #include "interchange/format_detect.h"
 #include "interchange/import_file.h"
 #include "interchange/import_source.h"
+#include "interchange/list_export.h"
 #include "support/io_error.h"
 #include "text/encoding_detect.h"
 
 #include "import_fixtures.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelo {
@@ -175,21 +180,72 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"EmptyApkgByName", "deck.apkg", "", ImportFormat::Anki}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FormatDetection, FixturesAreRecognised) {
-    const std::vector<std::pair<const char*, ImportFormat>> cases = {
-        {"kvtml2_two_identifiers.kvtml", ImportFormat::Kvtml},
-        {"kvtml1_original_translation.kvtml", ImportFormat::Kvtml},
-        {"comma_delimited.csv", ImportFormat::Csv},
-        {"semicolon_delimited.csv", ImportFormat::Csv},
-        {"pipe_delimited.csv", ImportFormat::Csv},
-        {"quoted_line_breaks_doubled_quotes.csv", ImportFormat::Csv},
-        {"anki_text_export_headers.txt", ImportFormat::Csv},
-        {"word_list_with_comment.txt", ImportFormat::WordList},
-        {"windows1251_semicolon.csv", ImportFormat::Csv},
-        {"tab_delimited_quoted.tsv", ImportFormat::Csv},
-    };
-    for (const auto& [name, format] : cases) {
-        EXPECT_EQ(detectFileFormat(kImportData + QString::fromUtf8(name)), format) << name;
+struct FixtureCase {
+    const char* folder;
+    const char* fileName;
+    ImportFormat expected;
+};
+
+const FixtureCase kFixtures[] = {
+    {"import", "anki_text_export_headers.txt", ImportFormat::Csv},
+    {"import", "comma_delimited.csv", ImportFormat::Csv},
+    {"import", "external_entity.kvtml", ImportFormat::Kvtml},
+    {"import", "kvtml1_original_translation.kvtml", ImportFormat::Kvtml},
+    {"import", "kvtml2_one_identifier_hint.kvtml", ImportFormat::Kvtml},
+    {"import", "kvtml2_two_identifiers.kvtml", ImportFormat::Kvtml},
+    {"import", "kvtml_declared_utf8_but_latin1.kvtml", ImportFormat::Kvtml},
+    {"import", "pipe_delimited.csv", ImportFormat::Csv},
+    {"import", "quoted_line_breaks_doubled_quotes.csv", ImportFormat::Csv},
+    {"import", "semicolon_delimited.csv", ImportFormat::Csv},
+    {"import", "tab_delimited_quoted.tsv", ImportFormat::Csv},
+    {"import", "truncated_xml.kvtml", ImportFormat::Kvtml},
+    {"import", "unclosed_quote.csv", ImportFormat::Csv},
+    {"import", "utf8_bom.csv", ImportFormat::Csv},
+    {"import", "windows1251_semicolon.csv", ImportFormat::Csv},
+    {"import", "word_list_with_comment.txt", ImportFormat::WordList},
+    {"wordlists", "bom.txt", ImportFormat::WordList},
+    {"wordlists", "comments_only.txt", ImportFormat::Csv},
+    {"wordlists", "crlf.txt", ImportFormat::WordList},
+    {"wordlists", "lf.txt", ImportFormat::WordList},
+    {"wordlists", "missing_translation.txt", ImportFormat::WordList},
+    {"wordlists", "one_word.txt", ImportFormat::WordList},
+    {"wordlists", "three_words.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "bom_crlf.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "greek_capitals_decomposed.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "mixed_scripts.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "rtl_phrase.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "stray_byte_after_bom.txt", ImportFormat::WordList},
+    {"wordlists_utf8", "unassigned_char.txt", ImportFormat::WordList},
+};
+
+class FixtureDetection : public ::testing::TestWithParam<FixtureCase> {};
+
+QString fixturePath(const char* folder, const QString& fileName) {
+    return QStringLiteral(KELO_TEST_DATA "/%1/%2").arg(QString::fromUtf8(folder), fileName);
+}
+
+// Every fixture that the readers are tested on, as the list of readers sees it.
+TEST_P(FixtureDetection, FindsTheFixturesFormat) {
+    EXPECT_EQ(detectFileFormat(fixturePath(GetParam().folder, QString::fromUtf8(GetParam().fileName))),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDetection, ::testing::ValuesIn(kFixtures), [](const auto& info) {
+    std::string name = std::string(info.param.folder) + "_" + info.param.fileName;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
+
+// A fixture added without a row above would escape the detection's table.
+TEST(FixtureDetection, EveryFixtureHasARow) {
+    for (const char* folder : {"import", "wordlists", "wordlists_utf8"}) {
+        for (const QString& name : QDir(fixturePath(folder, {})).entryList(QDir::Files)) {
+            const auto isRow = [&](const FixtureCase& row) {
+                return std::string_view(row.folder) == folder && QString::fromUtf8(row.fileName) == name;
+            };
+            EXPECT_TRUE(std::ranges::any_of(kFixtures, isRow)) << folder << "/" << name.toStdString();
+        }
     }
 }
 

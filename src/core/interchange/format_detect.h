@@ -3,8 +3,10 @@
 #include "interchange/import_source.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace kelo {
@@ -25,6 +27,39 @@ inline constexpr std::size_t kFormatProbeBytes = 64 * 1024;
 //    fields, at least two, makes a CSV;
 // 6. else the name decides: .kvtml and .xml kvtml, .apkg and .colpkg Anki, .csv and .tsv CSV, .txt a word
 //    list (whose reader then tells what is wrong); any other name is of no known format.
+// Each reader in the list (import_readers.h) claims a file by one of these rules; the strongest claim wins.
 ImportFormat detectImportFormat(const QString& path, std::string_view firstBytes);
+
+// What a reader is shown of a file to claim it: its first bytes and its name's ending.
+class FileStart {
+public:
+    FileStart(const QString& path, std::string_view firstBytes);
+
+    std::string_view bytes() const { return m_bytes; }
+    // The bytes without a UTF-8 byte order mark.
+    std::string_view text() const { return m_text; }
+    // The probe ended before the file did, so that its last line may be cut off.
+    bool isCutOff() const { return m_bytes.size() >= kFormatProbeBytes; }
+    // The text starts with "<" after spaces (rule 2).
+    bool looksLikeMarkup() const;
+    // The name ends in one of the endings (lower case, without the dot), letter case aside.
+    bool isNamed(std::initializer_list<QStringView> endings) const;
+
+private:
+    std::string_view m_bytes;
+    std::string_view m_text;
+    QString m_ending;
+};
+
+// By which of the rules above a reader claims a file, weakest first.
+enum class Claim {
+    None,
+    Name,       // 6
+    Delimiter,  // 5
+    TabList,    // 4
+    HeaderLine, // 3
+    Markup,     // 2
+    Signature,  // 1
+};
 
 } // namespace kelo

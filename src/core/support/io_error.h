@@ -6,8 +6,9 @@
 
 namespace kelo {
 
-// A failed step on a word list or progress file. The text is the system's own description of the
-// failure; the window layer shows it in an error box.
+// The one fault of the environment in the whole core: a failed step on a file (a list, the progress file,
+// an import or an export) or on a database (the review store, an Anki collection). The text is the
+// system's own description of the failure; the window layer shows it in an error box.
 class IoError : public std::runtime_error {
 public:
     IoError(const QString& path, const QString& systemText);
