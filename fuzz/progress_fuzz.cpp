@@ -88,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.loadProgress(in);
     const std::size_t records = size / kelo::kProgressRecordSize;
     require(store.count() == records);
+    // A file at the save's place would be merged with, as another trainer's.
+    QFile::remove(out);
     store.saveProgress(out);
     requireSavedAsRead(readAll(out), data, records);
 

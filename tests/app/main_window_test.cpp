@@ -747,6 +747,8 @@ void MainWindowTest::closingWritesProgress() {
     saved.loadProgress(trainer.progressPath());
     QCOMPARE(saved.count(), 1u);
     QCOMPARE(saved.record(0).listName(), std::string_view("one_word.txt"));
+    QCOMPARE(saved.record(0).lessons, 1);
+    QCOMPARE(saved.record(0).scores[0], 100);
 }
 
 namespace {

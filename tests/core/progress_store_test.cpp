@@ -595,6 +595,17 @@ TEST_F(SharedProgressTest, FileChangedBetweenTwoSavesKeepsTheChange) {
     EXPECT_EQ(readFile(path()), changed);
 }
 
+// No trainer removes the file (a save replaces it in one step), so a file that is gone was removed by hand:
+// the run's records are written whole, as before there was a merge, and nothing it read is lost.
+TEST_F(SharedProgressTest, FileRemovedByHandIsWrittenWhole) {
+    writeFile(path(), recordBytes("A", 1, {10}) + recordBytes("B", 0, {}));
+    ProgressStore store = loaded(path());
+    finishLesson(store, QStringLiteral("/C"), 30);
+    ASSERT_TRUE(QFile::remove(path()));
+    store.saveProgress(path());
+    EXPECT_EQ(namesInFile(readFile(path())), (std::vector<std::string>{"C", "B", "A"}));
+}
+
 // A lock file that stands in the way of every lock leaves the save as it always was: this trainer's
 // records, written from the head.
 TEST_F(SharedProgressTest, FolderInTheLockFilesPlaceSavesWithoutMerging) {

@@ -40,10 +40,11 @@ QString busyFileText() {
                                        "файл занят: его сохраняет другая запущенная копия программы");
 }
 
-// A file that is not there yet holds no records.
-std::string readProgressFile(const QString& path) {
+// Nothing when there is no file. A file that is gone was removed by hand, never by a trainer, whose saves
+// replace it in one step: this run's records are then written whole, as a single trainer always did.
+std::optional<std::string> readProgressFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
-        return {};
+        return std::nullopt;
     }
     const std::optional<FileBytes> bytes = readWholeFile(path, std::numeric_limits<std::int64_t>::max() - 1);
     return std::string(bytes->text());
@@ -104,15 +105,17 @@ void ProgressStore::loadProgress(const QString& path) {
     if (!info.exists() || info.isDir()) {
         return;
     }
-    std::string bytes;
+    std::optional<std::string> bytes;
     try {
         bytes = readProgressFile(path);
     } catch (const IoError& error) {
         m_loadFailure = error.systemText();
         throw;
     }
-    takeRecords(bytes);
-    m_onDisk = std::move(bytes);
+    if (bytes) {
+        takeRecords(*bytes);
+        m_onDisk = std::move(*bytes);
+    }
 }
 
 // Whole records only: a tail shorter than a record is left out, and gone after the next save.
@@ -154,6 +157,12 @@ void ProgressStore::adoptDisk(std::string bytes) {
     m_onDisk = std::move(bytes);
 }
 
+void ProgressStore::takeInOtherSaves(std::optional<std::string> onDisk) {
+    if (onDisk && *onDisk != m_onDisk) {
+        adoptDisk(std::move(*onDisk));
+    }
+}
+
 std::string ProgressStore::recordBytesFromHead() const {
     std::string bytes(m_records.size() * kProgressRecordSize, '\0');
     char* out = bytes.data();
@@ -172,10 +181,7 @@ void ProgressStore::refreshProgress(const QString& path) {
         return;
     }
     try {
-        std::string bytes = readProgressFile(path);
-        if (bytes != m_onDisk) {
-            adoptDisk(std::move(bytes));
-        }
+        takeInOtherSaves(readProgressFile(path));
     } catch (const IoError&) {
         // Left for the save, which reports it and writes nothing over records it could not read.
     }
@@ -199,10 +205,7 @@ void ProgressStore::saveProgress(const QString& path) {
     // The faults of a file that cannot be written come first, as they did before there was a merge.
     requireWritableRegularFile(path);
     if (lock.state() == ProgressLock::State::Held) {
-        std::string bytes = readProgressFile(path);
-        if (bytes != m_onDisk) {
-            adoptDisk(std::move(bytes));
-        }
+        takeInOtherSaves(readProgressFile(path));
     }
     std::string bytes = recordBytesFromHead();
     writeRecords(path, bytes);

@@ -80,6 +80,7 @@ private:
 
     Touched& touch(std::string_view listName);
     void takeRecords(std::string_view bytes);
+    void takeInOtherSaves(std::optional<std::string> onDisk);
     void adoptDisk(std::string bytes);
     std::string recordBytesFromHead() const;
     void writeRecords(const QString& path, const std::string& bytes) const;
