@@ -463,6 +463,113 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::XmlFault</name>
+    <message>
+        <source>ожидался открывающий тег</source>
+        <translation>a start tag was expected</translation>
+    </message>
+    <message>
+        <source>лишнее содержимое после конца документа</source>
+        <translation>extra content after the end of the document</translation>
+    </message>
+    <message>
+        <source>объявление XML не в начале документа</source>
+        <translation>the XML declaration is not at the start of the document</translation>
+    </message>
+    <message>
+        <source>документ оборвался</source>
+        <translation>the document ends too early</translation>
+    </message>
+    <message>
+        <source>знак «&lt;» в значении атрибута</source>
+        <translation>a &quot;&lt;&quot; in an attribute value</translation>
+    </message>
+    <message>
+        <source>атрибут «%1» задан дважды</source>
+        <translation>attribute &quot;%1&quot; is given twice</translation>
+    </message>
+    <message>
+        <source>«]]&gt;» в тексте недопустимо</source>
+        <translation>&quot;]]&gt;&quot; is not allowed in text</translation>
+    </message>
+    <message>
+        <source>символ, недопустимый в XML</source>
+        <translation>a character XML does not allow</translation>
+    </message>
+    <message>
+        <source>кодировка %1 не поддерживается</source>
+        <translation>encoding %1 is not supported</translation>
+    </message>
+    <message>
+        <source>открывающий и закрывающий теги не совпадают</source>
+        <translation>the start and end tags do not match</translation>
+    </message>
+    <message>
+        <source>значение сущности не закончено</source>
+        <translation>an entity value is not closed</translation>
+    </message>
+    <message>
+        <source>сущность «%1» слишком длинная</source>
+        <translation>entity &quot;%1&quot; is too long</translation>
+    </message>
+    <message>
+        <source>после «&amp;» ожидались «#» или буква</source>
+        <translation>&quot;#&quot; or a letter was expected after &quot;&amp;&quot;</translation>
+    </message>
+    <message>
+        <source>ожидалась «;»</source>
+        <translation>&quot;;&quot; was expected</translation>
+    </message>
+    <message>
+        <source>недопустимая ссылка на символ</source>
+        <translation>an invalid character reference</translation>
+    </message>
+    <message>
+        <source>сущность «%1» не объявлена</source>
+        <translation>entity &quot;%1&quot; is not declared</translation>
+    </message>
+    <message>
+        <source>непонятный тег</source>
+        <translation>an unrecognised tag</translation>
+    </message>
+    <message>
+        <source>ошибка в инструкции обработки</source>
+        <translation>an error in a processing instruction</translation>
+    </message>
+    <message>
+        <source>ошибка в комментарии</source>
+        <translation>an error in a comment</translation>
+    </message>
+    <message>
+        <source>ошибка в разделе CDATA</source>
+        <translation>an error in a CDATA section</translation>
+    </message>
+    <message>
+        <source>ошибка в объявлении типа документа</source>
+        <translation>an error in the document type declaration</translation>
+    </message>
+    <message>
+        <source>ошибка в тексте</source>
+        <translation>an error in text</translation>
+    </message>
+    <message>
+        <source>ошибка в открывающем теге</source>
+        <translation>an error in a start tag</translation>
+    </message>
+    <message>
+        <source>ошибка в атрибуте</source>
+        <translation>an error in an attribute</translation>
+    </message>
+    <message>
+        <source>ошибка в закрывающем теге</source>
+        <translation>an error in an end tag</translation>
+    </message>
+    <message>
+        <source>документ не удалось разобрать</source>
+        <translation>the document could not be parsed</translation>
+    </message>
+</context>
+<context>
     <name>kelo::ZipArchive</name>
     <message>
         <source>не загружается библиотека libzip: %1</source>

@@ -133,39 +133,54 @@ TEST_P(KvtmlStrictness, RefusesWhatXmlForbidsAnywhere) {
 INSTANTIATE_TEST_SUITE_P(
     Kvtml, KvtmlStrictness,
     testing::Values(
-        StrictCase{"EndOfCdataInReadText", entryDocument("", "a]]>b"),
-                   "Sequence ']]>' not allowed in content.", 2, 42},
+        StrictCase{"EndOfCdataInReadText", entryDocument("", "a]]>b"), "«]]>» в тексте недопустимо", 2, 42},
         StrictCase{"EndOfCdataInUnreadPart",
                    entryDocument("<information><title>x]]></title></information>\n", "a"),
-                   "Sequence ']]>' not allowed in content.", 2, 20},
-        StrictCase{"UndeclaredEntityInReadText", entryDocument("", "&foo;"), "Entity 'foo' not declared.", 2,
+                   "«]]>» в тексте недопустимо", 2, 20},
+        StrictCase{"UndeclaredEntityInReadText", entryDocument("", "&foo;"), "сущность «foo» не объявлена", 2,
                    42},
         StrictCase{"UndeclaredEntityInUnreadAttribute",
                    entryDocument("", "a", "<lessons><container name=\"&foo;\"/></lessons>\n"),
-                   "Entity 'foo' not declared.", 3, 10},
-        StrictCase{"LessThanInRootAttribute", "<kvtml version=\"2<0\"></kvtml>", "Unexpected '<'.", 1, 1},
+                   "сущность «foo» не объявлена", 3, 10},
+        StrictCase{"LessThanInRootAttribute", "<kvtml version=\"2<0\"></kvtml>",
+                   "знак «<» в значении атрибута", 1, 1},
         StrictCase{"RepeatedAttributeInsideText", entryDocument("", "a<b x=\"1\" x=\"2\"/>"),
-                   "Attribute 'x' redefined.", 2, 44},
+                   "атрибут «x» задан дважды", 2, 44},
         StrictCase{"RepeatedAttributeOnTranslation",
                    "<kvtml>\n<entries><entry><translation id=\"0\" id=\"1\"><text>a</text></translation>"
                    "</entry></entries></kvtml>",
-                   "Attribute 'id' redefined.", 2, 17},
+                   "атрибут «id» задан дважды", 2, 17},
         StrictCase{"BadCharacterReferenceInUnreadChild",
-                   entryDocument("", "a</text><grade>&#0;</grade><text>"), "Invalid character reference.", 2,
+                   entryDocument("", "a</text><grade>&#0;</grade><text>"), "недопустимая ссылка на символ", 2,
                    57},
         StrictCase{"ReferenceWithoutSemicolonInComment",
                    "<kvtml>\n<entries><entry><comment>a &amp b</comment></entry></entries></kvtml>",
-                   "Expected ';'.", 2, 25},
+                   "ожидалась «;»", 2, 25},
         StrictCase{"BadReferenceInVersion1Attribute", "<kvtml>\n<e><o rm=\"&;\">a</o><t>b</t></e></kvtml>",
-                   "Expected '#' or '[a-zA-Z]'.", 2, 4},
+                   "после «&» ожидались «#» или буква", 2, 4},
         StrictCase{"FirstFaultInDocumentOrderWins",
                    entryDocument("<information><title>&bad;</title></information>\n", "]]>"),
-                   "Entity 'bad' not declared.", 2, 20},
+                   "сущность «bad» не объявлена", 2, 20},
         StrictCase{"FaultAfterGoodEntries",
                    "<kvtml>\n<entries><entry><translation id=\"0\"><text>a</text></translation></entry>\n"
                    "<entry><translation id=\"0\"><text>&x;</text></translation></entry></entries></kvtml>",
-                   "Entity 'x' not declared.", 3, 33}),
+                   "сущность «x» не объявлена", 3, 33}),
     [](const testing::TestParamInfo<StrictCase>& info) { return std::string(info.param.name); });
+
+// The faults the parser finds itself are worded in the user's language too, each kind as its own.
+TEST(Kvtml, ParserFaultsAreWordedByTheirKind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<kvtml version=2.0></kvtml>", "ошибка в атрибуте"},
+        {"<kvtml><!-- open", "ошибка в комментарии"},
+        {"<kvtml><entries></entry></kvtml>", "открывающий и закрывающий теги не совпадают"},
+        {"<kvtml><![CDATA[open", "ошибка в разделе CDATA"},
+    };
+    for (const auto& [text, detail] : cases) {
+        const QString fault = faultOf(readKvtml(text));
+        EXPECT_TRUE(fault.endsWith(QStringLiteral("(%1)").arg(QString::fromUtf8(detail))))
+            << text << ": " << fault.toStdString();
+    }
+}
 
 TEST(Kvtml, ReferencesAndCdataReadAsText) {
     const ImportOutcome declared = readKvtml("<!DOCTYPE kvtml [<!ENTITY me \"мяу\">]>\n" +
@@ -269,14 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
         ManyEntriesCase{"NewIdInLaterHalf", {{9000, kNewIdEntry}}},
         ManyEntriesCase{"NewIdInBothHalves", {{10, kNewIdEntry}, {9000, kNewIdEntry}}},
         ManyEntriesCase{
-            "FaultInLaterHalf", {{9000, faultyEntry("&late;")}}, "Entity 'late' not declared.", 9004},
+            "FaultInLaterHalf", {{9000, faultyEntry("&late;")}}, "сущность «late» не объявлена", 9004},
         ManyEntriesCase{"FirstOfFaultsInBothHalves",
                         {{100, faultyEntry("&early;")}, {9000, faultyEntry("&late;")}},
-                        "Entity 'early' not declared.",
+                        "сущность «early» не объявлена",
                         104},
         ManyEntriesCase{"FaultAfterNewId",
                         {{10, kNewIdEntry}, {9000, faultyEntry("a]]>b")}},
-                        "Sequence ']]>' not allowed in content.",
+                        "«]]>» в тексте недопустимо",
                         9004}),
     [](const testing::TestParamInfo<ManyEntriesCase>& info) { return std::string(info.param.name); });
 
@@ -284,7 +299,7 @@ TEST(Kvtml, LargeFilesHaveTheirBytesChecked) {
     const std::string control = manyEntries({{9000, faultyEntry("a\x01")}}, "t");
     ASSERT_GT(control.size(), 1u << 20);
     EXPECT_EQ(faultOf(readKvtml(control)).toStdString(),
-              "это не правильный файл XML: строка 9004, позиция 34 (Invalid XML character.)");
+              "это не правильный файл XML: строка 9004, позиция 34 (символ, недопустимый в XML)");
     // Not UTF-8 after all: Windows-1251 text in a file that declares none.
     const ImportOutcome codePage = readKvtml(manyEntries({{9000, faultyEntry("\xEA\xEE\xF2")}}, "t"));
     ASSERT_TRUE(codePage.hasValue()) << faultOf(codePage).toStdString();

@@ -3,6 +3,8 @@
 #include "interchange/cell_cleaning.h"
 #include "text/utf8.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 namespace kelo {
@@ -108,14 +110,14 @@ std::optional<XmlFault> XmlEntities::declareOne(std::string_view doctype, std::s
     }
     const std::size_t close = doctype.find(quote, cursor + 1);
     if (close == std::string_view::npos) {
-        return XmlFault{QStringLiteral("Unterminated entity value."), 0};
+        return XmlFault(XmlFaultKind::EntityValueUnterminated);
     }
     std::string value;
     if (std::optional<XmlFault> fault = decode(doctype.substr(cursor + 1, close - cursor - 1), value)) {
         return fault;
     }
     if (value.size() > kLongestEntityValue) {
-        return XmlFault{QStringLiteral("Entity '%1' is too long.").arg(QString::fromStdString(name)), 0};
+        return XmlFault(XmlFaultKind::EntityTooLong, 0, QString::fromStdString(name));
     }
     m_declared.emplace(std::move(name), std::move(value));
     return std::nullopt;
@@ -132,14 +134,14 @@ std::optional<XmlFault> XmlEntities::decode(std::string_view text, std::string& 
         }
         out.append(text.substr(at, amp - at));
         if (amp + 1 == text.size() || (text[amp + 1] != '#' && !isXmlNameStart(text[amp + 1]))) {
-            return XmlFault{QStringLiteral("Expected '#' or '[a-zA-Z]'."), 0};
+            return XmlFault(XmlFaultKind::ReferenceNameExpected);
         }
         std::size_t end = amp + 2;
         while (end < text.size() && isXmlNameChar(text[end])) {
             ++end;
         }
         if (end == text.size() || text[end] != ';') {
-            return XmlFault{QStringLiteral("Expected ';'."), 0};
+            return XmlFault(XmlFaultKind::ReferenceEndExpected);
         }
         if (std::optional<XmlFault> fault = append(text.substr(amp + 1, end - amp - 1), out)) {
             return fault;
@@ -152,7 +154,7 @@ std::optional<XmlFault> XmlEntities::append(std::string_view reference, std::str
     if (reference.front() == '#') {
         const std::optional<char32_t> code = characterReference(reference.substr(1));
         if (!code) {
-            return XmlFault{QStringLiteral("Invalid character reference."), 0};
+            return XmlFault(XmlFaultKind::CharacterReferenceInvalid);
         }
         appendUtf8(out, *code);
         return std::nullopt;
@@ -171,9 +173,8 @@ std::optional<XmlFault> XmlEntities::append(std::string_view reference, std::str
     if (m_undeclaredSkipped) {
         return std::nullopt;
     }
-    return XmlFault{QStringLiteral("Entity '%1' not declared.")
-                        .arg(QString::fromUtf8(reference.data(), static_cast<qsizetype>(reference.size()))),
-                    0};
+    return XmlFault(XmlFaultKind::EntityNotDeclared, 0,
+                    QString::fromUtf8(reference.data(), static_cast<qsizetype>(reference.size())));
 }
 
 bool XmlEntities::appendDeclared(std::string_view name, std::string& out) const {
@@ -186,6 +187,73 @@ bool XmlEntities::appendDeclared(std::string_view name, std::string& out) const 
     }
     out += declared->second.value_or(std::string());
     return true;
+}
+
+namespace {
+
+const char* faultSource(XmlFaultKind kind) {
+    switch (kind) {
+    case XmlFaultKind::StartTagExpected:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ожидался открывающий тег");
+    case XmlFaultKind::ExtraContentAtEnd:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "лишнее содержимое после конца документа");
+    case XmlFaultKind::DeclarationNotAtStart:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "объявление XML не в начале документа");
+    case XmlFaultKind::PrematureEnd:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "документ оборвался");
+    case XmlFaultKind::LessThanInAttribute:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "знак «<» в значении атрибута");
+    case XmlFaultKind::AttributeRepeated:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "атрибут «%1» задан дважды");
+    case XmlFaultKind::CdataEndInText:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "«]]>» в тексте недопустимо");
+    case XmlFaultKind::ForbiddenCharacter:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "символ, недопустимый в XML");
+    case XmlFaultKind::EncodingUnsupported:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "кодировка %1 не поддерживается");
+    case XmlFaultKind::TagMismatch:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "открывающий и закрывающий теги не совпадают");
+    case XmlFaultKind::EntityValueUnterminated:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "значение сущности не закончено");
+    case XmlFaultKind::EntityTooLong:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "сущность «%1» слишком длинная");
+    case XmlFaultKind::ReferenceNameExpected:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "после «&» ожидались «#» или буква");
+    case XmlFaultKind::ReferenceEndExpected:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ожидалась «;»");
+    case XmlFaultKind::CharacterReferenceInvalid:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "недопустимая ссылка на символ");
+    case XmlFaultKind::EntityNotDeclared:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "сущность «%1» не объявлена");
+    case XmlFaultKind::TagUnrecognized:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "непонятный тег");
+    case XmlFaultKind::ProcessingInstructionBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в инструкции обработки");
+    case XmlFaultKind::CommentBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в комментарии");
+    case XmlFaultKind::CdataBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в разделе CDATA");
+    case XmlFaultKind::DoctypeBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в объявлении типа документа");
+    case XmlFaultKind::TextBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в тексте");
+    case XmlFaultKind::StartTagBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в открывающем теге");
+    case XmlFaultKind::AttributeBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в атрибуте");
+    case XmlFaultKind::EndTagBad:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "ошибка в закрывающем теге");
+    case XmlFaultKind::ParseFailed:
+        return QT_TRANSLATE_NOOP("kelo::XmlFault", "документ не удалось разобрать");
+    }
+    return "";
+}
+
+} // namespace
+
+QString xmlFaultText(const XmlFault& fault) {
+    const QString text = QCoreApplication::translate("kelo::XmlFault", faultSource(fault.kind));
+    return fault.detail.isNull() ? text : text.arg(fault.detail);
 }
 
 } // namespace kelo

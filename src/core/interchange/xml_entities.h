@@ -7,14 +7,52 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelo {
 
+// Why a text is no well-formed XML.
+enum class XmlFaultKind {
+    StartTagExpected,
+    ExtraContentAtEnd,
+    DeclarationNotAtStart,
+    PrematureEnd,
+    LessThanInAttribute,
+    AttributeRepeated, // detail: the attribute's name
+    CdataEndInText,
+    ForbiddenCharacter,
+    EncodingUnsupported, // detail: the encoding's name
+    TagMismatch,
+    EntityValueUnterminated,
+    EntityTooLong, // detail: the entity's name
+    ReferenceNameExpected,
+    ReferenceEndExpected,
+    CharacterReferenceInvalid,
+    EntityNotDeclared, // detail: the entity's name
+    TagUnrecognized,
+    ProcessingInstructionBad,
+    CommentBad,
+    CdataBad,
+    DoctypeBad,
+    TextBad,
+    StartTagBad,
+    AttributeBad,
+    EndTagBad,
+    ParseFailed,
+};
+
 // Why a text is no well-formed XML, and the byte where that was found when it is known.
 struct XmlFault {
-    QString what;
-    std::size_t offset = 0;
+    explicit XmlFault(XmlFaultKind kind, std::size_t offset = 0, QString detail = {})
+        : kind(kind), detail(std::move(detail)), offset(offset) {}
+
+    XmlFaultKind kind;
+    QString detail;
+    std::size_t offset;
 };
+
+// The fault in the user's language, without its place.
+QString xmlFaultText(const XmlFault& fault);
 
 // The general entities of a document: XML's own, those its internal DTD subset declares, and HTML's named
 // ones for the undeclared ones that files written by hand use (&nbsp;). The DTD itself is never read and

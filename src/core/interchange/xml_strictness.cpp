@@ -146,20 +146,19 @@ std::optional<XmlFault> checkTopNodes(const pugi::xml_document& document, std::s
         if (node.type() == pugi::node_element) {
             ++elements;
         } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            return XmlFault{elements == 0 ? QStringLiteral("Start tag expected.")
-                                          : QStringLiteral("Extra content at end of document."),
-                            text.size()};
+            return XmlFault(elements == 0 ? XmlFaultKind::StartTagExpected : XmlFaultKind::ExtraContentAtEnd,
+                            text.size());
         } else if (node.type() == pugi::node_declaration &&
                    (!first || !withoutByteOrderMark(text).starts_with("<?xml"))) {
-            return XmlFault{QStringLiteral("XML declaration not at start of document."), 0};
+            return XmlFault(XmlFaultKind::DeclarationNotAtStart);
         }
         first = false;
     }
     if (elements > 1) {
-        return XmlFault{QStringLiteral("Extra content at end of document."), text.size()};
+        return XmlFault(XmlFaultKind::ExtraContentAtEnd, text.size());
     }
     if (elements == 0) {
-        return XmlFault{QStringLiteral("Premature end of document."), text.size()};
+        return XmlFault(XmlFaultKind::PrematureEnd, text.size());
     }
     return std::nullopt;
 }
@@ -168,10 +167,10 @@ std::optional<XmlFault> checkDocumentLevel(const pugi::xml_document& document, s
     const std::size_t bom = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
     const std::size_t rootStart = afterProlog(text, bom);
     if (rootStart < text.size() && text[rootStart] != '<') {
-        return XmlFault{QStringLiteral("Start tag expected."), rootStart};
+        return XmlFault(XmlFaultKind::StartTagExpected, rootStart);
     }
     if (!endsWithRoot(text, document.document_element())) {
-        return XmlFault{QStringLiteral("Extra content at end of document."), text.size()};
+        return XmlFault(XmlFaultKind::ExtraContentAtEnd, text.size());
     }
     return checkTopNodes(document, text);
 }
@@ -227,7 +226,7 @@ std::optional<XmlFault> XmlStrictness::checkedAttribute(const pugi::xml_attribut
     const char* special = attribute.value() + std::strcspn(attribute.value(), "<&");
     if (*special != '\0') {
         if (std::strchr(special, '<') != nullptr) {
-            return XmlFault{QStringLiteral("Unexpected '<'."), 0};
+            return XmlFault(XmlFaultKind::LessThanInAttribute);
         }
         m_scratch.clear();
         if (std::optional<XmlFault> fault = m_entities.decode(special, m_scratch)) {
@@ -236,8 +235,7 @@ std::optional<XmlFault> XmlStrictness::checkedAttribute(const pugi::xml_attribut
     }
     for (pugi::xml_attribute other = attribute.next_attribute(); other; other = other.next_attribute()) {
         if (std::strcmp(attribute.name(), other.name()) == 0) {
-            return XmlFault{
-                QStringLiteral("Attribute '%1' redefined.").arg(QString::fromUtf8(attribute.name())), 0};
+            return XmlFault(XmlFaultKind::AttributeRepeated, 0, QString::fromUtf8(attribute.name()));
         }
     }
     return std::nullopt;
@@ -300,7 +298,7 @@ std::string XmlStrictness::attributeText(const char* value) const {
 // Appends a text node's text with its references replaced, or finds why XML refuses it.
 std::optional<XmlFault> XmlStrictness::checkedText(const char* text, std::string& out) const {
     if (std::strchr(text, ']') != nullptr && std::strstr(text, "]]>") != nullptr) {
-        return XmlFault{QStringLiteral("Sequence ']]>' not allowed in content."), 0};
+        return XmlFault(XmlFaultKind::CdataEndInText);
     }
     return m_entities.decode(text, out);
 }
@@ -320,15 +318,39 @@ std::optional<XmlFault> forbiddenCharacterFault(std::string_view text) {
     if (!found) {
         return std::nullopt;
     }
-    return XmlFault{QStringLiteral("Invalid XML character."), *found};
+    return XmlFault(XmlFaultKind::ForbiddenCharacter, *found);
 }
 
 XmlFault encodingFault(const XmlEncodingRefused& refused) {
     if (refused.utf16WithoutByteOrderMark) {
-        return XmlFault{QStringLiteral("Start tag expected."), 0};
+        return XmlFault(XmlFaultKind::StartTagExpected);
     }
-    return XmlFault{QStringLiteral("Encoding %1 is unsupported").arg(QString::fromStdString(refused.name)),
-                    0};
+    return XmlFault(XmlFaultKind::EncodingUnsupported, 0, QString::fromStdString(refused.name));
+}
+
+XmlFaultKind kindOf(pugi::xml_parse_status status) {
+    switch (status) {
+    case pugi::status_unrecognized_tag:
+        return XmlFaultKind::TagUnrecognized;
+    case pugi::status_bad_pi:
+        return XmlFaultKind::ProcessingInstructionBad;
+    case pugi::status_bad_comment:
+        return XmlFaultKind::CommentBad;
+    case pugi::status_bad_cdata:
+        return XmlFaultKind::CdataBad;
+    case pugi::status_bad_doctype:
+        return XmlFaultKind::DoctypeBad;
+    case pugi::status_bad_pcdata:
+        return XmlFaultKind::TextBad;
+    case pugi::status_bad_start_element:
+        return XmlFaultKind::StartTagBad;
+    case pugi::status_bad_attribute:
+        return XmlFaultKind::AttributeBad;
+    case pugi::status_bad_end_element:
+        return XmlFaultKind::EndTagBad;
+    default:
+        return XmlFaultKind::ParseFailed;
+    }
 }
 
 // pugixml's fault in the words of a streaming reader where they differ: an element left open at the end of
@@ -337,12 +359,12 @@ XmlFault parseFault(const pugi::xml_parse_result& result, std::string_view text)
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
     if (result.status == pugi::status_no_document_element ||
         (result.status == pugi::status_end_element_mismatch && offset + 1 >= text.size())) {
-        return {QStringLiteral("Premature end of document."), text.size()};
+        return XmlFault(XmlFaultKind::PrematureEnd, text.size());
     }
     if (result.status == pugi::status_end_element_mismatch) {
-        return {QStringLiteral("Opening and ending tag mismatch."), offset};
+        return XmlFault(XmlFaultKind::TagMismatch, offset);
     }
-    return {QString::fromUtf8(result.description()), offset};
+    return XmlFault(kindOf(result.status), offset);
 }
 
 QString xmlFaultReason(const XmlFault& fault, std::string_view text) {
@@ -351,7 +373,7 @@ QString xmlFaultReason(const XmlFault& fault, std::string_view text) {
                                        "это не правильный файл XML: строка %1, позиция %2 (%3)")
         .arg(place.line)
         .arg(place.column)
-        .arg(fault.what);
+        .arg(xmlFaultText(fault));
 }
 
 } // namespace kelo
