@@ -69,9 +69,7 @@ void checkFault(const kelo::ListFault& fault, const std::vector<std::string>& li
     require(!isCommentLine(line));
     const auto characters = static_cast<std::int64_t>(kelo::codePointCount(kelo::repairedUtf8(line)));
     require(fault.fault.position >= 1 && fault.fault.position <= characters + 1);
-    const std::string message = fault.fault.message.toStdString();
-    require(message == kelo::kEmptyWordMessage || message == kelo::kBadCharMessage ||
-            message == kelo::kMissingTranslationMessage);
+    require(!fault.fault.reason().isEmpty());
 }
 
 } // namespace

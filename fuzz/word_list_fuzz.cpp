@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kelo::LoadedList loaded = kelo::loadWordList(path);
     if (!loaded) {
         const kelo::ListFault& fault = loaded.fault();
-        require(fault.line >= 1 && fault.fault.position >= 1 && !fault.fault.message.isEmpty());
+        require(fault.line >= 1 && fault.fault.position >= 1 && !fault.fault.reason().isEmpty());
         return 0;
     }
     const kelo::WordList& list = loaded.value();
