@@ -105,10 +105,6 @@
         <translation>This list holds no words; the lesson was not started.</translation>
     </message>
     <message>
-        <source>Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.</source>
-        <translation>The number of answers to learn a word (option -C) must be at least 1; the lesson was not started.</translation>
-    </message>
-    <message>
         <source>Экзамен закончен.<byte value="xd"/>
 Правельных ответов: </source>
         <translation>The exam is over.<byte value="xd"/>

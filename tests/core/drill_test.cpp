@@ -555,7 +555,7 @@ class DrillRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
     const RefusalCase& c = GetParam();
     Lesson lesson(c.lines, {.learnCount = c.learnCount});
-    const std::optional<LessonRefusal> refusal = lessonRefusal(lesson.list, lesson.options.learnCount);
+    const std::optional<LessonRefusal> refusal = lessonRefusal(lesson.list);
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusalText(*refusal), QString::fromUtf8(c.message));
     EXPECT_FALSE(lesson.drill.lessonActive());
@@ -565,18 +565,14 @@ TEST_P(DrillRefusal, NoLessonCanStartAndTheReasonIsGiven) {
 
 TEST(DrillRefusal, RunnableListHasNoRefusal) {
     Lesson lesson({"a\tb"}, {.learnCount = 1});
-    EXPECT_EQ(lessonRefusal(lesson.list, lesson.options.learnCount), std::nullopt);
+    EXPECT_EQ(lessonRefusal(lesson.list), std::nullopt);
 }
 
 constexpr const char* kEmptyList = "В этом списке нет ни одного слова, урок не начат.";
-constexpr const char* kBadLearnCount =
-    "Число ответов для заучивания слова (ключ -C) должно быть не меньше 1, урок не начат.";
 
 INSTANTIATE_TEST_SUITE_P(Cases, DrillRefusal,
                          ::testing::Values(RefusalCase{"EmptyFile", {}, 5, kEmptyList},
-                                           RefusalCase{"CommentsOnly", {";one", ";two"}, 5, kEmptyList},
-                                           RefusalCase{"LearnCountZero", {"a\tb"}, 0, kBadLearnCount},
-                                           RefusalCase{"LearnCountNegative", {"a\tb"}, -3, kBadLearnCount}),
+                                           RefusalCase{"CommentsOnly", {";one", ";two"}, 5, kEmptyList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With learnCount 1 the set can still be filling when nothing is left to bring in: three entries, the

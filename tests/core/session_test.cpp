@@ -132,17 +132,6 @@ TEST_F(SessionOpen, Utf8ListOpensWithoutAQuestion) {
     EXPECT_TRUE(m_view.messages.isEmpty());
 }
 
-TEST_F(SessionOpen, LearnCountBelowOneIsRefusedWithoutARecord) {
-    Options options;
-    options.learnCount = 0;
-    m_session.useOptions(options);
-    const OpenOutcome outcome = m_session.openList(fixture("three_words.txt"));
-    EXPECT_EQ(outcome.result, OpenResult::Refused);
-    EXPECT_EQ(m_session.progress().count(), 0u);
-    EXPECT_EQ(m_session.currentRecord(), nullptr);
-    EXPECT_FALSE(m_session.lesson().lessonActive());
-}
-
 TEST_F(SessionOpen, OpenedLessonStartsOnAnEmptyPreviewAndAFreshClock) {
     ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
     EXPECT_EQ(m_session.tickClock(), "Прошло: 0:0:1");

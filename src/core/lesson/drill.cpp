@@ -22,14 +22,10 @@ std::string percentText(std::int32_t score) {
 
 } // namespace
 
-// Nothing could be asked: an empty list has no entry to bring in, and with learnCount below 1 every entry
-// counts as learned from the start, so no draw could ever accept one.
-std::optional<LessonRefusal> lessonRefusal(const WordList& list, std::int32_t learnCount) {
+// Nothing could be asked: an empty list has no entry to bring in.
+std::optional<LessonRefusal> lessonRefusal(const WordList& list) {
     if (list.empty()) {
         return LessonRefusal::EmptyList;
-    }
-    if (learnCount < 1) {
-        return LessonRefusal::LearnCountBelowOne;
     }
     return std::nullopt;
 }
@@ -39,9 +35,6 @@ QString refusalText(LessonRefusal refusal) {
     case LessonRefusal::EmptyList:
         return QCoreApplication::translate("kelo::Drill",
                                            "В этом списке нет ни одного слова, урок не начат.");
-    case LessonRefusal::LearnCountBelowOne:
-        return QCoreApplication::translate("kelo::Drill", "Число ответов для заучивания слова (ключ -C) "
-                                                          "должно быть не меньше 1, урок не начат.");
     }
     return {};
 }
@@ -59,7 +52,9 @@ Drill::Drill(const WordList& list, ProgressStore& progress, const LessonRules& r
 
 void Drill::startLesson() {
     release();
-    assert(!lessonRefusal(m_list, m_rules.learnCount));
+    // With a learn count below 1 every entry would count as learned from the start, and no draw could
+    // ever accept one.
+    assert(!lessonRefusal(m_list) && m_rules.learnCount >= 1);
     m_directions = m_rules.directions;
     m_fillPhase = true;
     m_remaining = itemCount();

@@ -30,13 +30,12 @@ struct LessonRules {
     AnswerRules answers{};
 };
 
-// Why no lesson can run on a loaded list, as the message box says it: the list has no entries, or
-// learnCount is below 1. Nothing when a lesson can run.
+// Why no lesson can run on a loaded list: it has no entries. Nothing when a lesson can run. A learn count
+// below 1 never reaches a lesson: the options refuse it at start-up.
 enum class LessonRefusal {
     EmptyList,
-    LearnCountBelowOne,
 };
-std::optional<LessonRefusal> lessonRefusal(const WordList& list, std::int32_t learnCount);
+std::optional<LessonRefusal> lessonRefusal(const WordList& list);
 // What the message box says of the refusal, in the user's language.
 QString refusalText(LessonRefusal refusal);
 

@@ -107,7 +107,7 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         return outcome;
     }
     m_list = std::move(loaded).value();
-    if (const std::optional<LessonRefusal> refusal = lessonRefusal(m_list, m_rules.learnCount)) {
+    if (const std::optional<LessonRefusal> refusal = lessonRefusal(m_list)) {
         releaseList();
         return outcomeOf(OpenResult::Refused, refusalText(*refusal));
     }

@@ -53,7 +53,8 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The command line's options; they are taken before the first list is opened.
+    // The command line's options as parseOptions gives them (a learn count of at least 1); they are taken
+    // before the first list is opened.
     void useOptions(const Options& options);
     const Options& options() const { return m_options; }
 
