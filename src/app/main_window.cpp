@@ -101,6 +101,11 @@ void setCaption(QLabel& label, std::string_view text) {
     label.adjustSize();
 }
 
+// For a program that no one watches: a failure that no box tells goes to the error stream.
+void tellErrorStream(const IoError& error) {
+    std::cerr << error.text().toLocal8Bit().constData() << std::endl;
+}
+
 QMenu* addMenu(QMenuBar* bar, const char* name, const QString& title) {
     QMenu* menu = bar->addMenu(title);
     menu->setObjectName(QString::fromLatin1(name));
@@ -464,7 +469,7 @@ int MainWindow::endUnattended() {
     const std::optional<IoError> error = m_session.saveProgress();
     m_session.closeReviewStore();
     if (error) {
-        std::cerr << error->text().toLocal8Bit().constData() << std::endl;
+        tellErrorStream(*error);
         return 1;
     }
     return 0;
@@ -474,7 +479,7 @@ int MainWindow::endUnattended() {
 // reports it.
 void MainWindow::reportQuietSaveFailure() {
     if (const std::optional<IoError> failure = m_session.takeQuietSaveFailure()) {
-        std::cerr << failure->text().toLocal8Bit().constData() << std::endl;
+        tellErrorStream(*failure);
     }
 }
 

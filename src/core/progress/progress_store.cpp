@@ -50,6 +50,22 @@ std::optional<std::string> readProgressFile(const QString& path) {
     return std::string(bytes->text());
 }
 
+// A record with no lessons: zero in every byte but the name's length and characters, the name cut to 100.
+ProgressRecord recordNamed(std::string_view listName) {
+    ProgressRecord record;
+    const std::size_t length = std::min(listName.size(), kMaxListName);
+    record.nameLength = static_cast<std::uint8_t>(length);
+    std::memcpy(record.name, listName.data(), length);
+    return record;
+}
+
+// The `index`th whole record of a file's bytes, all 112 bytes as they stand.
+ProgressRecord recordAt(std::string_view bytes, std::size_t index) {
+    ProgressRecord record;
+    std::memcpy(&record, bytes.data() + index * kProgressRecordSize, kProgressRecordSize);
+    return record;
+}
+
 // A damaged count above 10 is treated as a full record rather than wrapping round.
 void appendTo(ProgressRecord& record, std::uint8_t score) {
     if (record.lessons >= kMaxScores) {
@@ -71,12 +87,8 @@ std::size_t ProgressRecord::scoreCount() const {
 }
 
 void ProgressStore::newProgress(std::string_view listName) {
-    ProgressRecord record;
-    const std::size_t length = std::min(listName.size(), kMaxListName);
-    record.nameLength = static_cast<std::uint8_t>(length);
-    std::memcpy(record.name, listName.data(), length);
-    m_records.push_back(record);
-    touch(record.listName());
+    m_records.push_back(recordNamed(listName));
+    touch(m_records.back().listName());
 }
 
 void ProgressStore::addProgressCopy(const ProgressRecord& record) {
@@ -120,10 +132,8 @@ void ProgressStore::loadProgress(const QString& path) {
 
 // Whole records only: a tail shorter than a record is left out, and gone after the next save.
 void ProgressStore::takeRecords(std::string_view bytes) {
-    ProgressRecord record;
-    for (std::size_t at = 0; at + kProgressRecordSize <= bytes.size(); at += kProgressRecordSize) {
-        std::memcpy(&record, bytes.data() + at, kProgressRecordSize);
-        addProgressCopy(record);
+    for (std::size_t index = 0; index < bytes.size() / kProgressRecordSize; ++index) {
+        addProgressCopy(recordAt(bytes, index));
     }
 }
 
@@ -133,21 +143,13 @@ void ProgressStore::adoptDisk(std::string bytes) {
     const std::optional<std::string> current =
         m_current == nullptr ? std::nullopt : std::optional<std::string>(m_current->listName());
     m_records.clear();
-    ProgressRecord record;
-    for (std::size_t at = bytes.size() / kProgressRecordSize * kProgressRecordSize; at > 0;
-         at -= kProgressRecordSize) {
-        std::memcpy(&record, bytes.data() + at - kProgressRecordSize, kProgressRecordSize);
-        m_records.push_back(record);
+    for (std::size_t index = bytes.size() / kProgressRecordSize; index > 0; --index) {
+        m_records.push_back(recordAt(bytes, index - 1));
     }
     for (const Touched& touched : m_touched) {
         ProgressRecord* target = findProgress(touched.name);
         if (target == nullptr) {
-            // Made as newProgress makes it, without touching it again.
-            ProgressRecord made;
-            made.nameLength = static_cast<std::uint8_t>(touched.name.size());
-            std::memcpy(made.name, touched.name.data(), touched.name.size());
-            m_records.push_back(made);
-            target = &m_records.back();
+            target = &m_records.emplace_back(recordNamed(touched.name));
         }
         for (const std::uint8_t score : touched.scores) {
             appendTo(*target, score);
