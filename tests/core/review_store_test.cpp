@@ -24,6 +24,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 
 namespace kelo {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(ReviewStoreTest, LaterReviewsFollowTheModelAndTheLog) {
     EXPECT_EQ(log.int64(3), expected.interval);
     EXPECT_EQ(log.real(4), expected.memory.stability);
     EXPECT_FALSE(log.step());
+}
+
+TEST_F(ReviewStoreTest, ReviewLogComesByEntryInRecordedOrder) {
+    ReviewStore store(folder(), quick());
+    store.recordAnswer(entry("b"), true, at(kToday, 10));
+    store.recordAnswer(entry("a"), false, at(kToday, 20));
+    store.recordAnswer(entry("b"), false, at(kToday + 4, 30));
+    store.recordAnswer(entry("b"), true, at(kToday + 4, 40)); // not the day's review: not logged
+    store.recordAnswer(entry("a"), true, at(kToday + 2, 50));
+    const std::int64_t b = 1, a = 2; // ids in the order the entries were first reviewed
+    const std::vector<ReviewLogRow> log = store.reviewLog();
+    ASSERT_EQ(log.size(), 4u);
+    const std::vector<std::tuple<std::int64_t, Day, std::int64_t, std::int64_t>> expected = {
+        {b, kToday, 3, 10}, {b, kToday + 4, 1, 30}, {a, kToday, 1, 20}, {a, kToday + 2, 3, 50}};
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(std::make_tuple(log[i].entryId, log[i].day, log[i].rating, log[i].wallMs), expected[i])
+            << "row " << i;
+    }
 }
 
 // The clock set back before the last review: the answer still counts, once that day, with no days

@@ -554,6 +554,22 @@ std::int64_t ReviewStore::entryCount() const {
     });
 }
 
+std::vector<ReviewLogRow> ReviewStore::reviewLog() const {
+    return guarded(m_path, ReviewFault::Damaged, [&] {
+        SqliteStatement query =
+            m_connection->database.prepare("SELECT entry_id, day, rating, wall_time_ms FROM review_log "
+                                           "ORDER BY entry_id, id");
+        std::vector<ReviewLogRow> rows;
+        while (query.step()) {
+            rows.push_back({.entryId = query.int64(0),
+                            .day = query.int64(1),
+                            .rating = query.int64(2),
+                            .wallMs = query.int64(3)});
+        }
+        return rows;
+    });
+}
+
 std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::string_view phrase,
                                             Direction direction) const {
     return guarded(m_path, ReviewFault::Damaged, [&]() -> std::optional<ReviewCard> {

@@ -55,6 +55,15 @@ struct ReviewForecast {
     std::int64_t entryCount = 0;
 };
 
+// One row of the review log: an entry's first judged answer on a day. The rating is as stored (1 Again,
+// 3 Good from this program); readers of the log decide what to do with any other value.
+struct ReviewLogRow {
+    std::int64_t entryId = 0;
+    Day day = 0;
+    std::int64_t rating = 0;
+    std::int64_t wallMs = 0; // milliseconds since 1970-01-01 UTC
+};
+
 // Why the review store could not be opened or written, in Russian, as the error box says it.
 enum class ReviewFault {
     FolderNotWritable, // the folder or the file refuses writes: lessons go on without review
@@ -114,6 +123,8 @@ public:
     std::vector<ReviewCard> dueEntries(Day today, std::int32_t limit = kDefaultDailyReviewLimit) const;
     ReviewForecast forecast(Day today, std::int32_t days = kForecastDays) const;
     std::int64_t entryCount() const;
+    // The whole log, by entry and then in the order the reviews were recorded.
+    std::vector<ReviewLogRow> reviewLog() const;
     std::optional<ReviewCard> card(std::string_view listName, std::string_view phrase,
                                    Direction direction = Direction::PhraseToTranslation) const;
 
