@@ -459,6 +459,21 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::WeightsFault</name>
+    <message>
+        <source>Нужно 21 число через запятую, а написано: %1</source>
+        <translation>21 comma-separated numbers are needed, but %1 are written</translation>
+    </message>
+    <message>
+        <source>w%1 — не число: «%2»</source>
+        <translation>w%1 is not a number: “%2”</translation>
+    </message>
+    <message>
+        <source>w%1 = %2 вне допустимых пределов от %3 до %4</source>
+        <translation>w%1 = %2 is outside the allowed range %3 to %4</translation>
+    </message>
+</context>
+<context>
     <name>kelo::XmlFault</name>
     <message>
         <source>ожидался открывающий тег</source>

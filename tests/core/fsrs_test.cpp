@@ -1,6 +1,8 @@
 #include "review/fsrs.h"
+#include "review/fsrs_weights_text.h"
 #include "review/review_day.h"
 
+#include <QStringList>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,77 @@ TEST(ReviewDayTest, DifferenceOfDaysCountsMidnightsAcrossMonthsAndLeapYears) {
     EXPECT_EQ(dayOf(QDate(2023, 3, 1)) - dayOf(QDate(2023, 2, 28)), 1);
     EXPECT_EQ(dayOf(QDate(2025, 1, 1)) - dayOf(QDate(2024, 1, 1)), 366);
 }
+
+} // namespace
+} // namespace kelo
+
+namespace kelo {
+namespace {
+
+TEST(WeightsTextTest, DefaultsAreWrittenWithFourDecimalsAndReadBack) {
+    const FsrsWeights defaults = FsrsParameters{}.weights;
+    const QString text = weightsText(defaults);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("0.2120, 1.2931, 2.3065, 8.2956, ")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral(", 0.0658, 0.1542")));
+    const auto read = parseWeights(text);
+    ASSERT_TRUE(read);
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        EXPECT_NEAR((*read)[i], defaults[i], 0.00005) << "w" << i;
+    }
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        EXPECT_GE(defaults[i], kFsrsWeightBounds[i].low) << "w" << i;
+        EXPECT_LE(defaults[i], kFsrsWeightBounds[i].high) << "w" << i;
+    }
+}
+
+TEST(WeightsTextTest, BlanksAndNewlinesSeparateToo) {
+    QString text = weightsText(FsrsParameters{}.weights);
+    text.replace(QStringLiteral(", "), QStringLiteral("\n "));
+    const auto read = parseWeights(QStringLiteral("\n") + text + QStringLiteral("  "));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(weightsText(*read), weightsText(FsrsParameters{}.weights));
+}
+
+struct WeightsRefusal {
+    const char* name;
+    QString text;
+    WeightsFaultKind kind;
+    std::size_t index;
+    const char* message;
+};
+
+class WeightsRefusalTest : public ::testing::TestWithParam<WeightsRefusal> {};
+
+TEST_P(WeightsRefusalTest, NamesWhatIsWrong) {
+    const auto read = parseWeights(GetParam().text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.fault().kind, GetParam().kind);
+    EXPECT_EQ(read.fault().index, GetParam().index);
+    EXPECT_EQ(weightsFaultText(read.fault()), QString::fromUtf8(GetParam().message));
+}
+
+QString defaultsWith(std::size_t index, const QString& replacement) {
+    QStringList parts = weightsText(FsrsParameters{}.weights).split(QStringLiteral(", "));
+    parts[static_cast<qsizetype>(index)] = replacement;
+    return parts.join(QStringLiteral(", "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WeightsRefusalTest,
+    ::testing::Values(
+        WeightsRefusal{"Empty", QString(), WeightsFaultKind::Count, 0,
+                       "Нужно 21 число через запятую, а написано: 0"},
+        WeightsRefusal{"Twenty", weightsText(FsrsParameters{}.weights).section(QStringLiteral(", "), 0, 19),
+                       WeightsFaultKind::Count, 0, "Нужно 21 число через запятую, а написано: 20"},
+        WeightsRefusal{"DecimalComma", defaultsWith(3, QStringLiteral("8;3")), WeightsFaultKind::NotANumber,
+                       3, "w3 — не число: «8;3»"},
+        WeightsRefusal{"Infinity", defaultsWith(0, QStringLiteral("inf")), WeightsFaultKind::NotANumber, 0,
+                       "w0 — не число: «inf»"},
+        WeightsRefusal{"BelowFloor", defaultsWith(4, QStringLiteral("0.5")), WeightsFaultKind::OutOfRange, 4,
+                       "w4 = 0.5 вне допустимых пределов от 1 до 10"},
+        WeightsRefusal{"AboveCeiling", defaultsWith(20, QStringLiteral("0.9")), WeightsFaultKind::OutOfRange,
+                       20, "w20 = 0.9 вне допустимых пределов от 0.1 до 0.8"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kelo

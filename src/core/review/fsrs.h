@@ -9,11 +9,25 @@ namespace kelo {
 enum class Rating { Again = 1, Hard = 2, Good = 3, Easy = 4 };
 
 inline constexpr std::size_t kFsrsWeightCount = 21;
+using FsrsWeights = std::array<double, kFsrsWeightCount>;
+
+struct WeightBounds {
+    double low;
+    double high;
+};
+
+// The range fsrs-rs 6 holds each weight in: initial stabilities 0.001 to 100 days, initial difficulty 1 to
+// 10, and the ceiling of w17 and w18 that applies with at most one relearning step (Kelomira has none).
+inline constexpr std::array<WeightBounds, kFsrsWeightCount> kFsrsWeightBounds = {{
+    {0.001, 100.0}, {0.001, 100.0}, {0.001, 100.0}, {0.001, 100.0}, {1.0, 10.0},  {0.001, 4.0},  {0.001, 4.0},
+    {0.001, 0.75},  {0.0, 4.5},     {0.0, 0.8},     {0.001, 3.5},   {0.001, 5.0}, {0.001, 0.25}, {0.001, 0.9},
+    {0.0, 4.0},     {0.0, 1.0},     {1.0, 6.0},     {0.0, 2.0},     {0.0, 2.0},   {0.0, 0.8},    {0.1, 0.8},
+}};
 
 // FSRS-6 as ts-fsrs 5.2.3 computes it with enable_short_term false and enable_fuzz false: its 21 default
 // weights, desired retention 0.9 and intervals of 1 to 36,500 days.
 struct FsrsParameters {
-    std::array<double, kFsrsWeightCount> weights = {
+    FsrsWeights weights = {
         0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,  1.8722, 0.1666, 0.796,
         1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542,
     };
