@@ -77,10 +77,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 // A box shows at most this many characters of a text; an entry can be as long as its file.
 constexpr std::size_t kMostMessageCharacters = 1000;
 
-QString ellipsis() {
-    return QString(QChar(0x2026));
-}
-
 // What fits of a text in `width` pixels, cut with an ellipsis. No character that shows is narrower than
 // half a pixel, so no more than twice the width in characters is ever converted or laid out: a huge entry
 // costs the window no more than a short one.
@@ -90,7 +86,7 @@ QString fittedText(std::string_view text, const QFont& font, int width) {
     QString fitted = QFontMetrics(font).elidedText(shown.text, Qt::ElideRight, width);
     if (shown.cut && fitted == shown.text) {
         fitted.chop(1);
-        fitted += ellipsis();
+        fitted += QChar(kEllipsis);
     }
     return fitted;
 }
@@ -586,8 +582,7 @@ void MainWindow::showCorrection(const Correction& correction) {
 }
 
 void MainWindow::showMessage(std::string_view text) {
-    const CutText shown = cutText(text, kMostMessageCharacters);
-    m_dialogs.message(this, shown.cut ? shown.text + ellipsis() : shown.text);
+    m_dialogs.message(this, cutText(text, kMostMessageCharacters).line());
 }
 
 // The question line shows its first line only, so a longer question is cut there.

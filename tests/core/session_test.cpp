@@ -23,7 +23,9 @@ public:
     void showMessage(std::string_view text) override {
         messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    void showCorrection(const Correction& correction) override { showMessage(plainText(correction)); }
+    void showCorrection(const Correction& correction) override {
+        showMessage(plainText(correction).toStdString());
+    }
 
     int questions = 0;
     int previewsCleared = 0;
