@@ -1,16 +1,33 @@
 #include "settings_dialog.h"
 
+#include "review/fsrs_weights_text.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kelo::app {
 
-SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : QDialog(parent) {
+namespace {
+
+int percentOf(double retention) {
+    return static_cast<int>(std::lround(retention * 100));
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const UserSettings& settings, const std::optional<ReviewModel>& reviewModel,
+                               QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(tr("Настройки"));
     setModal(true);
@@ -18,10 +35,12 @@ SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : 
     m_form = new QFormLayout;
     layout->addLayout(m_form);
     createControls();
+    layout->addWidget(createReviewGroup());
     createButtons();
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showSettings(settings);
+    showReviewModel(reviewModel);
 }
 
 void SettingsDialog::createControls() {
@@ -64,6 +83,79 @@ QCheckBox* SettingsDialog::addSwitch(const char* name, const QString& caption) {
     return box;
 }
 
+QGroupBox* SettingsDialog::createReviewGroup() {
+    m_reviewGroup = new QGroupBox(tr("Повторение"), this);
+    QGroupBox* group = m_reviewGroup;
+    group->setObjectName(QStringLiteral("reviewGroup"));
+    m_reviewForm = new QFormLayout(group);
+    m_retention = new QSpinBox(group);
+    m_retention->setObjectName(QStringLiteral("desiredRetention"));
+    m_retention->setRange(percentOf(kLowestDesiredRetention), percentOf(kHighestDesiredRetention));
+    m_retention->setSuffix(QStringLiteral(" %"));
+    auto* retentionCaption = new QLabel(tr("Желаемое у&держание"), group);
+    retentionCaption->setObjectName(QStringLiteral("desiredRetentionCaption"));
+    retentionCaption->setBuddy(m_retention);
+    m_reviewForm->addRow(retentionCaption, m_retention);
+
+    m_weights = new QLineEdit(group);
+    m_weights->setObjectName(QStringLiteral("memoryWeights"));
+    // Room for the 21 weights as FSRS tools write them.
+    m_weights->setMinimumWidth(m_weights->fontMetrics().horizontalAdvance(weightsText(FsrsWeights{})) / 2);
+    auto* weightsCaption = new QLabel(tr("Параметры памя&ти"), group);
+    weightsCaption->setObjectName(QStringLiteral("memoryWeightsCaption"));
+    weightsCaption->setBuddy(m_weights);
+    m_reviewForm->addRow(weightsCaption, m_weights);
+    m_weightsFault = new QLabel(group);
+    m_weightsFault->setObjectName(QStringLiteral("memoryWeightsFault"));
+    m_weightsFault->setWordWrap(true);
+    m_weightsFault->hide();
+    m_reviewForm->addRow(m_weightsFault);
+    return group;
+}
+
+// Without a store the group shows the defaults, disabled, with the reason.
+void SettingsDialog::showReviewModel(const std::optional<ReviewModel>& model) {
+    m_shownModel = model;
+    const ReviewModel shown = model.value_or(ReviewModel{});
+    m_retention->setValue(percentOf(shown.desiredRetention));
+    m_weights->setText(weightsText(shown.weights));
+    m_chosenWeights = shown.weights;
+    if (!model) {
+        m_reviewGroup->setEnabled(false);
+        auto* reason = new QLabel(tr("Недоступно: файл повторений не открыт."), m_reviewGroup);
+        reason->setObjectName(QStringLiteral("reviewUnavailable"));
+        reason->setWordWrap(true);
+        m_reviewForm->insertRow(0, reason);
+    }
+}
+
+// A weight vector that cannot be read keeps the dialog open with the reason under it; an unchanged text is
+// not read again.
+void SettingsDialog::acceptIfValid() {
+    if (m_shownModel && m_weights->text() != weightsText(m_shownModel->weights)) {
+        const Result<FsrsWeights, WeightsFault> read = parseWeights(m_weights->text());
+        if (!read) {
+            m_weightsFault->setText(weightsFaultText(read.fault()));
+            m_weightsFault->show();
+            m_weights->setFocus();
+            return;
+        }
+        m_chosenWeights = *read;
+    }
+    accept();
+}
+
+std::optional<ReviewModel> SettingsDialog::reviewModel() const {
+    if (!m_shownModel) {
+        return std::nullopt;
+    }
+    ReviewModel chosen{.weights = m_chosenWeights, .desiredRetention = m_retention->value() / 100.0};
+    if (m_retention->value() == percentOf(m_shownModel->desiredRetention)) {
+        chosen.desiredRetention = m_shownModel->desiredRetention;
+    }
+    return chosen == *m_shownModel ? std::nullopt : std::optional(chosen);
+}
+
 // OK is the default button, so Return accepts from any control; Escape rejects, as in every QDialog.
 void SettingsDialog::createButtons() {
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -75,7 +167,7 @@ void SettingsDialog::createButtons() {
     QPushButton* cancel = m_buttons->button(QDialogButtonBox::Cancel);
     cancel->setText(tr("Отмена"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::acceptIfValid);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
