@@ -36,17 +36,21 @@ kelo::ReviewStoreSettings withDurability(kelo::ReviewDurability durability) {
     return settings;
 }
 
+// Makes an empty review store in `dir` and gives its path, for a benchmark to fill beside the store's schema.
+QString newStore(const QTemporaryDir& dir) {
+    if (!dir.isValid()) {
+        throw std::runtime_error("no temporary folder");
+    }
+    { kelo::ReviewStore created(dir.path()); }
+    return kelo::ReviewStore::pathIn(dir.path());
+}
+
 // A store of a million remembered entries from 1,000 lists, due days spread over 200 days either side of
 // today, so that half of them are due. Filled in one transaction beside the store's own schema.
 class MillionEntryStore {
 public:
     MillionEntryStore() {
-        if (!m_dir.isValid()) {
-            throw std::runtime_error("no temporary folder");
-        }
-        { kelo::ReviewStore created(m_dir.path()); }
-        kelo::SqliteDatabase raw(kelo::ReviewStore::pathIn(m_dir.path()),
-                                 {.access = kelo::SqliteAccess::ReadWrite});
+        kelo::SqliteDatabase raw(newStore(m_dir), {.access = kelo::SqliteAccess::ReadWrite});
         kelo::SqliteTransaction transaction(raw);
         kelo::SqliteStatement insert = raw.prepare(
             "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
@@ -216,18 +220,8 @@ public:
     static constexpr std::int64_t kReviewsPerItem = 110;
 
     LongHistoryStore() {
-        if (!m_dir.isValid()) {
-            throw std::runtime_error("no temporary folder");
-        }
-        { kelo::ReviewStore created(m_dir.path()); }
-        kelo::SqliteDatabase raw(kelo::ReviewStore::pathIn(m_dir.path()),
-                                 {.access = kelo::SqliteAccess::ReadWrite});
+        kelo::SqliteDatabase raw(newStore(m_dir), {.access = kelo::SqliteAccess::ReadWrite});
         kelo::SqliteTransaction transaction(raw);
-        kelo::SqliteStatement item = raw.prepare(
-            "INSERT INTO entry (id, list_name, phrase, translation, note1, note2, stability, difficulty, "
-            "due_day, last_review_day, reps, lapses) VALUES (?1, 'list.txt', ?2, 'перевод', '', '', 1.0, "
-            "5.0, "
-            "?3, ?3, ?4, 0)");
         kelo::SqliteStatement review = raw.prepare("INSERT INTO review_log (entry_id, day, rating, "
                                                    "elapsed_days, scheduled_days, stability, difficulty, "
                                                    "wall_time_ms) VALUES (?1, ?2, ?3, 0, 0, 1.0, 5.0, 0)");
@@ -240,10 +234,11 @@ public:
                 review.step();
                 day += 1 + static_cast<Day>(random() % 60);
             }
-            item.reset();
-            item.bind(1, id).bind(2, "word" + std::to_string(id)).bind(3, day).bind(4, kReviewsPerItem);
-            item.step();
         }
+        raw.execute(
+            "INSERT INTO entry (id, list_name, phrase, translation, note1, note2, stability, difficulty, "
+            "due_day, last_review_day, reps, lapses) SELECT entry_id, 'list.txt', 'word' || entry_id, "
+            "'перевод', '', '', 1.0, 5.0, max(day), max(day), count(*), 0 FROM review_log GROUP BY entry_id");
         transaction.commit();
     }
 

@@ -23,6 +23,15 @@ int percentOf(double retention) {
     return static_cast<int>(std::lround(retention * 100));
 }
 
+// A row of a control and its caption, which names it to screen readers and takes its mnemonic; the caption
+// is found by the control's object name and "Caption".
+void addCaptionedRow(QFormLayout& form, QWidget* control, const QString& caption) {
+    auto* label = new QLabel(caption, control->parentWidget());
+    label->setObjectName(control->objectName() + QStringLiteral("Caption"));
+    label->setBuddy(control);
+    form.addRow(label, control);
+}
+
 } // namespace
 
 SettingsDialog::SettingsDialog(const UserSettings& settings, const std::optional<ReviewModel>& reviewModel,
@@ -49,10 +58,7 @@ void SettingsDialog::createControls() {
     m_directions->addItem(tr("Слово → перевод"), static_cast<int>(DirectionMode::PhraseToTranslation));
     m_directions->addItem(tr("Перевод → слово"), static_cast<int>(DirectionMode::TranslationToPhrase));
     m_directions->addItem(tr("В обе стороны"), static_cast<int>(DirectionMode::BothWays));
-    auto* caption = new QLabel(tr("&Направление"), this);
-    caption->setObjectName(QStringLiteral("directionsCaption"));
-    caption->setBuddy(m_directions);
-    m_form->addRow(caption, m_directions);
+    addCaptionedRow(*m_form, m_directions, tr("&Направление"));
 
     m_ignoreAccents = addSwitch("ignoreAccents", tr("Не различать &ударения и надстрочные знаки (é = e)"));
     m_yoIsYe = addSwitch("yoIsYe", tr("&Е и Ё — одна буква"));
@@ -67,10 +73,7 @@ void SettingsDialog::createLanguageChoice() {
     m_language->addItem(tr("Как в системе"), static_cast<int>(LanguageChoice::System));
     m_language->addItem(tr("Русский"), static_cast<int>(LanguageChoice::Russian));
     m_language->addItem(QStringLiteral("English"), static_cast<int>(LanguageChoice::English));
-    auto* caption = new QLabel(tr("&Язык интерфейса"), this);
-    caption->setObjectName(QStringLiteral("languageCaption"));
-    caption->setBuddy(m_language);
-    m_form->addRow(caption, m_language);
+    addCaptionedRow(*m_form, m_language, tr("&Язык интерфейса"));
     auto* note = new QLabel(tr("Язык изменится при следующем запуске."), this);
     note->setObjectName(QStringLiteral("languageNote"));
     m_form->addRow(note);
@@ -92,19 +95,13 @@ QGroupBox* SettingsDialog::createReviewGroup() {
     m_retention->setObjectName(QStringLiteral("desiredRetention"));
     m_retention->setRange(percentOf(kLowestDesiredRetention), percentOf(kHighestDesiredRetention));
     m_retention->setSuffix(QStringLiteral(" %"));
-    auto* retentionCaption = new QLabel(tr("Желаемое у&держание"), group);
-    retentionCaption->setObjectName(QStringLiteral("desiredRetentionCaption"));
-    retentionCaption->setBuddy(m_retention);
-    m_reviewForm->addRow(retentionCaption, m_retention);
+    addCaptionedRow(*m_reviewForm, m_retention, tr("Желаемое у&держание"));
 
     m_weights = new QLineEdit(group);
     m_weights->setObjectName(QStringLiteral("memoryWeights"));
     // Room for the 21 weights as FSRS tools write them.
     m_weights->setMinimumWidth(m_weights->fontMetrics().horizontalAdvance(weightsText(FsrsWeights{})) / 2);
-    auto* weightsCaption = new QLabel(tr("Параметры памя&ти"), group);
-    weightsCaption->setObjectName(QStringLiteral("memoryWeightsCaption"));
-    weightsCaption->setBuddy(m_weights);
-    m_reviewForm->addRow(weightsCaption, m_weights);
+    addCaptionedRow(*m_reviewForm, m_weights, tr("Параметры памя&ти"));
     m_weightsFault = new QLabel(group);
     m_weightsFault->setObjectName(QStringLiteral("memoryWeightsFault"));
     m_weightsFault->setWordWrap(true);

@@ -632,12 +632,15 @@ std::optional<ReviewModelFault> ReviewStore::useModel(const ReviewModel& model) 
 
 namespace {
 
-// One item's memory as its log replays.
+// One item's memory as its log replays. Only the last review's interval counts, so the memory before it
+// and how it went are kept until the log is read.
 struct ReplayedItem {
     MemoryState memory;
+    MemoryState beforeLast;
     Day anchor = 0;
-    std::int32_t interval = 0;
-    bool reviewed = false;
+    std::int64_t lastElapsed = 0;
+    Rating lastRating = Rating::Good;
+    std::int32_t reviews = 0;
 };
 
 } // namespace
@@ -653,21 +656,27 @@ void ReviewStore::replayLog(const Fsrs& fsrs) {
     while (log.step()) {
         ReplayedItem& item = items[log.int64(0)];
         const Day day = log.int64(1);
-        const Rating rating = ratingOf(log.int64(2));
-        const ScheduledReview review =
-            item.reviewed ? fsrs.review(item.memory, std::max<Day>(day - item.anchor, 0), rating)
-                          : fsrs.firstReview(rating);
-        item.anchor = item.reviewed ? std::max(item.anchor, day) : day;
-        item.reviewed = true;
-        item.memory = review.memory;
-        item.interval = review.interval;
+        item.lastRating = ratingOf(log.int64(2));
+        item.beforeLast = item.memory;
+        if (item.reviews == 0) {
+            item.memory = fsrs.firstReview(item.lastRating).memory;
+            item.anchor = day;
+        } else {
+            item.lastElapsed = std::max<Day>(day - item.anchor, 0);
+            item.memory = fsrs.nextMemory(item.memory, item.lastElapsed, item.lastRating);
+            item.anchor = std::max(item.anchor, day);
+        }
+        ++item.reviews;
     }
     SqliteStatement update =
         database.prepare("UPDATE entry SET stability = ?2, difficulty = ?3, due_day = ?4 WHERE id = ?1");
     for (const auto& [id, item] : items) {
+        const std::int32_t interval =
+            item.reviews == 1 ? fsrs.firstReview(item.lastRating).interval
+                              : fsrs.review(item.beforeLast, item.lastElapsed, item.lastRating).interval;
         update.reset();
         update.bind(1, id).bind(2, item.memory.stability).bind(3, item.memory.difficulty);
-        update.bind(4, item.anchor + item.interval);
+        update.bind(4, item.anchor + interval);
         update.step();
     }
 }
