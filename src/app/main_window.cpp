@@ -13,13 +13,16 @@
 #include "text/text_cut.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,6 +40,8 @@ constexpr int kClockPanelWidth = 100;
 constexpr int kFontPixels = 13;
 constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
+// A wait shorter than this shows no dialog.
+constexpr int kWaitShownAfter = 400;
 
 QString programTitle() {
     return MainWindow::tr("Учим слова...");
@@ -319,9 +324,12 @@ void MainWindow::loadSettings() {
 }
 
 void MainWindow::showSettings() {
-    SettingsDialog dialog(m_session.settings(), this);
+    SettingsDialog dialog(m_session.settings(), m_session.reviewModel(), this);
     if (!m_dialogs.runDialog(dialog)) {
         return;
+    }
+    if (const std::optional<ReviewModel> model = dialog.reviewModel()) {
+        changeReviewModel(*model);
     }
     const UserSettings chosen = dialog.settings();
     if (chosen == m_session.settings()) {
@@ -334,6 +342,31 @@ void MainWindow::showSettings() {
         m_dialogs.error(this, tr("Настройки не сохранены: ") + error.text());
     }
     applySettings(chosen);
+}
+
+// Every item's memory is worked out again, a second or two for a large memory: it runs on a worker thread
+// behind a wait that lets the windows draw and keeps input from the session meanwhile.
+void MainWindow::changeReviewModel(const ReviewModel& model) {
+    QProgressDialog wait(tr("Пересчёт расписания повторений…"), QString(), 0, 0, this);
+    wait.setObjectName(QStringLiteral("rescheduleWait"));
+    wait.setWindowTitle(programTitle());
+    wait.setWindowModality(Qt::ApplicationModal);
+    wait.setCancelButton(nullptr);
+    wait.setMinimumDuration(kWaitShownAfter);
+    ModelChange change = ModelChange::NoStore;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([this, &model, &change] { change = m_session.changeReviewModel(model); }));
+    QEventLoop waiting;
+    // Queued to this thread, so it cannot come before the loop runs.
+    connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    worker->start();
+    waiting.exec();
+    // The loop also ends when the program is told to quit; the change is finished first, or undone whole.
+    worker->wait();
+    if (change == ModelChange::StoreFailed) {
+        reportReviewFailure();
+    }
+    showReviewState();
 }
 
 void MainWindow::applySettings(const UserSettings& settings) {
