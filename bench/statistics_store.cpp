@@ -26,7 +26,7 @@ void writeItems(SqliteDatabase& raw) {
     std::uniform_real_distribution<double> difficulty(1, 10);
     for (std::int64_t id = 1; id <= kItems; ++id) {
         // Item i was last reviewed on the last day it came round, i / 100 days before today at most.
-        const Day last = kStatisticsToday - (id - 1) / kReviewsPerDay;
+        const Day last = statisticsToday() - (id - 1) / kReviewsPerDay;
         insert.bind(1, id)
             .bind(2, "list" + std::to_string(id % kLists) + ".txt")
             .bind(3, "word" + std::to_string(id));
@@ -42,10 +42,10 @@ void writeLog(SqliteDatabase& raw) {
         "wall_time_ms) VALUES (?1, ?2, ?3, ?4, 100, 50, 5, 0)");
     std::mt19937 random(12);
     std::bernoulli_distribution right(0.88);
-    const Day first = kStatisticsToday - kDays + 1;
-    for (Day day = first; day <= kStatisticsToday; ++day) {
+    const Day first = statisticsToday() - kDays + 1;
+    for (Day day = first; day <= statisticsToday(); ++day) {
         for (std::int64_t k = 0; k < kReviewsPerDay; ++k) {
-            const std::int64_t item = ((kStatisticsToday - day) * kReviewsPerDay + k) % kItems + 1;
+            const std::int64_t item = ((statisticsToday() - day) * kReviewsPerDay + k) % kItems + 1;
             const Day elapsed = day - first < kItems / kReviewsPerDay ? 0 : kItems / kReviewsPerDay;
             insert.bind(1, item).bind(2, day).bind(3, std::int64_t{right(random) ? 3 : 1}).bind(4, elapsed);
             insert.step();
@@ -55,6 +55,11 @@ void writeLog(SqliteDatabase& raw) {
 }
 
 } // namespace
+
+Day statisticsToday() {
+    static const Day today = SystemReviewClock().now().day;
+    return today;
+}
 
 ThirtyYearStore::ThirtyYearStore() {
     if (!m_dir.isValid()) {

@@ -7,8 +7,9 @@
 
 namespace kelo::bench {
 
-// The day the statistics are read on: thirty years after the store's first review.
-inline constexpr Day kStatisticsToday = 2460500;
+// Today, the store's last day of reviews, so that the window, which reads the system's clock, shows a
+// full year.
+Day statisticsToday();
 
 // Thirty years of daily use: 100 reviews a day, each item of 10,000 in ten lists coming back every 100 days,
 // 1,095,000 reviews in all. Written once a run in one transaction, straight into the store's tables, the
