@@ -12,7 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,8 +34,9 @@
 namespace kelo::app {
 namespace {
 
-constexpr QSize kStartSize(900, 600);
-constexpr qint64 kHalfDayMs = 12LL * 60 * 60 * 1000;
+constexpr QSize kStartSize(960, 760);
+// About this many dates stand under a chart of days, whatever its period.
+constexpr int kDayLabels = 6;
 constexpr double kFullPercent = 100;
 
 // Okabe and Ito's colours, told apart with every kind of colour blindness; the lines take the text's
@@ -45,11 +46,6 @@ const QColor kOrange(230, 159, 0);
 
 bool darkTheme(const QWidget& widget) {
     return widget.palette().color(QPalette::Window).lightness() < 128;
-}
-
-// The middle of a day on the time axis, so that a day's point stands over its bar.
-qreal dayMs(Day day) {
-    return static_cast<qreal>(dateOf(day).startOfDay().toMSecsSinceEpoch() + kHalfDayMs);
 }
 
 QChart* newChart(const QWidget& window, const QLocale& locale, const QString& title) {
@@ -72,8 +68,9 @@ QValueAxis* countAxis(double highest, const QString& title) {
     return axis;
 }
 
-// Bars stand on a category axis, which cannot carry a few dates among hundreds of days; its labels stay
-// hidden, and a time axis over exactly the same span names the days.
+// Bars stand on a category axis, which would write every one of hundreds of days under them; its labels
+// stay hidden, and an axis over the same span (a bar's index, from −0.5 to n − 0.5) names a few days
+// exactly under their bars. The lines of the chart use it too.
 void addDayAxes(QChart& chart, QAbstractBarSeries& bars, std::size_t days, Day first) {
     auto* categories = new QBarCategoryAxis;
     for (std::size_t i = 0; i < days; ++i) {
@@ -84,18 +81,22 @@ void addDayAxes(QChart& chart, QAbstractBarSeries& bars, std::size_t days, Day f
     categories->setLineVisible(false);
     chart.addAxis(categories, Qt::AlignBottom);
     bars.attachAxis(categories);
-    auto* dates = new QDateTimeAxis;
-    dates->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(dayMs(first)) - kHalfDayMs),
-                    QDateTime::fromMSecsSinceEpoch(
-                        static_cast<qint64>(dayMs(first + static_cast<Day>(days) - 1)) + kHalfDayMs));
-    dates->setFormat(StatisticsWindow::tr("dd.MM", "the days under a chart"));
-    dates->setTickCount(7);
+    auto* dates = new QCategoryAxis;
+    dates->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    dates->setRange(-0.5, static_cast<double>(days) - 0.5);
+    dates->setStartValue(-0.5);
+    const std::size_t step = std::max<std::size_t>(days / kDayLabels, 1);
+    for (std::size_t i = 0; i < days; i += step) {
+        dates->append(dateOf(first + static_cast<Day>(i))
+                          .toString(StatisticsWindow::tr("dd.MM", "the days under a chart")),
+                      static_cast<double>(i));
+    }
     dates->setTitleText(StatisticsWindow::tr("День"));
     chart.addAxis(dates, Qt::AlignBottom);
 }
 
-QDateTimeAxis* dayAxisOf(QChart& chart) {
-    return qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).last());
+QAbstractAxis* dayAxisOf(QChart& chart) {
+    return chart.axes(Qt::Horizontal).last();
 }
 
 void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
@@ -106,6 +107,23 @@ void attach(QChart& chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractA
 
 void showTip(const QString& text) {
     QToolTip::showText(QCursor::pos(), text);
+}
+
+// A line's value at the day under the pointer; its points stand at the days' indices from `first`.
+void tipOnHover(QLineSeries& line, Day first, const QLocale& locale, int decimals) {
+    QObject::connect(&line, &QLineSeries::hovered, &line,
+                     [&line, first, locale, decimals](const QPointF& point, bool state) {
+                         if (state) {
+                             showTip(dayText(first + std::lround(point.x()), locale) + QStringLiteral(", ") +
+                                     line.name() + QStringLiteral(": ") +
+                                     locale.toString(point.y(), 'f', decimals));
+                         }
+                     });
+}
+
+// A line's pen is the theme's until the line is in the chart.
+void drawLine(QLineSeries& line, const QColor& color, Qt::PenStyle style = Qt::SolidLine) {
+    line.setPen(QPen(color, 2, style));
 }
 
 void replaceChart(QChartView& view, QChart* chart) {
@@ -195,10 +213,12 @@ QChart* histogram(const QWidget& window, const QLocale& locale, const QString& t
         }
     });
     chart->addAxis(categories, Qt::AlignBottom);
-    QValueAxis* counts = countAxis(static_cast<double>(most), StatisticsWindow::tr("Записей"));
+    // The title says what is counted; three histograms share the page, so no room goes to axis titles.
+    QValueAxis* counts = countAxis(static_cast<double>(most), {});
     chart->addAxis(counts, Qt::AlignLeft);
     attach(*chart, series, categories, counts);
     chart->legend()->hide();
+    chart->setMargins(QMargins(4, 0, 4, 0));
     setRows(table, rows);
     return chart;
 }
@@ -438,12 +458,12 @@ void StatisticsWindow::showForecast() {
     due->setColor(kBlue);
     auto* total = new QLineSeries;
     total->setName(tr("Всего"));
-    total->setColor(palette().color(QPalette::WindowText));
     std::vector<QStringList> rows;
     std::int64_t most = 0;
     for (const ForecastDay& day : figures.days) {
         *due << static_cast<qreal>(day.due);
-        total->append(dayMs(day.day), static_cast<qreal>(day.runningTotal));
+        total->append(static_cast<qreal>(day.day - figures.days.front().day),
+                      static_cast<qreal>(day.runningTotal));
         rows.push_back(
             {dayText(day.day, m_locale), m_locale.toString(day.due), m_locale.toString(day.runningTotal)});
         most = std::max(most, day.due);
@@ -458,6 +478,8 @@ void StatisticsWindow::showForecast() {
     QValueAxis* totals = countAxis(static_cast<double>(figures.days.back().runningTotal), tr("Всего"));
     chart->addAxis(totals, Qt::AlignRight);
     attach(*chart, total, dayAxisOf(*chart), totals);
+    drawLine(*total, palette().color(QPalette::WindowText));
+    tipOnHover(*total, figures.days.front().day, m_locale, 0);
     connect(due, &QBarSet::hovered, due, [this, figures](bool status, int index) {
         if (status) {
             const ForecastDay& day = figures.days[static_cast<std::size_t>(index)];
@@ -494,7 +516,8 @@ void StatisticsWindow::showReviews() {
             retention.push_back(new QLineSeries);
         }
         if (day.retentionPercent) {
-            retention.back()->append(dayMs(day.day), *day.retentionPercent);
+            retention.back()->append(static_cast<qreal>(day.day - figures.days.front().day),
+                                     *day.retentionPercent);
         }
         inRun = day.retentionPercent.has_value();
     }
@@ -514,16 +537,16 @@ void StatisticsWindow::showReviews() {
     const QColor lineColor = palette().color(QPalette::WindowText);
     for (QLineSeries* run : retention) {
         run->setName(tr("Удержание"));
-        run->setColor(lineColor);
         attach(*chart, run, dayAxisOf(*chart), percent);
+        drawLine(*run, lineColor);
+        tipOnHover(*run, figures.days.front().day, m_locale, 1);
     }
     auto* desired = new QLineSeries;
     desired->setName(tr("Желаемое удержание"));
-    desired->append(dayMs(figures.days.front().day), figures.desiredRetentionPercent);
-    desired->append(dayMs(figures.days.back().day), figures.desiredRetentionPercent);
-    QPen dashed(lineColor, 1, Qt::DashLine);
-    desired->setPen(dashed);
+    desired->append(-0.5, figures.desiredRetentionPercent);
+    desired->append(static_cast<qreal>(figures.days.size()) - 0.5, figures.desiredRetentionPercent);
     attach(*chart, desired, dayAxisOf(*chart), percent);
+    drawLine(*desired, lineColor, Qt::DashLine);
     // One legend entry for the retention line, however many runs it has.
     for (std::size_t i = 1; i < retention.size(); ++i) {
         chart->legend()->markers(retention[i]).first()->setVisible(false);

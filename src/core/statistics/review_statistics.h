@@ -157,6 +157,7 @@ public:
 private:
     void tallyDays(const std::vector<DayTally>& days);
     void makeCalendar(const std::vector<DayTally>& days);
+    // The memory page and the due days of the forecast, from the items.
     void tallyItems(const std::vector<ItemMemory>& items, const FsrsParameters& parameters);
 
     Day m_today;
