@@ -181,9 +181,9 @@ QString spanCaption(RetentionSpan span) {
     case RetentionSpan::Week:
         return StatisticsWindow::tr("7 дней");
     case RetentionSpan::Month:
-        return StatisticsWindow::tr("30 дней");
+        return periodCaption(StatisticsPeriod::Month);
     case RetentionSpan::Year:
-        return StatisticsWindow::tr("Год");
+        return periodCaption(StatisticsPeriod::Year);
     case RetentionSpan::AllTime:
         return StatisticsWindow::tr("Всё время");
     }
