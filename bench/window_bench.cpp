@@ -5,8 +5,11 @@
 #include "import_inputs.h"
 #include "list_builder_window.h"
 #include "main_window.h"
+#include "statistics_store.h"
+#include "statistics_window.h"
 #include "lesson/random_source.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,9 +96,8 @@ void BM_HugeEntryListToFirstAnswer(benchmark::State& state) {
         state.PauseTiming();
         BenchDialogs dialogs(list);
         kelo::SeededRandom random(1);
-        auto window = std::make_unique<kelo::app::MainWindow>(dialogs, random, dir.filePath("kelo.set"),
-                                                              dir.filePath("data"),
-                                                              dir.filePath("kelomira.conf"));
+        auto window = std::make_unique<kelo::app::MainWindow>(
+            dialogs, random, dir.filePath("kelo.set"), dir.filePath("data"), dir.filePath("kelomira.conf"));
         state.ResumeTiming();
 
         // The first show brings up the open dialog, which chooses the list at once.
@@ -174,5 +176,27 @@ void BM_ImportMappingDialog(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportMappingDialog)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// From «Файл → Статистика…» to its first page painted, on the store of thirty years.
+void BM_StatisticsWindow(benchmark::State& state) {
+    ensureApplication();
+    const QString folder = kelo::bench::thirtyYearStore().folder();
+    BenchDialogs dialogs({});
+    kelo::SeededRandom random(1);
+    kelo::app::MainWindow window(dialogs, random, folder + QStringLiteral("/kelo.set"), folder,
+                                 folder + QStringLiteral("/kelomira.conf"));
+    window.openReviewStore();
+    auto* menuItem = window.findChild<QAction*>(QStringLiteral("statisticsAction"));
+    for (auto _ : state) {
+        const auto chosen = std::chrono::steady_clock::now();
+        menuItem->trigger();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.statisticsWindow().grab());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - chosen).count());
+        window.statisticsWindow().hide();
+    }
+}
+BENCHMARK(BM_StatisticsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -25,7 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, and the import loads libzip with the first package it opens, so
 # the library dependencies cannot name them. Qt's own Russian (the file dialogs, the boxes' buttons) is a
 # data file that the program loads at start-up.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4, qt6-translations-l10n")
+# The statistics window's charts come from Qt Charts, named here too so that the package says so whatever
+# the library scan finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4, qt6-translations-l10n, libqt6charts6")
 # The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes. DejaVu
 # Sans draws the letters Liberation lacks (Hebrew, Arabic), so lists in those scripts show
 # letters rather than boxes.

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-qpa-plugins libgl-dev
+  # The statistics window's charts; Debian's Qt Charts CMake files need the OpenGL module's, which its
+  # package does not bring.
+  qt6-charts-dev libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev tzdata
   faketime sqlite3

@@ -199,6 +199,14 @@ Knowledge of the new words: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::InterfaceLanguage</name>
+    <message>
+        <source>ru_RU</source>
+        <extracomment>The locale of the interface&apos;s numbers and dates, as Qt names it.</extracomment>
+        <translation>en_US</translation>
+    </message>
+</context>
+<context>
     <name>kelo::KvtmlReader</name>
     <message>
         <source>это не правильный файл XML: строка %1, позиция %2 (%3)</source>
@@ -434,6 +442,17 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::Statistics</name>
+    <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
+        <source>%1 (%2 из %3)</source>
+        <translation>%1 (%2 of %3)</translation>
+    </message>
+</context>
+<context>
     <name>kelo::UserSettings</name>
     <message>
         <source>Настройки не прочитаны, действуют настройки по умолчанию.
@@ -615,6 +634,20 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::app::CalendarView</name>
+    <message>
+        <source>Повторения за год по дням</source>
+        <translation>Reviews of the year by day</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n повторений</source>
+        <translation>
+            <numerusform>%n review</numerusform>
+            <numerusform>%n reviews</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::ChartWindow</name>
     <message>
         <source>График успеваемости</source>
@@ -650,46 +683,6 @@ Words reviewed: </translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::app::ForecastPlot</name>
-    <message>
-        <source>Повторения по дням</source>
-        <translation>Reviews by day</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::app::ForecastWindow</name>
-    <message>
-        <source>Прогноз повторений</source>
-        <translation>Review forecast</translation>
-    </message>
-    <message numerus="yes">
-        <source>Повторения на %n дней вперёд, сегодня слева</source>
-        <translation>
-            <numerusform>Reviews for the next %n day, today on the left</numerusform>
-            <numerusform>Reviews for the next %n days, today on the left</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>К повторению сегодня: %n</source>
-        <translation>
-            <numerusform>Due for review today: %n</numerusform>
-            <numerusform>Due for review today: %n</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Повторять пока нечего</source>
-        <translation>Nothing to review yet</translation>
-    </message>
-    <message>
-        <source>Следующее повторение: сегодня</source>
-        <translation>Next review: today</translation>
-    </message>
-    <message>
-        <source>Следующее повторение: %1</source>
-        <translation>Next review: %1</translation>
     </message>
 </context>
 <context>
@@ -1096,10 +1089,6 @@ Words reviewed: </translation>
         <translation>&amp;Review</translation>
     </message>
     <message>
-        <source>Про&amp;гноз повторений</source>
-        <translation>Review &amp;forecast</translation>
-    </message>
-    <message>
         <source>&amp;Редактор списков…</source>
         <translation>&amp;List editor…</translation>
     </message>
@@ -1149,6 +1138,10 @@ Words reviewed: </translation>
     <message>
         <source>Пересчёт расписания повторений…</source>
         <translation>Rescheduling reviews…</translation>
+    </message>
+    <message>
+        <source>&amp;Статистика…</source>
+        <translation>&amp;Statistics…</translation>
     </message>
 </context>
 <context>
@@ -1224,6 +1217,186 @@ Words reviewed: </translation>
     <message>
         <source>Недоступно: файл повторений не открыт.</source>
         <translation>Unavailable: the review file is not open.</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::StatisticsWindow</name>
+    <message>
+        <source>dd.MM</source>
+        <comment>the days under a chart</comment>
+        <translation>MM/dd</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>30 дней</source>
+        <translation>30 days</translation>
+    </message>
+    <message>
+        <source>3 месяца</source>
+        <translation>3 months</translation>
+    </message>
+    <message>
+        <source>Год</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Сегодня</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Вчера</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message>
+        <source>7 дней</source>
+        <translation>7 days</translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>Записей</source>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>Период</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Таблицей</source>
+        <translation>As a table</translation>
+    </message>
+    <message>
+        <source>Сохранить картинку…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Изображения PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>статистика.png</source>
+        <translation>statistics.png</translation>
+    </message>
+    <message>
+        <source>Картинка не сохранена: %1</source>
+        <translation>The picture was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Списки</source>
+        <translation>Lists</translation>
+    </message>
+    <message>
+        <source>Повторений</source>
+        <translation>Reviews</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Прогноз</source>
+        <translation>Forecast</translation>
+    </message>
+    <message>
+        <source>Верно</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Mistakes</translation>
+    </message>
+    <message>
+        <source>Удержание, %</source>
+        <translation>Retention, %</translation>
+    </message>
+    <message>
+        <source>Повторения</source>
+        <translation>Reviews</translation>
+    </message>
+    <message>
+        <source>Календарь</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>Интервал</source>
+        <translation>Interval</translation>
+    </message>
+    <message>
+        <source>Сложность</source>
+        <translation>Difficulty</translation>
+    </message>
+    <message>
+        <source>Вероятность, %</source>
+        <translation>Probability, %</translation>
+    </message>
+    <message>
+        <source>Память</source>
+        <translation>Memory</translation>
+    </message>
+    <message>
+        <source>Молодые</source>
+        <translation>Young</translation>
+    </message>
+    <message>
+        <source>Зрелые</source>
+        <translation>Mature</translation>
+    </message>
+    <message>
+        <source>Удержание</source>
+        <translation>Retention</translation>
+    </message>
+    <message>
+        <source>Все списки</source>
+        <translation>All lists</translation>
+    </message>
+    <message>
+        <source>Завтра: %1</source>
+        <translation>Tomorrow: %1</translation>
+    </message>
+    <message>
+        <source>В среднем в день: %1</source>
+        <translation>Average per day: %1</translation>
+    </message>
+    <message>
+        <source>Желаемое удержание</source>
+        <translation>Desired retention</translation>
+    </message>
+    <message>
+        <source>Дней подряд: %1</source>
+        <translation>Days in a row: %1</translation>
+    </message>
+    <message>
+        <source>Дней с повторениями: %1 из %2</source>
+        <translation>Days with reviews: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Стабильность, дней</source>
+        <translation>Stability, days</translation>
+    </message>
+    <message>
+        <source>Вероятность вспомнить сегодня, %</source>
+        <translation>Probability of recall today, %</translation>
+    </message>
+    <message>
+        <source>Ожидаемый запас знаний: %1</source>
+        <translation>Estimated total knowledge: %1</translation>
+    </message>
+    <message>
+        <source>Молодые: %1</source>
+        <translation>Young: %1</translation>
+    </message>
+    <message>
+        <source>Зрелые: %1</source>
+        <translation>Mature: %1</translation>
     </message>
 </context>
 </TS>

@@ -3,9 +3,9 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "correction_box.h"
-#include "forecast_window.h"
 #include "list_builder_window.h"
 #include "settings_dialog.h"
+#include "statistics_window.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
 #include "lesson/clock_text.h"
@@ -173,11 +173,11 @@ ListBuilderWindow& MainWindow::listBuilderWindow() {
     return *m_listBuilder;
 }
 
-ForecastWindow& MainWindow::forecastWindow() {
-    if (m_forecast == nullptr) {
-        m_forecast = new ForecastWindow(this);
+StatisticsWindow& MainWindow::statisticsWindow() {
+    if (m_statistics == nullptr) {
+        m_statistics = new StatisticsWindow(m_session, m_dialogs, this);
     }
-    return *m_forecast;
+    return *m_statistics;
 }
 
 ChartWindow& MainWindow::chartWindow() {
@@ -260,8 +260,8 @@ void MainWindow::createMenus() {
     m_openAction = addItem(m_fileMenu, "openAction", tr("&Открыть"), Qt::CTRL | Qt::Key_O);
     m_reviewAction = addItem(m_fileMenu, "reviewAction", tr("&Повторение"), Qt::CTRL | Qt::Key_R);
     m_reviewAction->setEnabled(false);
-    m_forecastAction =
-        addItem(m_fileMenu, "forecastAction", tr("Про&гноз повторений"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_statisticsAction =
+        addItem(m_fileMenu, "statisticsAction", tr("&Статистика…"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
     m_listBuilderAction =
         addItem(m_fileMenu, "listBuilderAction", tr("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
     m_settingsAction = addItem(m_fileMenu, "settingsAction", tr("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
@@ -276,7 +276,7 @@ void MainWindow::createMenus() {
 void MainWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
     connect(m_reviewAction, &QAction::triggered, this, &MainWindow::startReview);
-    connect(m_forecastAction, &QAction::triggered, this, &MainWindow::showForecast);
+    connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
@@ -413,8 +413,8 @@ void MainWindow::startReview() {
     showReviewState();
 }
 
-void MainWindow::showForecast() {
-    forecastWindow().showForecast(m_session.reviewForecast(), m_session.now().day);
+void MainWindow::showStatistics() {
+    statisticsWindow().showFigures();
 }
 
 // The due count stands in the title, which the taskbar shows, like a count of unread mail.

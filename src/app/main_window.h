@@ -23,7 +23,7 @@ class SuggestionEdit;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
-class ForecastWindow;
+class StatisticsWindow;
 
 // The trainer's main window. It holds the session, hands each user command to it and shows what comes
 // back; the lesson shows everything else through the LessonView operations.
@@ -40,7 +40,7 @@ public:
     Session& session() { return m_session; }
     AboutWindow& aboutWindow();
     ChartWindow& chartWindow();
-    ForecastWindow& forecastWindow();
+    StatisticsWindow& statisticsWindow();
     // Not a child of this window: on the list-builder road it is the program's only window.
     ListBuilderWindow& listBuilderWindow();
 
@@ -51,7 +51,8 @@ public:
     bool reviewStoreAsked() const { return m_reviewStoreAsked; }
     void openList();
     void startReview();
-    void showForecast();
+    // «Статистика»: the window with today's figures, unless the review memory cannot be read.
+    void showStatistics();
     void exitProgram();
     // The end that a signal or the desktop session's end asks for: every record saved and the review store
     // closed, with no box to wait for a click. Returns the exit code: 1 when the save failed, which is
@@ -122,7 +123,7 @@ private:
     // Children of this window; Qt deletes them with it.
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
-    ForecastWindow* m_forecast = nullptr;
+    StatisticsWindow* m_statistics = nullptr;
     std::unique_ptr<ListBuilderWindow> m_listBuilder;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;
@@ -145,7 +146,7 @@ private:
     QMenu* m_fileMenu = nullptr;
     QAction* m_openAction = nullptr;
     QAction* m_reviewAction = nullptr;
-    QAction* m_forecastAction = nullptr;
+    QAction* m_statisticsAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_exitAction = nullptr;
     QMenu* m_helpMenu = nullptr;

@@ -4,11 +4,11 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "dialogs.h"
-#include "forecast_window.h"
 #include "import_mapping_dialog.h"
 #include "interface_translators.h"
 #include "list_builder_window.h"
 #include "settings_dialog.h"
+#include "statistics_window.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -163,7 +165,7 @@ class LanguageWindowTest : public QObject {
     }
     bool english() const { return expectedLanguage() == InterfaceLanguage::English; }
 
-    // The texts of each window, each made afresh: the builder, the about window, the forecast, the import's
+    // The texts of each window, each made afresh: the builder, the about window, the statistics, the import's
     // column dialog, the chart's painted captions and the program's question boxes.
     static QStringList windowTexts(const QString& window) {
         ScriptedDialogs scripted;
@@ -175,13 +177,20 @@ class LanguageWindowTest : public QObject {
             kelo::app::AboutWindow about(scripted);
             return visibleTexts(about);
         }
-        if (window == QLatin1String("forecast")) {
-            kelo::app::ForecastWindow forecast;
-            kelo::ReviewForecast due;
-            due.dueByDay = {2, 0, 5};
-            due.nextReviewDay = kelo::Day{100};
-            forecast.setForecast(due, kelo::Day{99});
-            return visibleTexts(forecast);
+        if (window == QLatin1String("statistics")) {
+            Trainer trainer;
+            trainer.start();
+            trainer.window().showStatistics();
+            QStringList texts = visibleTexts(trainer.window().statisticsWindow());
+            auto* pages = trainer.window().statisticsWindow().findChild<QTabWidget*>();
+            // The tab bar's scroll buttons are Qt's own, in Qt's catalogue.
+            for (QWidget* scroll : pages->tabBar()->findChildren<QWidget*>()) {
+                texts.removeAll(scroll->accessibleName());
+            }
+            for (int i = 0; i < pages->count(); ++i) {
+                texts << pages->tabText(i);
+            }
+            return texts;
         }
         if (window == QLatin1String("importMapping")) {
             kelo::app::ImportMappingDialog mapping(QStringLiteral("/tmp/words.csv"), csvSource(), {});
@@ -250,7 +259,7 @@ private slots:
 
     void windowsSpeakTheLanguage_data() {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"builder", "about", "forecast", "importMapping", "chart", "questionBox",
+        for (const char* window : {"builder", "about", "statistics", "importMapping", "chart", "questionBox",
                                    "main", "wrongAnswer", "faultyList", "settings"}) {
             QTest::newRow(window) << QString::fromLatin1(window);
         }

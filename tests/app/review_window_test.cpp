@@ -1,7 +1,5 @@
 #include "trainer_harness.h"
 
-#include "forecast_window.h"
-#include "chart/forecast_geometry.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
 #include "sqlite/sqlite_database.h"
@@ -33,6 +31,15 @@ void rememberEntries(const QString& progressPath,
     }
 }
 
+// The items the review memory holds, as the statistics count them.
+std::int64_t itemsRemembered(kelo::Session& session) {
+    const kelo::Result<kelo::StatisticsReading, kelo::IoError> reading = session.statistics(std::nullopt);
+    if (!reading) {
+        qFatal("the statistics cannot be read: %s", qPrintable(reading.fault().text()));
+    }
+    return reading->statistics.memory().young + reading->statistics.memory().mature;
+}
+
 } // namespace
 
 class ReviewWindowTest : public QObject {
@@ -43,9 +50,6 @@ private slots:
     void nothingDueLeavesTheSeedTitle();
     void storeThatFailsAsTheReviewStartsIsToldOnce();
     void storeFallsBackToTheUserDataFolder();
-    void forecastBarsFollowTheCounts();
-    void forecastNamesTheNextReview_data();
-    void forecastNamesTheNextReview();
 };
 
 void ReviewWindowTest::reviewLessonRunsToItsEndBox() {
@@ -96,7 +100,7 @@ void ReviewWindowTest::nothingDueLeavesTheSeedTitle() {
     trainer.answerRight();
     QCOMPARE(trainer.window().windowTitle(), QStringLiteral("Учим слова..."));
     QVERIFY(!trainer.window().findChild<QAction*>(QStringLiteral("reviewAction"))->isEnabled());
-    QCOMPARE(trainer.session().reviewForecast().entryCount, 1);
+    QCOMPARE(itemsRemembered(trainer.session()), 1);
 }
 
 // The review file breaks under the running trainer (another program drops its table): Ctrl+R tells the
@@ -137,60 +141,7 @@ void ReviewWindowTest::storeFallsBackToTheUserDataFolder() {
     Trainer later({}, blocker + QStringLiteral("/kelo.set"), userData);
     QVERIFY(later.start());
     QVERIFY(later.dialogs().errors.isEmpty());
-    QCOMPARE(later.session().reviewForecast().entryCount, 1);
-}
-
-// Every bar is filled where the geometry puts it and nothing is drawn between them.
-void ReviewWindowTest::forecastBarsFollowTheCounts() {
-    kelo::app::ForecastWindow window;
-    kelo::ReviewForecast forecast;
-    forecast.dueByDay.assign(kelo::kForecastDays, 0);
-    forecast.dueByDay[0] = 4;
-    forecast.dueByDay[3] = 2;
-    forecast.dueByDay[29] = 1;
-    forecast.nextReviewDay = today();
-    window.setForecast(forecast, today());
-    kelo::app::ForecastPlot& plot = window.plot();
-    const QImage image = plot.grab().toImage();
-    const kelo::ForecastBars bars = kelo::forecastBars(forecast.dueByDay, plot.size());
-    const QColor bar = kelo::app::ForecastPlot::barColor();
-    for (std::size_t day = 0; day < bars.bars.size(); ++day) {
-        const QRect& rect = bars.bars[day];
-        if (forecast.dueByDay[day] == 0) {
-            QVERIFY(rect.isEmpty());
-            continue;
-        }
-        QCOMPARE(image.pixelColor(rect.center()), bar);
-        QCOMPARE(image.pixelColor(rect.topLeft()), bar);
-        if (rect.top() > 0) {
-            QCOMPARE(image.pixelColor(rect.topLeft() - QPoint(0, 1)), QColor(Qt::white));
-        }
-    }
-    QCOMPARE(bars.bars[0].top(), 0);
-    QVERIFY(std::abs(bars.bars[0].height() - 2 * bars.bars[3].height()) <= 1);
-    QCOMPARE(image.pixelColor(bars.bars[1].center()), QColor(Qt::white));
-}
-
-void ReviewWindowTest::forecastNamesTheNextReview_data() {
-    QTest::addColumn<bool>("any");
-    QTest::addColumn<int>("inDays");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("nothing remembered") << false << 0 << QStringLiteral("Повторять пока нечего");
-    QTest::newRow("due today") << true << 0 << QStringLiteral("Следующее повторение: сегодня");
-    QTest::newRow("later") << true << 3
-                           << QStringLiteral("Следующее повторение: ") +
-                                  kelo::dateOf(today() + 3).toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-void ReviewWindowTest::forecastNamesTheNextReview() {
-    QFETCH(bool, any);
-    QFETCH(int, inDays);
-    QFETCH(QString, text);
-    kelo::ReviewForecast forecast;
-    if (any) {
-        forecast.nextReviewDay = today() + inDays;
-    }
-    QCOMPARE(kelo::app::nextReviewText(forecast, today()), text);
+    QCOMPARE(itemsRemembered(later.session()), 1);
 }
 
 QTEST_MAIN(ReviewWindowTest)

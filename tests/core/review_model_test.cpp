@@ -135,6 +135,10 @@ TEST_F(ReviewModelTest, VersionTwoFileStepsUpWithTheDefaultModelThatReplaysItsMe
         SqliteDatabase raw(path, {.access = SqliteAccess::ReadWrite});
         EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), kReviewSchemaVersion);
         EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_model"), 1);
+        EXPECT_EQ(raw.queryInt64("SELECT sum(wrong_unspaced + right_unspaced + wrong_young + right_young + "
+                                 "wrong_mature + right_mature) FROM review_tally"),
+                  9)
+            << "the log so far is tallied by the same step";
         EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
     }
 

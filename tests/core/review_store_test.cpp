@@ -261,8 +261,9 @@ TEST_F(ReviewStoreTest, EachDirectionOfAnEntryIsRememberedApart) {
 }
 
 // A store written by the first schema: every entry becomes direction 0 with its memory, schedule and log,
-// tables and columns keep their names, and both directions are recorded afterwards.
-TEST_F(ReviewStoreTest, VersionOneFileStepsUpKeepingEverything) {
+// tables and columns keep their names, the log so far is tallied, and both directions are recorded
+// afterwards.
+TEST_F(ReviewStoreTest, VersionOneFileStepsToTheCurrentSchemaKeepingEverything) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELO_TEST_DATA "/review/schema_version_1.sqlite"), path()));
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     constexpr Day kWritten = 2460000;
@@ -298,6 +299,10 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsUpKeepingEverything) {
     SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
     EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), kReviewSchemaVersion);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM entry WHERE direction = 0"), 3);
+    EXPECT_EQ(raw.queryInt64("SELECT sum(wrong_unspaced + right_unspaced + wrong_young + right_young + "
+                             "wrong_mature + right_mature) FROM review_tally"),
+              6)
+        << "the four old reviews and the two new ones";
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log"), 6);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log JOIN entry ON entry.id = review_log.entry_id"),
               6)
@@ -311,7 +316,7 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsUpKeepingEverything) {
     EXPECT_EQ(
         raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
         "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
-        "review_log_by_entry,review_model,sqlite_autoindex_entry_1");
+        "review_log_by_entry,review_model,review_tallied,review_tally,sqlite_autoindex_entry_1");
     EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
 }
 

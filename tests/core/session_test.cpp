@@ -15,6 +15,16 @@
 namespace kelo {
 namespace {
 
+// The items the review memory holds, as the statistics count them.
+std::int64_t itemsRemembered(const Session& session) {
+    const Result<StatisticsReading, IoError> reading = session.statistics(std::nullopt);
+    if (!reading) {
+        throw reading.fault();
+    }
+    const MemoryFigures& memory = reading->statistics.memory();
+    return memory.young + memory.mature;
+}
+
 // Counts what the lesson shows; only the number of questions matters here.
 class CountingView : public test::NullView {
 public:
@@ -301,7 +311,7 @@ TEST_F(SessionOpen, StoreGoesToTheUserDataFolderWhenTheProgressFolderRefusesIt) 
     EXPECT_TRUE(blocked.reviewAvailable());
     ASSERT_EQ(blocked.openList(fixture("one_word.txt")).result, OpenResult::Opened);
     blocked.answer(std::string(blocked.lesson().currentWord()->translation()));
-    EXPECT_EQ(blocked.reviewForecast().entryCount, 1);
+    EXPECT_EQ(itemsRemembered(blocked), 1);
     EXPECT_TRUE(QFileInfo(QDir(dataFolder()).filePath(QString::fromLatin1(kReviewFileName))).size() > 0);
 }
 
@@ -354,7 +364,7 @@ TEST_F(SessionOpen, BothWaysFeedTheReviewPerItem) {
     EXPECT_EQ(m_session.currentRecord()->listName(), utf8To1251("three_words.txt (в обе стороны)"));
     m_clock.day += 3;
     EXPECT_EQ(m_session.dueCount(), 6) << "the title counts items";
-    EXPECT_EQ(m_session.reviewForecast().entryCount, 6);
+    EXPECT_EQ(itemsRemembered(m_session), 6);
     ASSERT_EQ(m_session.startReview(), std::nullopt);
     int reverse = 0;
     while (m_session.reviewing()) {

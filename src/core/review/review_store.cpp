@@ -118,6 +118,56 @@ void addDirection(SqliteDatabase& database) {
     database.execute(kDueTallyTriggers);
 }
 
+// The reviews of each day and list, by outcome and by the days since the item's last review (none, fewer
+// than kMatureIntervalDays, or more), kept by a trigger in the review's own transaction: the statistics add
+// up a few thousand rows instead of reading a log of a million.
+std::string reviewTallySql() {
+    const std::string young = "NEW.elapsed_days BETWEEN 1 AND " + std::to_string(kMatureIntervalDays - 1);
+    const std::string mature = "NEW.elapsed_days >= " + std::to_string(kMatureIntervalDays);
+    return R"sql(
+        CREATE TABLE review_tally (
+            day INTEGER NOT NULL,
+            list_name TEXT NOT NULL,
+            wrong_unspaced INTEGER NOT NULL,
+            right_unspaced INTEGER NOT NULL,
+            wrong_young INTEGER NOT NULL,
+            right_young INTEGER NOT NULL,
+            wrong_mature INTEGER NOT NULL,
+            right_mature INTEGER NOT NULL,
+            PRIMARY KEY (day, list_name)
+        ) WITHOUT ROWID;
+        CREATE TRIGGER review_tallied AFTER INSERT ON review_log BEGIN
+            INSERT INTO review_tally (day, list_name, wrong_unspaced, right_unspaced, wrong_young, right_young,
+                                      wrong_mature, right_mature)
+                SELECT NEW.day, list_name, NEW.elapsed_days < 1 AND NEW.rating = 1,
+                       NEW.elapsed_days < 1 AND NEW.rating != 1, )sql" +
+           young + " AND NEW.rating = 1, " + young + " AND NEW.rating != 1, " + mature +
+           " AND NEW.rating = 1, " + mature + R"sql( AND NEW.rating != 1
+                FROM entry WHERE id = NEW.entry_id
+                ON CONFLICT (day, list_name) DO UPDATE SET
+                    wrong_unspaced = wrong_unspaced + excluded.wrong_unspaced,
+                    right_unspaced = right_unspaced + excluded.right_unspaced,
+                    wrong_young = wrong_young + excluded.wrong_young,
+                    right_young = right_young + excluded.right_young,
+                    wrong_mature = wrong_mature + excluded.wrong_mature,
+                    right_mature = right_mature + excluded.right_mature;
+        END;
+    )sql";
+}
+
+// The log written so far is tallied as the trigger would have tallied it.
+void addReviewTally(SqliteDatabase& database) {
+    database.execute(reviewTallySql());
+    const std::string young = "elapsed_days BETWEEN 1 AND " + std::to_string(kMatureIntervalDays - 1);
+    const std::string mature = "elapsed_days >= " + std::to_string(kMatureIntervalDays);
+    database.execute("INSERT INTO review_tally SELECT day, list_name, sum(elapsed_days < 1 AND rating = 1), "
+                     "sum(elapsed_days < 1 AND rating != 1), sum(" +
+                     young + " AND rating = 1), sum(" + young + " AND rating != 1), sum(" + mature +
+                     " AND rating = 1), sum(" + mature +
+                     " AND rating != 1) FROM review_log JOIN entry ON entry.id = review_log.entry_id "
+                     "GROUP BY day, list_name");
+}
+
 // The model's columns in the order they are bound: the desired retention, then w0 to w20.
 std::string modelColumns() {
     std::string columns = "desired_retention";
@@ -151,10 +201,16 @@ void addModel(SqliteDatabase& database, const ReviewModel& seed) {
     insert.step();
 }
 
+// Version 3: the day tally the statistics read, and the model that goes with the file.
+void addTallyAndModel(SqliteDatabase& database, const ReviewModel& seed) {
+    addReviewTally(database);
+    addModel(database, seed);
+}
+
 using SchemaStep = void (*)(SqliteDatabase&, const ReviewModel& seed);
 constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {
     [](SqliteDatabase& database, const ReviewModel&) { createVersion1(database); },
-    [](SqliteDatabase& database, const ReviewModel&) { addDirection(database); }, addModel};
+    [](SqliteDatabase& database, const ReviewModel&) { addDirection(database); }, addTallyAndModel};
 
 std::optional<ReviewModelFault> modelFault(const ReviewModel& model) {
     for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
@@ -277,24 +333,12 @@ QString writeRefusal(const QString& path, int systemErrno) {
     return {};
 }
 
-// Turns SQLite's failure into the store's fault; `otherwise` names what a failure without a telling code
-// means at that step.
-ReviewStoreError storeError(const QString& path, const SqliteError& error, ReviewFault otherwise) {
-    const ReviewFault fault = faultOf(error, otherwise);
-    QString detail = error.systemText();
-    if (fault == ReviewFault::FolderNotWritable) {
-        const QString refusal = writeRefusal(path, error.systemErrno());
-        detail = refusal.isEmpty() ? detail : refusal;
-    }
-    return ReviewStoreError(path, fault, reasonText(fault, detail));
-}
-
 // Runs a step on the database, its SQLite failures turned into the store's faults.
 template <typename Step> auto guarded(const QString& path, ReviewFault otherwise, Step&& step) {
     try {
         return step();
     } catch (const SqliteError& error) {
-        throw storeError(path, error, otherwise);
+        throw reviewStoreError(path, error, otherwise);
     }
 }
 
@@ -415,6 +459,16 @@ std::int64_t directionColumn(Direction direction) {
 
 ReviewStoreError::ReviewStoreError(const QString& path, ReviewFault fault, const QString& reason)
     : IoError(path, reason), m_fault(fault) {}
+
+ReviewStoreError reviewStoreError(const QString& path, const SqliteError& error, ReviewFault otherwise) {
+    const ReviewFault fault = faultOf(error, otherwise);
+    QString detail = error.systemText();
+    if (fault == ReviewFault::FolderNotWritable) {
+        const QString refusal = writeRefusal(path, error.systemErrno());
+        detail = refusal.isEmpty() ? detail : refusal;
+    }
+    return ReviewStoreError(path, fault, reasonText(fault, detail));
+}
 
 struct ReviewStore::Connection {
     Connection(const QString& path, const SqliteOpenOptions& options) : database(path, options) {}

@@ -26,6 +26,8 @@ inline constexpr std::int32_t kForecastDays = 30;
 // 97 % the reviews multiply for little gain.
 inline constexpr double kLowestDesiredRetention = 0.70;
 inline constexpr double kHighestDesiredRetention = 0.97;
+// An item whose interval (or time since its last review) is this many days or more is mature, else young.
+inline constexpr std::int64_t kMatureIntervalDays = 21;
 
 // One item as the review knows it: the list's file name without its folder, the entry's columns, all
 // UTF-8, and the way it is asked. The list name, the phrase and the direction identify it, so editing a
@@ -97,6 +99,12 @@ public:
 private:
     ReviewFault m_fault;
 };
+
+class SqliteError;
+
+// Turns SQLite's failure on the store's file into the store's fault, worded as the error box says it;
+// `otherwise` names what a failure without a telling code means at that step.
+ReviewStoreError reviewStoreError(const QString& path, const SqliteError& error, ReviewFault otherwise);
 
 // What a lesson needs of the store: record a judged answer. Tests may record elsewhere.
 class ReviewRecorder {

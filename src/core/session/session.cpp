@@ -147,8 +147,10 @@ std::optional<IoError> Session::openReviewStore() {
         m_reviews = openReviewStoreAt(
             {.progressFolder = QFileInfo(m_progressPath).absolutePath(), .userDataFolder = m_userDataFolder});
     } catch (const IoError& error) {
+        m_storeFault = error;
         return error;
     }
+    m_storeFault.reset();
     return std::nullopt;
 }
 
@@ -182,11 +184,18 @@ ModelChange Session::changeReviewModel(const ReviewModel& model) {
     }
 }
 
-ReviewForecast Session::reviewForecast() const {
+Result<StatisticsReading, IoError> Session::statistics(const ListChoice& list) const {
+    const Day today = m_clock.now().day;
+    if (m_reviews == nullptr) {
+        if (m_storeFault) {
+            return *m_storeFault;
+        }
+        return StatisticsReading{.listNames = {}, .statistics = ReviewStatistics({}, today)};
+    }
     try {
-        return m_reviews == nullptr ? ReviewForecast{} : m_reviews->forecast(m_clock.now().day);
-    } catch (const IoError&) {
-        return {};
+        return readStatistics(m_reviews->path(), list, today);
+    } catch (const IoError& error) {
+        return error;
     }
 }
 
@@ -255,6 +264,7 @@ void Session::judged(const WordEntry& entry, Direction direction, bool right) {
 void Session::dropReviews(const IoError& error) {
     m_reviews.reset();
     m_reviewFailure = error;
+    m_storeFault = error;
 }
 
 std::string Session::tickClock() {

@@ -11,7 +11,9 @@
 #include "review/review_store.h"
 #include "session/options.h"
 #include "settings/user_settings.h"
+#include "statistics/statistics_reader.h"
 #include "support/io_error.h"
+#include "support/result.h"
 
 #include <QString>
 
@@ -99,7 +101,10 @@ public:
     ModelChange changeReviewModel(const ReviewModel& model);
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
-    ReviewForecast reviewForecast() const;
+    // Today's figures of the statistics window for one list of the review memory or all of them, read
+    // without holding up a lesson. Without a store they are those of an empty memory, unless the store
+    // failed today: then that fault again, as the user was told it.
+    Result<StatisticsReading, IoError> statistics(const ListChoice& list) const;
     ReviewTime now() const { return m_clock.now(); }
     // Ends the lesson that runs and starts one over the entries due today (at most the daily limit), or
     // says why none starts.
@@ -166,6 +171,8 @@ private:
     StoreRecorder m_recorder{m_reviews};
     ReviewLesson m_review;
     std::optional<IoError> m_reviewFailure;
+    // Why the store is closed, when it failed.
+    std::optional<IoError> m_storeFault;
     std::optional<IoError> m_quietSaveFailure;
     std::int32_t m_elapsedSeconds = 0;
     bool m_paused = false;

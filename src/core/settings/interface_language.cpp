@@ -1,5 +1,6 @@
 #include "settings/interface_language.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace kelo {
@@ -66,6 +67,11 @@ InterfaceLanguage interfaceLanguage(LanguageChoice choice, const LocaleEnvironme
         break;
     }
     return systemLanguage(environment);
+}
+
+QLocale interfaceLocale() {
+    //: The locale of the interface's numbers and dates, as Qt names it.
+    return QLocale(QCoreApplication::translate("kelo::InterfaceLanguage", "ru_RU"));
 }
 
 QString languageCode(InterfaceLanguage language) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace kelo {
@@ -31,5 +32,9 @@ InterfaceLanguage interfaceLanguage(LanguageChoice choice, const LocaleEnvironme
 
 // The code that Qt's own catalogues carry in their names: "ru", "en".
 QString languageCode(InterfaceLanguage language);
+
+// The locale whose numbers and dates the interface writes: that of the language the installed catalogue
+// speaks (Russian without one), whatever the system's locale is.
+QLocale interfaceLocale();
 
 } // namespace kelo

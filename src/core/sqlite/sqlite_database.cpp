@@ -230,4 +230,13 @@ void SqliteTransaction::commit() {
     m_open = false;
 }
 
+SqliteReadTransaction::SqliteReadTransaction(SqliteDatabase& database) : m_database(database) {
+    m_database.execute("BEGIN");
+}
+
+// Nothing was written, so ending it cannot fail in a way that matters.
+SqliteReadTransaction::~SqliteReadTransaction() {
+    sqlite3_exec(m_database.m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 } // namespace kelo

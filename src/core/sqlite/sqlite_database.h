@@ -108,6 +108,7 @@ public:
 private:
     friend class SqliteStatement;
     friend class SqliteTransaction;
+    friend class SqliteReadTransaction;
 
     void configure(const SqliteOpenOptions& options);
     // The connection's last failure; `code` stands in when SQLite kept none.
@@ -131,6 +132,19 @@ public:
 private:
     SqliteDatabase& m_database;
     bool m_open = true;
+};
+
+// A read transaction: every statement inside it sees the database as it stood at its first read, whatever
+// another connection commits meanwhile. Ended when the object goes.
+class SqliteReadTransaction {
+public:
+    explicit SqliteReadTransaction(SqliteDatabase& database);
+    ~SqliteReadTransaction();
+    SqliteReadTransaction(const SqliteReadTransaction&) = delete;
+    SqliteReadTransaction& operator=(const SqliteReadTransaction&) = delete;
+
+private:
+    SqliteDatabase& m_database;
 };
 
 } // namespace kelo

@@ -1,0 +1,310 @@
+#include "trainer_harness.h"
+
+#include "interface_translators.h"
+#include "statistics_window.h"
+#include "review/review_store.h"
+#include "sqlite/sqlite_database.h"
+#include "statistics/statistics_reader.h"
+#include "statistics/statistics_texts.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+using kelo::app::StatisticsWindow;
+
+namespace {
+
+kelo::Day today() {
+    return kelo::SystemReviewClock().now().day;
+}
+
+// Two lists answered over a month through the real store: "a.txt" every third day, "b.txt" a few times.
+void rememberAMonth(const QString& progressPath) {
+    kelo::ReviewStore store(QFileInfo(progressPath).absolutePath());
+    const auto answer = [&](const char* list, int phrase, bool right, kelo::Day daysAgo) {
+        store.recordAnswer({.listName = list,
+                            .phrase = "p" + std::to_string(phrase),
+                            .translation = "t",
+                            .note1 = {},
+                            .note2 = {}},
+                           right, {.day = today() - daysAgo, .wallMs = 0});
+    };
+    for (kelo::Day daysAgo = 30; daysAgo >= 0; daysAgo -= 3) {
+        for (int phrase = 0; phrase < 6; ++phrase) {
+            answer("a.txt", phrase, (phrase + daysAgo) % 4 != 0, daysAgo);
+        }
+    }
+    answer("b.txt", 1, true, 25);
+    answer("b.txt", 1, false, 2);
+    answer("b.txt", 2, true, 0);
+}
+
+// The cells of a table, row by row.
+QList<QStringList> cellsOf(const QTableView& view) {
+    QList<QStringList> rows;
+    const QAbstractItemModel& model = *view.model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells << model.index(row, column).data().toString();
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList captionsOf(const QAbstractItemModel& model, Qt::Orientation orientation) {
+    QStringList captions;
+    const int count = orientation == Qt::Horizontal ? model.columnCount() : model.rowCount();
+    for (int section = 0; section < count; ++section) {
+        captions << model.headerData(section, orientation).toString();
+    }
+    return captions;
+}
+
+template <typename T = QWidget> T* child(QWidget& root, const char* name) {
+    T* found = root.findChild<T*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("no control named %s", name);
+    }
+    return found;
+}
+
+} // namespace
+
+class StatisticsWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuOpensEveryPage();
+    void tablesHoldTheCoreFigures_data();
+    void tablesHoldTheCoreFigures();
+    void listChoiceFilters();
+    void asTableShowsTheTableAndThePictureIsSaved();
+    void emptyMemoryShowsZerosAndDashes();
+    void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
+    void englishCaptionsAndNumbers();
+
+private:
+    // A trainer with a month of reviews, its statistics window open on «Все списки».
+    StatisticsWindow& openWithAMonth(Trainer& trainer) {
+        rememberAMonth(trainer.progressPath());
+        if (!trainer.start()) {
+            qFatal("the trainer did not start");
+        }
+        trainer.control<QAction>("statisticsAction")->trigger();
+        return trainer.window().statisticsWindow();
+    }
+};
+
+void StatisticsWindowTest::menuOpensEveryPage() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    QAction* item = trainer.control<QAction>("statisticsAction");
+    QCOMPARE(item->text(), QStringLiteral("&Статистика…"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isModal());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Статистика"));
+    auto* pages = child<QTabWidget>(window, "pages");
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QVERIFY(!pages->currentWidget()->grab().isNull());
+        captions << pages->tabText(i);
+    }
+    QCOMPARE(captions, (QStringList{QStringLiteral("Прогноз"), QStringLiteral("Повторения"),
+                                    QStringLiteral("Календарь"), QStringLiteral("Память"),
+                                    QStringLiteral("Удержание")}));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    window.resize(window.minimumSizeHint() + QSize(40, 30));
+    const QSize chosen = window.size();
+    item->trigger();
+    QCOMPARE(window.size(), chosen);
+}
+
+void StatisticsWindowTest::tablesHoldTheCoreFigures_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("all lists") << QString();
+    QTest::newRow("b.txt") << QStringLiteral("b.txt");
+}
+
+// Every table against the figures the core reads for itself, formatted as the interface writes them.
+void StatisticsWindowTest::tablesHoldTheCoreFigures() {
+    QFETCH(QString, list);
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    auto* lists = child<QComboBox>(window, "listChoice");
+    if (!list.isEmpty()) {
+        lists->setCurrentIndex(lists->findText(list));
+        emit lists->activated(lists->currentIndex());
+    }
+    const kelo::ListChoice choice =
+        list.isEmpty() ? kelo::ListChoice() : kelo::ListChoice(list.toStdString());
+    const kelo::ReviewStatistics core =
+        kelo::readStatistics(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)), choice, today())
+            .statistics;
+    const QLocale russian = kelo::interfaceLocale();
+
+    QList<QStringList> forecast;
+    for (const kelo::ForecastDay& day : core.forecast(kelo::StatisticsPeriod::Month).days) {
+        forecast << QStringList{kelo::dayText(day.day, russian), QString::number(day.due),
+                                QString::number(day.runningTotal)};
+    }
+    QCOMPARE(cellsOf(*child<QTableView>(window, "forecastTable")), forecast);
+    QCOMPARE(child<QLabel>(window, "tomorrow")->text(),
+             QStringLiteral("Завтра: %1").arg(core.forecast(kelo::StatisticsPeriod::Month).tomorrow));
+
+    QList<QStringList> reviews;
+    for (const kelo::ReviewDay& day : core.reviews(kelo::StatisticsPeriod::Month).days) {
+        reviews << QStringList{
+            kelo::dayText(day.day, russian), QString::number(day.right), QString::number(day.wrong),
+            day.retentionPercent ? russian.toString(*day.retentionPercent, 'f', 1) : QStringLiteral("—")};
+    }
+    QCOMPARE(cellsOf(*child<QTableView>(window, "reviewsTable")), reviews);
+
+    QList<QStringList> calendar;
+    for (std::size_t i = 0; i < core.calendar().reviews.size(); ++i) {
+        if (core.calendar().reviews[i] > 0) {
+            calendar << QStringList{
+                kelo::dayText(core.calendar().firstDay + static_cast<kelo::Day>(i), russian),
+                QString::number(core.calendar().reviews[i])};
+        }
+    }
+    QVERIFY(!calendar.isEmpty());
+    QCOMPARE(cellsOf(*child<QTableView>(window, "calendarTable")), calendar);
+    QCOMPARE(child<QLabel>(window, "streak")->text(),
+             QStringLiteral("Дней подряд: %1").arg(core.calendar().streak));
+
+    QList<QStringList> stability;
+    for (const kelo::HistogramBar& bar : core.memory().stabilityDays) {
+        stability << QStringList{kelo::barSpanText(bar, russian), QString::number(bar.items)};
+    }
+    QCOMPARE(cellsOf(*child<QTableView>(window, "stabilityTable")), stability);
+    QCOMPARE(child<QLabel>(window, "expectedKnowledge")->text(),
+             QStringLiteral("Ожидаемый запас знаний: %1").arg(core.memory().expectedKnowledge));
+
+    QList<QStringList> retention;
+    for (std::size_t span = 0; span < kelo::kRetentionSpans; ++span) {
+        const kelo::RetentionRow& row = core.retention(static_cast<kelo::RetentionSpan>(span));
+        retention << QStringList{kelo::retentionText(row.young, russian),
+                                 kelo::retentionText(row.mature, russian),
+                                 kelo::retentionText(row.all, russian)};
+    }
+    auto* retentionTable = child<QTableView>(window, "retentionTable");
+    QCOMPARE(cellsOf(*retentionTable), retention);
+    QCOMPARE(captionsOf(*retentionTable->model(), Qt::Vertical),
+             (QStringList{QStringLiteral("Сегодня"), QStringLiteral("Вчера"), QStringLiteral("7 дней"),
+                          QStringLiteral("30 дней"), QStringLiteral("Год"), QStringLiteral("Всё время")}));
+    QCOMPARE(captionsOf(*retentionTable->model(), Qt::Horizontal),
+             (QStringList{QStringLiteral("Молодые"), QStringLiteral("Зрелые"), QStringLiteral("Всего")}));
+}
+
+void StatisticsWindowTest::listChoiceFilters() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    auto* lists = child<QComboBox>(window, "listChoice");
+    QStringList names;
+    for (int i = 0; i < lists->count(); ++i) {
+        names << lists->itemText(i);
+    }
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("Все списки"), QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    const auto items = [&] {
+        return child<QLabel>(window, "young")->text().section(QLatin1Char(' '), 1).toInt() +
+               child<QLabel>(window, "mature")->text().section(QLatin1Char(' '), 1).toInt();
+    };
+    QCOMPARE(items(), 8);
+    lists->setCurrentIndex(2);
+    emit lists->activated(2);
+    QCOMPARE(items(), 2);
+    QCOMPARE(lists->currentText(), QStringLiteral("b.txt"));
+
+    auto* period = child<QComboBox>(*child(window, "forecastPage"), "period");
+    QCOMPARE(period->currentText(), QStringLiteral("30 дней"));
+    period->setCurrentIndex(2);
+    QCOMPARE(child<QTableView>(window, "forecastTable")->model()->rowCount(), 365);
+}
+
+void StatisticsWindowTest::asTableShowsTheTableAndThePictureIsSaved() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    QWidget* page = child(window, "reviewsPage");
+    child<QTabWidget>(window, "pages")->setCurrentWidget(page);
+    auto* table = child<QTableView>(window, "reviewsTable");
+    QVERIFY(!table->isVisible());
+    child<QCheckBox>(*page, "asTable")->click();
+    QVERIFY(table->isVisible());
+    QVERIFY(table->editTriggers() == QAbstractItemView::NoEditTriggers);
+
+    trainer.dialogs().nextSaveNames << trainer.folderPath(QStringLiteral("reviews"));
+    QTest::mouseClick(child<QPushButton>(*page, "savePicture"), Qt::LeftButton);
+    const QImage picture(trainer.folderPath(QStringLiteral("reviews.png")));
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.width() > 100);
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+}
+
+void StatisticsWindowTest::emptyMemoryShowsZerosAndDashes() {
+    Trainer trainer;
+    QVERIFY(trainer.start());
+    trainer.window().showStatistics();
+    StatisticsWindow& window = trainer.window().statisticsWindow();
+    QVERIFY(window.isVisible());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+    auto* pages = child<QTabWidget>(window, "pages");
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QVERIFY(!pages->currentWidget()->grab().isNull());
+    }
+    QCOMPARE(child<QLabel>(window, "averagePerDay")->text(), QStringLiteral("В среднем в день: 0,0"));
+    QCOMPARE(child<QLabel>(window, "expectedKnowledge")->text(), QStringLiteral("Ожидаемый запас знаний: 0"));
+    QCOMPARE(child<QLabel>(window, "daysWithReviews")->text(),
+             QStringLiteral("Дней с повторениями: 0 из 365"));
+    for (const QStringList& row : cellsOf(*child<QTableView>(window, "retentionTable"))) {
+        QCOMPARE(row, (QStringList{QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")}));
+    }
+    QCOMPARE(child<QTableView>(window, "calendarTable")->model()->rowCount(), 0);
+}
+
+void StatisticsWindowTest::unreadableStoreIsToldOnceAndTheWindowStaysClosed() {
+    Trainer trainer;
+    rememberAMonth(trainer.progressPath());
+    QVERIFY(trainer.start());
+    {
+        kelo::SqliteDatabase other(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)), {});
+        other.execute("DROP TABLE review_tally");
+    }
+    trainer.control<QAction>("statisticsAction")->trigger();
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(!trainer.window().statisticsWindow().isVisible());
+    QVERIFY2(trainer.session().reviewAvailable(), "lessons go on with the store");
+}
+
+void StatisticsWindowTest::englishCaptionsAndNumbers() {
+    const kelo::app::InterfaceTranslators english(kelo::InterfaceLanguage::English);
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Statistics"));
+    auto* pages = child<QTabWidget>(window, "pages");
+    QCOMPARE(pages->tabText(4), QStringLiteral("Retention"));
+    const QAbstractItemModel& retention = *child<QTableView>(window, "retentionTable")->model();
+    QCOMPARE(captionsOf(retention, Qt::Vertical).front(), QStringLiteral("Today"));
+    const QString allTime = retention.index(5, 2).data().toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d% \\(\\d+ of \\d+\\)$")).match(allTime).hasMatch(),
+             qPrintable(allTime));
+    QCOMPARE(child<QLabel>(window, "averagePerDay")->text().contains(QLatin1Char(',')), false);
+}
+
+QTEST_MAIN(StatisticsWindowTest)
+#include "statistics_window_test.moc"
