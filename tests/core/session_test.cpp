@@ -287,6 +287,10 @@ TEST_F(SessionOpen, ReviewModelChangeMovesTheDueDays) {
     EXPECT_EQ(m_session.changeReviewModel(relaxed), ModelChange::Changed);
     EXPECT_EQ(m_session.reviewModel(), relaxed);
     EXPECT_EQ(m_session.dueCount(), 0) << "at 70 % the first interval is longer than three days";
+    const Result<StatisticsReading, IoError> reading = m_session.statistics(std::nullopt);
+    ASSERT_TRUE(reading);
+    EXPECT_DOUBLE_EQ(reading->statistics.reviews(StatisticsPeriod::Month).desiredRetentionPercent, 70.0)
+        << "the statistics draw the retention in use";
     EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
 }
 

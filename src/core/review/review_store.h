@@ -75,6 +75,12 @@ struct ReviewModel {
     FsrsWeights weights = FsrsParameters{}.weights;
     double desiredRetention = FsrsParameters{}.desiredRetention;
 
+    FsrsParameters parameters() const {
+        FsrsParameters parameters;
+        parameters.weights = weights;
+        parameters.desiredRetention = desiredRetention;
+        return parameters;
+    }
     bool operator==(const ReviewModel&) const = default;
 };
 

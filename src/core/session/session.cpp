@@ -193,7 +193,7 @@ Result<StatisticsReading, IoError> Session::statistics(const ListChoice& list) c
         return StatisticsReading{.listNames = {}, .statistics = ReviewStatistics({}, today)};
     }
     try {
-        return readStatistics(m_reviews->path(), list, today);
+        return readStatistics(m_reviews->path(), list, today, m_reviews->model().parameters());
     } catch (const IoError& error) {
         return error;
     }
