@@ -136,6 +136,44 @@ TEST(FsrsEvaluation, leavesOutWhatTheOutlierFilterDrops) {
     EXPECT_NEAR(evaluation->rmseBins, 1 - goodAfter3Days, 1e-12);
 }
 
+// ---- The gradient the fit steps by ----
+
+double summedLogLoss(const FsrsWeights& w, const std::vector<FsrsItem>& items) {
+    double loss = 0;
+    for (const FsrsItem& it : items) {
+        const double r = predictedRecall(w, it);
+        loss -= it.current().rating > 1 ? std::log(r) : std::log(1 - r);
+    }
+    return loss;
+}
+
+TEST(FsrsGradient, agreesWithCentralDifferencesForEveryRatingAndBranch) {
+    const std::vector<FsrsItem> items = {
+        item({{3, 0}, {3, 3}, {3, 9}, {1, 30}, {3, 2}, {3, 6}}), // success and lapse (its formula)
+        item({{1, 0}, {2, 1}, {4, 4}, {3, 12}}),                 // Hard and Easy
+        item({{3, 0}, {3, 4}, {1, 1}, {3, 3}}),                  // a lapse soon after: its floor
+        item({{3, 0}, {3, 0}, {1, 0}, {3, 2}}),                  // same-day reviews from another tool
+        item({{4, 0}, {1, 300}}),
+    };
+    FsrsWeights w = kFsrsDefaultWeights;
+    w[17] = 0.3; // a lapse floor that one item reaches
+    const FsrsWeights gradient = fsrsLogLossGradient(w, items);
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        const bool moved = (i >= 4 && i <= 16) || i == 20;
+        if (!moved) {
+            EXPECT_EQ(gradient[i], 0) << "w" << i;
+            continue;
+        }
+        const double h = 1e-6 * std::max(1.0, std::abs(w[i]));
+        FsrsWeights up = w;
+        FsrsWeights down = w;
+        up[i] += h;
+        down[i] -= h;
+        const double numeric = (summedLogLoss(up, items) - summedLogLoss(down, items)) / (2 * h);
+        EXPECT_NEAR(gradient[i], numeric, 1e-5 * std::max(1.0, std::abs(numeric))) << "w" << i;
+    }
+}
+
 // ---- Thresholds ----
 
 // `entries` entries first answered right, the second time 3 days later, each with `reviews` reviews.

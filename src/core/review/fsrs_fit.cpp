@@ -11,98 +11,32 @@
 #include <map>
 #include <numbers>
 #include <numeric>
+#include <span>
 #include <tuple>
+#include <unordered_map>
 
 namespace kelo {
 
 namespace {
 
-// ---- The model, for plain numbers and for numbers that carry their derivatives ----
+// ---- The model, and its derivatives by the weights a fit moves ----
 
 // The weights a fit with short-term memory off moves: w0–w3 come from the pre-training, w17–w19 belong to
 // same-day reviews, which the log never holds.
 constexpr std::array<std::size_t, 14> kTrainedWeights = {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 20};
 constexpr std::size_t kTrained = kTrainedWeights.size();
+using Gradient = std::array<double, kTrained>;
+using ItemRefs = std::vector<const FsrsItem*>;
 
-// A value with its derivatives by the trained weights (forward-mode differentiation).
-struct Dual {
-    double v = 0;
-    std::array<double, kTrained> d{};
-
-    Dual() = default;
-    Dual(double value) : v(value) {}
-};
-
-Dual operator+(Dual a, const Dual& b) {
-    a.v += b.v;
-    for (std::size_t i = 0; i < kTrained; ++i) {
-        a.d[i] += b.d[i];
+constexpr std::array<int, kFsrsWeightCount> trainedPositions() {
+    std::array<int, kFsrsWeightCount> positions{};
+    positions.fill(-1);
+    for (std::size_t k = 0; k < kTrained; ++k) {
+        positions[kTrainedWeights[k]] = static_cast<int>(k);
     }
-    return a;
+    return positions;
 }
-Dual operator-(Dual a, const Dual& b) {
-    a.v -= b.v;
-    for (std::size_t i = 0; i < kTrained; ++i) {
-        a.d[i] -= b.d[i];
-    }
-    return a;
-}
-Dual operator-(Dual a) {
-    a.v = -a.v;
-    for (double& x : a.d) {
-        x = -x;
-    }
-    return a;
-}
-Dual operator*(const Dual& a, const Dual& b) {
-    Dual r(a.v * b.v);
-    for (std::size_t i = 0; i < kTrained; ++i) {
-        r.d[i] = a.d[i] * b.v + a.v * b.d[i];
-    }
-    return r;
-}
-Dual operator/(const Dual& a, const Dual& b) {
-    Dual r(a.v / b.v);
-    for (std::size_t i = 0; i < kTrained; ++i) {
-        r.d[i] = (a.d[i] - r.v * b.d[i]) / b.v;
-    }
-    return r;
-}
-// The value f(a.v) with the derivative f'(a.v) = slope.
-Dual chain(const Dual& a, double value, double slope) {
-    Dual r(value);
-    for (std::size_t i = 0; i < kTrained; ++i) {
-        r.d[i] = slope * a.d[i];
-    }
-    return r;
-}
-Dual exp(const Dual& a) {
-    const double e = std::exp(a.v);
-    return chain(a, e, e);
-}
-Dual log(const Dual& a) {
-    return chain(a, std::log(a.v), 1 / a.v);
-}
-Dual pow(const Dual& base, const Dual& exponent) {
-    return exp(exponent * log(base));
-}
-double value(double x) {
-    return x;
-}
-double value(const Dual& x) {
-    return x.v;
-}
-
-// Held within [low, high]; the derivative stops at a bound, as fsrs-rs's clamps stop the gradient.
-template <class T> T clampTo(const T& x, double low, double high) {
-    if (value(x) < low) {
-        return T(low);
-    }
-    if (value(x) > high) {
-        return T(high);
-    }
-    return x;
-}
+constexpr std::array<int, kFsrsWeightCount> kTrainedPosition = trainedPositions();
 
 constexpr double kStabilityMin = 0.001;
 constexpr double kStabilityMax = 36500;
@@ -110,92 +44,292 @@ constexpr double kDifficultyMin = 1;
 constexpr double kDifficultyMax = 10;
 constexpr double kRecallMin = 1e-7;
 
-template <class T> using Weights = std::array<T, kFsrsWeightCount>;
+bool within(double x, double low, double high) {
+    return x > low && x < high;
+}
 
-// What every review of one weight vector shares, worked out once.
-template <class T> struct Model {
-    Weights<T> w;
-    T decay;
-    T factor;
-    T growth;       // e^w8
-    T easyInitial;  // D0(Easy) before its clamp, where difficulty reverts to
-    T lapseDivisor; // e^(w17·w18): a lapse never leaves more than S divided by this
+// A value with its derivatives by the trained weights.
+struct Tangent {
+    double value = 0;
+    Gradient slope{};
 
-    explicit Model(const Weights<T>& weights) : w(weights) {
-        using std::exp;
-        using std::log;
-        decay = -w[20];
-        factor = exp(T(std::log(0.9)) / decay) - T(1);
-        growth = exp(w[8]);
-        easyInitial = initialDifficulty(4);
-        lapseDivisor = exp(w[17] * w[18]);
+    void add(const Gradient& other, double factor) {
+        for (std::size_t k = 0; k < kTrained; ++k) {
+            slope[k] += factor * other[k];
+        }
     }
-
-    T initialDifficulty(std::int32_t rating) const {
-        using std::exp;
-        return w[4] - exp(w[5] * T(rating - 1)) + T(1);
+    void addWeight(std::size_t weight, double amount) {
+        if (const int k = kTrainedPosition[weight]; k >= 0) {
+            slope[static_cast<std::size_t>(k)] += amount;
+        }
     }
-
-    T recall(double days, const T& stability) const {
-        using std::pow;
-        return pow(T(std::max(days, 0.0)) / stability * factor + T(1), decay);
+    // Held within [low, high]; the derivatives stop at a bound, as fsrs-rs's clamps stop the gradient.
+    void clamp(double low, double high) {
+        if (!within(value, low, high)) {
+            value = std::clamp(value, low, high);
+            slope.fill(0);
+        }
     }
+};
+
+std::uint64_t hashOf(std::span<const FsrsReview> reviews) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const FsrsReview& review : reviews) {
+        for (const std::int32_t part : {review.rating, review.deltaDays}) {
+            hash = (hash ^ static_cast<std::uint32_t>(part)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+// For each item, an earlier item whose reviews are its history, or -1.
+std::vector<std::ptrdiff_t> earlierPrefixes(const ItemRefs& items) {
+    std::unordered_multimap<std::uint64_t, std::size_t> seen;
+    std::vector<std::ptrdiff_t> prefixes(items.size(), -1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::vector<FsrsReview>& reviews = items[i]->reviews;
+        const std::span<const FsrsReview> history(reviews.data(), reviews.size() - 1);
+        const auto [begin, end] = seen.equal_range(hashOf(history));
+        for (auto candidate = begin; candidate != end; ++candidate) {
+            if (std::ranges::equal(items[candidate->second]->reviews, history)) {
+                prefixes[i] = static_cast<std::ptrdiff_t>(candidate->second);
+                break;
+            }
+        }
+        seen.emplace(hashOf(reviews), i);
+    }
+    return prefixes;
+}
+
+// FSRS-6 as fsrs-rs 6 computes it for one weight vector, with what all reviews share worked out once.
+class Model {
+public:
+    explicit Model(const FsrsWeights& weights)
+        : w(weights), m_factor(std::exp(-std::log(0.9) / w[20]) - 1), m_growth(std::exp(w[8])),
+          m_easyInitial(initialDifficulty(4)), m_lapseDivisor(std::exp(w[17] * w[18])) {}
 
     struct Memory {
-        T stability;
-        T difficulty;
+        double stability = 0;
+        double difficulty = 0;
     };
 
-    Memory first(std::int32_t rating) const {
-        const auto index = static_cast<std::size_t>(std::clamp(rating, 1, 4) - 1);
-        return {clampTo(w[index], kStabilityMin, kStabilityMax),
-                clampTo(initialDifficulty(std::clamp(rating, 1, 4)), kDifficultyMin, kDifficultyMax)};
-    }
-
-    Memory next(const Memory& memory, const FsrsReview& review) const {
-        using std::exp;
-        using std::pow;
-        const T s = clampTo(memory.stability, kStabilityMin, kStabilityMax);
-        const T d = clampTo(memory.difficulty, kDifficultyMin, kDifficultyMax);
-        const T r = recall(review.deltaDays, s);
-        T stability;
-        if (review.deltaDays == 0) {
-            stability = s * shortTermFactor(s, review.rating);
-        } else if (review.rating == 1) {
-            const T lapse = w[11] * pow(d, -w[12]) * (pow(s + T(1), w[13]) - T(1)) * exp((T(1) - r) * w[14]);
-            const T floor = s / lapseDivisor;
-            stability = value(floor) < value(lapse) ? floor : lapse;
-        } else {
-            T increase = growth * (T(11) - d) * pow(s, -w[9]) * (exp((T(1) - r) * w[10]) - T(1));
-            if (review.rating == 2) {
-                increase = increase * w[15];
-            } else if (review.rating == 4) {
-                increase = increase * w[16];
-            }
-            stability = s * (increase + T(1));
-        }
-        const T damped = d + (T(10) - d) * (-w[6] * T(review.rating - 3)) / T(9);
-        const T reverted = w[7] * (easyInitial - damped) + damped;
-        return {clampTo(stability, kStabilityMin, kStabilityMax),
-                clampTo(reverted, kDifficultyMin, kDifficultyMax)};
-    }
-
-    // Same-day reviews; only a log written by other tools has them.
-    T shortTermFactor(const T& s, std::int32_t rating) const {
-        using std::exp;
-        using std::pow;
-        const T raw = exp(w[17] * (T(rating - 3) + w[18])) * pow(s, -w[19]);
-        return rating >= 2 && value(raw) < 1 ? T(1) : raw;
-    }
-
     // R at the item's last review, from the memory its history left.
-    T predict(const FsrsItem& item) const {
+    double predict(const FsrsItem& item) const {
         Memory memory = first(item.reviews.front().rating);
         for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
             memory = next(memory, item.reviews[i]);
         }
-        return recall(item.current().deltaDays, clampTo(memory.stability, kStabilityMin, kStabilityMax));
+        return recall(item.current().deltaDays, memory.stability);
     }
+
+    // R at the last review of every item. An item whose history is an earlier item's whole review list
+    // (`prefixes`) starts from that item's memory, one step on.
+    std::vector<double> predictAll(const ItemRefs& items, const std::vector<std::ptrdiff_t>& prefixes) const {
+        std::vector<Memory> memories(items.size());
+        std::vector<double> recalls(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const FsrsItem& item = *items[i];
+            if (const std::ptrdiff_t p = prefixes[i]; p >= 0) {
+                memories[i] = next(memories[static_cast<std::size_t>(p)],
+                                   items[static_cast<std::size_t>(p)]->current());
+            } else {
+                memories[i] = first(item.reviews.front().rating);
+                for (std::size_t k = 1; k + 1 < item.reviews.size(); ++k) {
+                    memories[i] = next(memories[i], item.reviews[k]);
+                }
+            }
+            recalls[i] = recall(item.current().deltaDays, memories[i].stability);
+        }
+        return recalls;
+    }
+
+    // The same with its derivatives by the trained weights (forward mode, each step by its partial
+    // derivatives).
+    Tangent predictWithSlope(const FsrsItem& item) const {
+        TangentMemory memory = firstWithSlope(item.reviews.front().rating);
+        for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
+            memory = nextWithSlope(memory, item.reviews[i]);
+        }
+        return recallWithSlope(item.current().deltaDays, memory.stability);
+    }
+
+    double recall(double days, double stability) const {
+        return std::pow(std::max(days, 0.0) / stability * m_factor + 1, -w[20]);
+    }
+
+private:
+    struct TangentMemory {
+        Tangent stability;
+        Tangent difficulty;
+    };
+
+    double initialDifficulty(std::int32_t rating) const { return w[4] - std::exp(w[5] * (rating - 1)) + 1; }
+
+    Memory first(std::int32_t rating) const {
+        const std::int32_t r = std::clamp(rating, 1, 4);
+        return {std::clamp(w[static_cast<std::size_t>(r - 1)], kStabilityMin, kStabilityMax),
+                std::clamp(initialDifficulty(r), kDifficultyMin, kDifficultyMax)};
+    }
+
+    TangentMemory firstWithSlope(std::int32_t rating) const {
+        const std::int32_t r = std::clamp(rating, 1, 4);
+        const Memory memory = first(r);
+        TangentMemory tangent{{memory.stability, {}}, {initialDifficulty(r), {}}};
+        tangent.difficulty.addWeight(4, 1);
+        tangent.difficulty.addWeight(5, -(r - 1) * std::exp(w[5] * (r - 1)));
+        tangent.difficulty.clamp(kDifficultyMin, kDifficultyMax);
+        return tangent;
+    }
+
+    // R and its partial derivatives by S and by w20.
+    struct RecallPartials {
+        double value = 0;
+        double byStability = 0;
+        double byDecay = 0;
+    };
+
+    RecallPartials recallPartials(double days, double s) const {
+        const double t = std::max(days, 0.0);
+        const double base = t / s * m_factor + 1;
+        const double logBase = std::log(base);
+        const double r = std::exp(-w[20] * logBase);
+        const double factorByDecay = (m_factor + 1) * std::log(0.9) / (w[20] * w[20]);
+        return {r, w[20] * r * t * m_factor / (s * s * base),
+                r * (-logBase - w[20] * t / s * factorByDecay / base)};
+    }
+
+    Tangent recallWithSlope(double days, const Tangent& stability) const {
+        const RecallPartials partials = recallPartials(days, stability.value);
+        Tangent r{partials.value, {}};
+        r.add(stability.slope, partials.byStability);
+        r.addWeight(20, partials.byDecay);
+        return r;
+    }
+
+    double shortTermFactor(double s, std::int32_t rating) const {
+        const double raw = std::exp(w[17] * (rating - 3 + w[18])) * std::pow(s, -w[19]);
+        return rating >= 2 && raw < 1 ? 1 : raw;
+    }
+
+    double increase(double s, double d, double r, std::int32_t rating) const {
+        double grow = m_growth * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
+        return grow * (rating == 2 ? w[15] : 1) * (rating == 4 ? w[16] : 1);
+    }
+
+    double lapse(double s, double d, double r) const {
+        return w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]);
+    }
+
+    Memory next(const Memory& memory, const FsrsReview& review) const {
+        const double s = memory.stability;
+        const double d = memory.difficulty;
+        double stability = 0;
+        if (review.deltaDays == 0) {
+            stability = s * shortTermFactor(s, review.rating);
+        } else {
+            const double r = recall(review.deltaDays, s);
+            stability = review.rating == 1 ? std::min(lapse(s, d, r), s / m_lapseDivisor)
+                                           : s * (increase(s, d, r, review.rating) + 1);
+        }
+        return {std::clamp(stability, kStabilityMin, kStabilityMax),
+                std::clamp(revertedDifficulty(d, review.rating), kDifficultyMin, kDifficultyMax)};
+    }
+
+    double revertedDifficulty(double d, std::int32_t rating) const {
+        const double damped = d + (10 - d) * (-w[6] * (rating - 3)) / 9;
+        return w[7] * (m_easyInitial - damped) + damped;
+    }
+
+    TangentMemory nextWithSlope(const TangentMemory& memory, const FsrsReview& review) const {
+        TangentMemory out;
+        out.stability = review.deltaDays == 0 ? shortTermWithSlope(memory.stability, review.rating)
+                                              : stabilityWithSlope(memory, review);
+        out.stability.clamp(kStabilityMin, kStabilityMax);
+        out.difficulty = difficultyWithSlope(memory.difficulty, review.rating);
+        out.difficulty.clamp(kDifficultyMin, kDifficultyMax);
+        return out;
+    }
+
+    Tangent shortTermWithSlope(const Tangent& stability, std::int32_t rating) const {
+        const double s = stability.value;
+        const double factor = shortTermFactor(s, rating);
+        Tangent out{s * factor, {}};
+        const bool floored = rating >= 2 && factor == 1;
+        out.add(stability.slope, floored ? 1 : factor * (1 - w[19]));
+        return out;
+    }
+
+    Tangent stabilityWithSlope(const TangentMemory& memory, const FsrsReview& review) const {
+        const double s = memory.stability.value;
+        const double d = memory.difficulty.value;
+        const RecallPartials r = recallPartials(review.deltaDays, s);
+        Tangent out;
+        double byS = 0;
+        double byD = 0;
+        double byR = 0;
+        if (review.rating == 1) {
+            const double scale = std::pow(d, -w[12]) * std::exp((1 - r.value) * w[14]);
+            const double grown = std::pow(s + 1, w[13]);
+            const double raw = w[11] * scale * (grown - 1);
+            if (s / m_lapseDivisor < raw) {
+                out.value = s / m_lapseDivisor;
+                byS = 1 / m_lapseDivisor;
+            } else {
+                out.value = raw;
+                byS = w[11] * scale * w[13] * grown / (s + 1);
+                byD = -w[12] * raw / d;
+                byR = -w[14] * raw;
+                out.addWeight(11, scale * (grown - 1));
+                out.addWeight(12, -raw * std::log(d));
+                out.addWeight(13, w[11] * scale * grown * std::log(s + 1));
+                out.addWeight(14, raw * (1 - r.value));
+            }
+        } else {
+            const double hard = review.rating == 2 ? w[15] : 1;
+            const double easy = review.rating == 4 ? w[16] : 1;
+            const double logS = std::log(s);
+            const double power = std::exp(-w[9] * logS);
+            const double surprise = std::exp((1 - r.value) * w[10]);
+            const double common = m_growth * (11 - d) * power;
+            const double gain = common * (surprise - 1) * hard * easy;
+            out.value = s * (gain + 1);
+            byS = 1 + gain - w[9] * gain;
+            byD = -s * m_growth * power * (surprise - 1) * hard * easy;
+            byR = -s * common * hard * easy * w[10] * surprise;
+            out.addWeight(8, s * gain);
+            out.addWeight(9, -s * gain * logS);
+            out.addWeight(10, s * common * hard * easy * (1 - r.value) * surprise);
+            if (review.rating == 2) {
+                out.addWeight(15, s * common * (surprise - 1) * easy);
+            } else if (review.rating == 4) {
+                out.addWeight(16, s * common * (surprise - 1) * hard);
+            }
+        }
+        // R depends on the weights through S and w20.
+        out.add(memory.stability.slope, byS + byR * r.byStability);
+        out.add(memory.difficulty.slope, byD);
+        out.addWeight(20, byR * r.byDecay);
+        return out;
+    }
+
+    Tangent difficultyWithSlope(const Tangent& difficulty, std::int32_t rating) const {
+        const double d = difficulty.value;
+        const double step = -w[6] * (rating - 3);
+        const double damped = d + (10 - d) * step / 9;
+        Tangent out{w[7] * (m_easyInitial - damped) + damped, {}};
+        out.add(difficulty.slope, (1 - w[7]) * (1 - step / 9));
+        out.addWeight(6, (1 - w[7]) * (10 - d) * -(rating - 3) / 9);
+        out.addWeight(7, m_easyInitial - damped);
+        out.addWeight(4, w[7]);
+        out.addWeight(5, w[7] * -3 * std::exp(3 * w[5]));
+        return out;
+    }
+
+    FsrsWeights w;
+    double m_factor;
+    double m_growth;
+    double m_easyInitial;  // D0(Easy) before its clamp, where difficulty reverts to
+    double m_lapseDivisor; // e^(w17·w18): a lapse never leaves more than S divided by this
 };
 
 bool recalled(const FsrsItem& item) {
@@ -252,13 +386,12 @@ struct RecallAt {
 };
 
 // The first intervals' recall of the items with one interval, by first rating.
-std::map<std::int32_t, std::vector<RecallAt>>
-firstIntervalRecall(const std::vector<FsrsItem>& firstIntervals) {
+std::map<std::int32_t, std::vector<RecallAt>> firstIntervalRecall(const ItemRefs& firstIntervals) {
     std::map<std::int32_t, std::map<std::int32_t, std::pair<double, double>>> groups;
-    for (const FsrsItem& item : firstIntervals) {
-        const auto longTerm = std::find_if(item.reviews.begin(), item.reviews.end(),
+    for (const FsrsItem* item : firstIntervals) {
+        const auto longTerm = std::find_if(item->reviews.begin(), item->reviews.end(),
                                            [](const FsrsReview& r) { return r.deltaDays > 0; });
-        auto& [passed, count] = groups[item.reviews.front().rating][longTerm->deltaDays];
+        auto& [passed, count] = groups[item->reviews.front().rating][longTerm->deltaDays];
         passed += longTerm->rating > 1 ? 1 : 0;
         count += 1;
     }
@@ -274,7 +407,7 @@ firstIntervalRecall(const std::vector<FsrsItem>& firstIntervals) {
 
 double initialStabilityLoss(const std::vector<RecallAt>& data, double averageRecall, double stability,
                             double defaultStability) {
-    const Model<double> defaults(kFsrsDefaultWeights);
+    const Model defaults(kFsrsDefaultWeights);
     double loss = 0;
     for (const RecallAt& at : data) {
         // Laplace smoothing towards the average recall, as fsrs-rs smooths.
@@ -395,7 +528,7 @@ struct Pretraining {
     std::map<std::int32_t, std::int64_t> counts;
 };
 
-Pretraining pretrain(const std::vector<FsrsItem>& firstIntervals, double averageRecall) {
+Pretraining pretrain(const ItemRefs& firstIntervals, double averageRecall) {
     Pretraining result;
     RatingValues found;
     for (const auto& [rating, data] : firstIntervalRecall(firstIntervals)) {
@@ -411,8 +544,8 @@ Pretraining pretrain(const std::vector<FsrsItem>& firstIntervals, double average
 // ---- fsrs-rs's outlier filter ----
 
 struct PreparedItems {
-    std::vector<FsrsItem> firstIntervals; // the items with one interval that the filter kept
-    std::vector<FsrsItem> training;       // every item the filter kept
+    ItemRefs firstIntervals; // the items with one interval that the filter kept
+    ItemRefs training;       // every item the filter kept
 };
 
 std::int32_t firstLongTermDays(const FsrsItem& item) {
@@ -451,7 +584,7 @@ PreparedItems prepareItems(const std::vector<FsrsItem>& items) {
             if (dropped + group->size() >= quota) {
                 if (group->size() >= 6 && days <= farthest) {
                     for (const FsrsItem* item : *group) {
-                        prepared.firstIntervals.push_back(*item);
+                        prepared.firstIntervals.push_back(item);
                     }
                 } else {
                     removed[rating].push_back(days);
@@ -471,7 +604,7 @@ PreparedItems prepareItems(const std::vector<FsrsItem>& items) {
         const auto gone = removed.find(item.reviews.front().rating);
         if (gone == removed.end() || std::find(gone->second.begin(), gone->second.end(),
                                                firstLongTermDays(item)) == gone->second.end()) {
-            prepared.training.push_back(item);
+            prepared.training.push_back(&item);
         }
     }
     return prepared;
@@ -501,17 +634,6 @@ FsrsWeights clampToBounds(FsrsWeights w) {
     return w;
 }
 
-Weights<Dual> seeded(const FsrsWeights& w) {
-    Weights<Dual> duals;
-    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
-        duals[i] = Dual(w[i]);
-    }
-    for (std::size_t k = 0; k < kTrained; ++k) {
-        duals[kTrainedWeights[k]].d[k] = 1;
-    }
-    return duals;
-}
-
 // The cosine schedule fsrs-rs anneals the learning rate by, one step a batch.
 class CosineSchedule {
 public:
@@ -533,7 +655,7 @@ private:
 
 class Adam {
 public:
-    void step(FsrsWeights& w, const std::array<double, kTrained>& gradient, double rate) {
+    void step(FsrsWeights& w, const Gradient& gradient, double rate) {
         ++m_t;
         const double firstBias = 1 - std::pow(kBeta1, m_t);
         const double secondBias = 1 - std::pow(kBeta2, m_t);
@@ -556,15 +678,19 @@ private:
 
 class Trainer {
 public:
-    Trainer(const std::vector<FsrsItem>& training, const FsrsWeights& start, const FsrsFitControl& control)
+    Trainer(const ItemRefs& training, const FsrsWeights& start, const FsrsFitControl& control)
         : m_start(start), m_control(control) {
         for (std::size_t i = 0; i < training.size(); ++i) {
-            m_items.push_back({&training[i], recencyWeight(i, training.size())});
+            m_items.push_back({training[i], recencyWeight(i, training.size())});
         }
         // fsrs-rs batches items of like length together, so the sort is stable by length.
         std::stable_sort(m_items.begin(), m_items.end(), [](const WeightedItem& a, const WeightedItem& b) {
             return a.item->reviews.size() < b.item->reviews.size();
         });
+        for (const WeightedItem& weighted : m_items) {
+            m_refs.push_back(weighted.item);
+        }
+        m_prefixes = earlierPrefixes(m_refs);
     }
 
     // Nothing when cancelled.
@@ -613,17 +739,18 @@ private:
         return kPull * static_cast<double>(batchSize) / static_cast<double>(m_items.size());
     }
 
-    std::array<double, kTrained> gradient(const FsrsWeights& w, std::size_t begin, std::size_t end) const {
-        const Model<Dual> model(seeded(w));
-        std::array<double, kTrained> sum{};
+    Gradient gradient(const FsrsWeights& w, std::size_t begin, std::size_t end) const {
+        const Model model(w);
+        Gradient sum{};
         for (std::size_t i = begin; i < end; ++i) {
-            const Dual r = model.predict(*m_items[i].item);
-            if (r.v <= kRecallMin || r.v >= 1 - kRecallMin) {
+            const Tangent r = model.predictWithSlope(*m_items[i].item);
+            if (!within(r.value, kRecallMin, 1 - kRecallMin)) {
                 continue;
             }
-            const double slope = m_items[i].weight * (recalled(*m_items[i].item) ? -1 / r.v : 1 / (1 - r.v));
+            const double slope =
+                m_items[i].weight * (recalled(*m_items[i].item) ? -1 / r.value : 1 / (1 - r.value));
             for (std::size_t k = 0; k < kTrained; ++k) {
-                sum[k] += slope * r.d[k];
+                sum[k] += slope * r.slope[k];
             }
         }
         const double scale = pullScale(end - begin);
@@ -636,14 +763,13 @@ private:
 
     // The loss fsrs-rs keeps the best epoch by: every item's weighted loss and the whole pull, per item.
     std::optional<double> epochLoss(const FsrsWeights& w) const {
-        const Model<double> model(w);
+        if (cancelled()) {
+            return std::nullopt;
+        }
+        const std::vector<double> recalls = Model(w).predictAll(m_refs, m_prefixes);
         double loss = 0;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
-            if (i % kBatchSize == 0 && cancelled()) {
-                return std::nullopt;
-            }
-            loss +=
-                m_items[i].weight * crossEntropy(model.predict(*m_items[i].item), recalled(*m_items[i].item));
+            loss += m_items[i].weight * crossEntropy(recalls[i], recalled(*m_items[i].item));
         }
         double pull = 0;
         for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
@@ -653,12 +779,15 @@ private:
     }
 
     std::vector<WeightedItem> m_items;
+    ItemRefs m_refs; // the same items, for the loss of an epoch
+    std::vector<std::ptrdiff_t> m_prefixes;
     FsrsWeights m_start;
     const FsrsFitControl& m_control;
 };
 
-double averageRecall(const std::vector<FsrsItem>& items) {
-    const auto passed = std::count_if(items.begin(), items.end(), recalled);
+double averageRecall(const ItemRefs& items) {
+    const auto passed =
+        std::count_if(items.begin(), items.end(), [](const FsrsItem* item) { return recalled(*item); });
     return items.empty() ? 0 : static_cast<double>(passed) / static_cast<double>(items.size());
 }
 
@@ -680,22 +809,21 @@ FsrsWeights refilled(FsrsWeights w, const Pretraining& pretraining) {
     return w;
 }
 
-std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights,
-                                               const std::vector<FsrsItem>& items) {
+std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights, const ItemRefs& items) {
     if (items.empty()) {
         return std::nullopt;
     }
-    const Model<double> model(weights);
+    const std::vector<double> recalls = Model(weights).predictAll(items, earlierPrefixes(items));
     std::map<RecallBin, BinTotals> bins;
     double loss = 0;
     double weightSum = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const double weight = recencyWeight(i, items.size());
-        const double predicted = model.predict(items[i]);
-        const bool label = recalled(items[i]);
+        const double predicted = recalls[i];
+        const bool label = recalled(*items[i]);
         loss += weight * crossEntropy(predicted, label);
         weightSum += weight;
-        BinTotals& bin = bins[recallBin(items[i])];
+        BinTotals& bin = bins[recallBin(*items[i])];
         bin.predicted += predicted;
         bin.actual += label ? 1 : 0;
         bin.count += 1;
@@ -711,8 +839,21 @@ std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights,
 
 } // namespace
 
+FsrsWeights fsrsLogLossGradient(const FsrsWeights& weights, const std::vector<FsrsItem>& items) {
+    const Model model(weights);
+    FsrsWeights gradient{};
+    for (const FsrsItem& item : items) {
+        const Tangent r = model.predictWithSlope(item);
+        const double slope = recalled(item) ? -1 / r.value : 1 / (1 - r.value);
+        for (std::size_t k = 0; k < kTrained; ++k) {
+            gradient[kTrainedWeights[k]] += slope * r.slope[k];
+        }
+    }
+    return gradient;
+}
+
 double predictedRecall(const FsrsWeights& weights, const FsrsItem& item) {
-    return Model<double>(weights).predict(item);
+    return Model(weights).predict(item);
 }
 
 std::optional<FsrsEvaluation> evaluateFsrs(const FsrsWeights& weights, const std::vector<FsrsItem>& items) {
@@ -739,9 +880,9 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
     report.outcome = FsrsFitOutcome::InitialOnly;
     if (prepared.training.size() != prepared.firstIntervals.size() &&
         trainingCount >= kFsrsMinItemsForFullFit) {
-        std::vector<FsrsItem> training;
+        ItemRefs training;
         std::copy_if(prepared.training.begin(), prepared.training.end(), std::back_inserter(training),
-                     [](const FsrsItem& item) { return item.reviews.size() <= kFsrsMaxItemReviews; });
+                     [](const FsrsItem* item) { return item->reviews.size() <= kFsrsMaxItemReviews; });
         const std::optional<FsrsWeights> trained = Trainer(training, fitted, control).run(random);
         if (!trained) {
             return std::nullopt;

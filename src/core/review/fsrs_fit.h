@@ -38,6 +38,10 @@ std::optional<FsrsEvaluation> evaluateFsrs(const FsrsWeights& weights, const std
 // R after the item's history, `current().deltaDays` days after its last review.
 double predictedRecall(const FsrsWeights& weights, const FsrsItem& item);
 
+// The derivatives of the summed log loss of the items by the weights a fit moves (w4–w16 and w20); 0 for
+// the others.
+FsrsWeights fsrsLogLossGradient(const FsrsWeights& weights, const std::vector<FsrsItem>& items);
+
 enum class FsrsFitOutcome {
     TooLittleData, // fewer training items than a fit needs: nothing fitted
     InitialOnly,   // only the initial stabilities w0–w3 from the pre-training, the rest the defaults
