@@ -13,6 +13,7 @@
 #include "text/text_cut.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -261,6 +262,8 @@ void MainWindow::createMenus() {
     m_reviewAction->setEnabled(false);
     m_forecastAction =
         addItem(m_fileMenu, "forecastAction", tr("Про&гноз повторений"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_exportReviewLogAction =
+        addItem(m_fileMenu, "exportReviewLogAction", tr("&Экспорт истории повторений…"), QKeySequence());
     m_listBuilderAction =
         addItem(m_fileMenu, "listBuilderAction", tr("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
     m_settingsAction = addItem(m_fileMenu, "settingsAction", tr("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
@@ -276,6 +279,7 @@ void MainWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
     connect(m_reviewAction, &QAction::triggered, this, &MainWindow::startReview);
     connect(m_forecastAction, &QAction::triggered, this, &MainWindow::showForecast);
+    connect(m_exportReviewLogAction, &QAction::triggered, this, &MainWindow::exportReviewLog);
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
@@ -386,6 +390,19 @@ void MainWindow::startReview() {
 
 void MainWindow::showForecast() {
     forecastWindow().showForecast(m_session.reviewForecast(), m_session.now().day);
+}
+
+void MainWindow::exportReviewLog() {
+    const QString path = m_dialogs
+                             .exportFileName(this, tr("Файлы CSV (*.csv)"),
+                                             QDir::home().filePath(QStringLiteral("revlog.csv")))
+                             .path;
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<IoError> error = m_session.exportReviewLog(path)) {
+        m_dialogs.error(this, tr("История повторений не сохранена: ") + error->text());
+    }
 }
 
 // The due count stands in the title, which the taskbar shows, like a count of unread mail.

@@ -52,6 +52,7 @@ public:
     void openList();
     void startReview();
     void showForecast();
+    void exportReviewLog();
     void exitProgram();
     // The end that a signal or the desktop session's end asks for: every record saved and the review store
     // closed, with no box to wait for a click. Returns the exit code: 1 when the save failed, which is
@@ -145,6 +146,7 @@ private:
     QAction* m_openAction = nullptr;
     QAction* m_reviewAction = nullptr;
     QAction* m_forecastAction = nullptr;
+    QAction* m_exportReviewLogAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_exitAction = nullptr;
     QMenu* m_helpMenu = nullptr;

@@ -44,6 +44,8 @@ private slots:
     void storeThatFailsAsTheReviewStartsIsToldOnce();
     void storeFallsBackToTheUserDataFolder();
     void forecastBarsFollowTheCounts();
+    void reviewLogExportsAsRevlogCsv();
+    void reviewLogExportThatFailsIsTold();
     void forecastNamesTheNextReview_data();
     void forecastNamesTheNextReview();
 };
@@ -141,6 +143,44 @@ void ReviewWindowTest::storeFallsBackToTheUserDataFolder() {
 }
 
 // Every bar is filled where the geometry puts it and nothing is drawn between them.
+void ReviewWindowTest::reviewLogExportsAsRevlogCsv() {
+    Trainer trainer;
+    rememberEntries(trainer.progressPath(), {{"cat", "кошка"}, {"house", "домик"}}, 10);
+    QVERIFY(trainer.start());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("revlog.csv"));
+    trainer.dialogs().nextSaveNames << path;
+
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+
+    QCOMPARE(trainer.dialogs().exportFilters.size(), 1);
+    QVERIFY(trainer.dialogs().exportFilters.front().contains(QStringLiteral("*.csv")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("card_id,review_time,review_rating,review_state,review_duration"));
+    QVERIFY(lines[1].endsWith(QStringLiteral(",0,3,0,0")));
+    QVERIFY(lines[2].endsWith(QStringLiteral(",0,3,0,0")));
+    QVERIFY(lines[3].isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+
+    // A cancelled dialog writes nothing.
+    QVERIFY(file.remove());
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void ReviewWindowTest::reviewLogExportThatFailsIsTold() {
+    Trainer trainer;
+    QVERIFY(trainer.start());
+    QTemporaryDir folder;
+    trainer.dialogs().nextSaveNames << folder.filePath(QStringLiteral("missing/revlog.csv"));
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().errors.front().startsWith(QStringLiteral("История повторений не сохранена: ")));
+}
+
 void ReviewWindowTest::forecastBarsFollowTheCounts() {
     kelo::app::ForecastWindow window;
     kelo::ReviewForecast forecast;

@@ -914,19 +914,21 @@ QString fourPlaces(double x) {
 } // namespace
 
 QString fsrsFitSummary(const FsrsFitReport& report) {
+    // lupdate reads a count only as a plain name.
+    const int needed = static_cast<int>(report.reviewsNeeded);
+    const int leftOut = static_cast<int>(std::min<std::int64_t>(report.rowsLeftOut, INT_MAX));
     if (report.outcome == FsrsFitOutcome::TooLittleData) {
         return QCoreApplication::translate("kelo::FsrsFit",
                                            "Для подбора параметров мало повторений: нужно ещё не меньше %n.",
-                                           nullptr, static_cast<int>(report.reviewsNeeded));
+                                           nullptr, needed);
     }
     QStringList lines;
     lines << QCoreApplication::translate("kelo::FsrsFit", "Использовано повторений: %1, записей: %2.")
                  .arg(report.reviewsUsed)
                  .arg(report.entriesUsed);
     if (report.rowsLeftOut > 0) {
-        lines << QCoreApplication::translate(
-            "kelo::FsrsFit", "Пропущено строк журнала: %n.", nullptr,
-            static_cast<int>(std::min<std::int64_t>(report.rowsLeftOut, INT_MAX)));
+        lines << QCoreApplication::translate("kelo::FsrsFit", "Пропущено строк журнала: %n.", nullptr,
+                                             leftOut);
     }
     if (report.outcome == FsrsFitOutcome::InitialOnly) {
         lines << QCoreApplication::translate("kelo::FsrsFit",

@@ -2,6 +2,8 @@
 
 #include "lesson/clock_text.h"
 #include "lesson/lesson_texts.h"
+#include "review/review_log_csv.h"
+#include "support/regular_file.h"
 #include "support/io_error.h"
 
 #include <QFileInfo>
@@ -166,6 +168,16 @@ ReviewForecast Session::reviewForecast() const {
         return m_reviews == nullptr ? ReviewForecast{} : m_reviews->forecast(m_clock.now().day);
     } catch (const IoError&) {
         return {};
+    }
+}
+
+std::optional<IoError> Session::exportReviewLog(const QString& path) const {
+    try {
+        replaceFile(
+            path, reviewLogCsv(m_reviews == nullptr ? std::vector<ReviewLogRow>{} : m_reviews->reviewLog()));
+        return std::nullopt;
+    } catch (const IoError& error) {
+        return error;
     }
 }
 

@@ -86,6 +86,9 @@ public:
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     ReviewForecast reviewForecast() const;
+    // Writes the whole review log to `path` as FSRS tools read it (review/review_log_csv.h); without a
+    // store, the header alone. Returns the failed step.
+    std::optional<IoError> exportReviewLog(const QString& path) const;
     ReviewTime now() const { return m_clock.now(); }
     // Ends the lesson that runs and starts one over the entries due today (at most the daily limit), or
     // says why none starts.
