@@ -67,7 +67,8 @@ try {
     }
 
     const started = performance.now()
-    const theirWeights = await computeParameters(items, { enableShortTerm: false, numRelearningSteps: 1 })
+    // A short progress timeout, so that the poll of its progress does not round the time up.
+    const theirWeights = await computeParameters(items, { enableShortTerm: false, numRelearningSteps: 1, timeout: 1 })
     const seconds = (performance.now() - started) / 1000
     const defaults = evaluate(ours.evaluations[0].weights, items)
     const ourFit = evaluate(ours.fitted, items)
