@@ -8,7 +8,7 @@ version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  echo "The fit oracle needs node 20 or later and npm on PATH (scripts/install-deps.sh installs them)." >&2
+  echo "The fit oracle needs node 20 or later and npm on PATH; none is there (Debian 12 carries node 18)." >&2
   exit 1
 fi
 major=$(node -p 'process.versions.node.split(".")[0]')
