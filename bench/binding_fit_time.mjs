@@ -14,11 +14,18 @@ const tool = join(build, 'tests', 'core', 'fsrs_fit_tool')
 const ours = JSON.parse(execFileSync(tool, ['3000', '13', join(tmpdir(), 'kelo_binding_fit_time.csv')], { maxBuffer: 1 << 28 }))
 const items = ours.items.map((reviews) => new FSRSBindingItem(reviews.map(([r, d]) => new FSRSBindingReview(r, d))))
 const times = []
-for (let run = 0; run < 5; run++) {
+const cpuTimes = []
+for (let run = 0; run < 7; run++) {
   const started = performance.now()
+  const cpu = process.cpuUsage()
   // A short progress timeout, so that the poll of its progress does not round the time up.
   await computeParameters(items, { enableShortTerm: false, numRelearningSteps: 1, timeout: 1 })
+  const used = process.cpuUsage(cpu)
   times.push(performance.now() - started)
+  cpuTimes.push((used.user + used.system) / 1000)
 }
-times.sort((a, b) => a - b)
-console.log(`${ours.reviews} reviews, ${items.length} items: binding's fit ${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${times[2].toFixed(0)} ms)`)
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]
+console.log(
+  `${ours.reviews} reviews, ${items.length} items: binding's fit ${times.map((t) => t.toFixed(0)).join(', ')} ms ` +
+    `(median ${median(times).toFixed(0)} ms wall, ${median(cpuTimes).toFixed(0)} ms of processor time on all its threads)`
+)

@@ -29,7 +29,7 @@ inline FsrsParameters simulatedLearner() {
 // `entries` entries, a twentieth of them new each day over the first months, reviewed until `days` days
 // after `firstDay`. Rows come by entry and in recorded order, as ReviewStore::reviewLog gives them.
 inline std::vector<ReviewLogRow> simulateReviewLog(int entries, std::uint64_t seed, Day firstDay = 2460000,
-                                                   int days = 420) {
+                                                   int days = 350) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0, 1);
     const Fsrs scheduler;

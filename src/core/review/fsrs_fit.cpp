@@ -28,16 +28,6 @@ constexpr std::size_t kTrained = kTrainedWeights.size();
 using Gradient = std::array<double, kTrained>;
 using ItemRefs = std::vector<const FsrsItem*>;
 
-constexpr std::array<int, kFsrsWeightCount> trainedPositions() {
-    std::array<int, kFsrsWeightCount> positions{};
-    positions.fill(-1);
-    for (std::size_t k = 0; k < kTrained; ++k) {
-        positions[kTrainedWeights[k]] = static_cast<int>(k);
-    }
-    return positions;
-}
-constexpr std::array<int, kFsrsWeightCount> kTrainedPosition = trainedPositions();
-
 constexpr double kStabilityMin = 0.001;
 constexpr double kStabilityMax = 36500;
 constexpr double kDifficultyMin = 1;
@@ -48,55 +38,30 @@ bool within(double x, double low, double high) {
     return x > low && x < high;
 }
 
-// A value with its derivatives by the trained weights.
-struct Tangent {
-    double value = 0;
-    Gradient slope{};
-
-    void add(const Gradient& other, double factor) {
-        for (std::size_t k = 0; k < kTrained; ++k) {
-            slope[k] += factor * other[k];
-        }
-    }
-    void addWeight(std::size_t weight, double amount) {
-        if (const int k = kTrainedPosition[weight]; k >= 0) {
-            slope[static_cast<std::size_t>(k)] += amount;
-        }
-    }
-    // Held within [low, high]; the derivatives stop at a bound, as fsrs-rs's clamps stop the gradient.
-    void clamp(double low, double high) {
-        if (!within(value, low, high)) {
-            value = std::clamp(value, low, high);
-            slope.fill(0);
-        }
-    }
-};
-
-std::uint64_t hashOf(std::span<const FsrsReview> reviews) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const FsrsReview& review : reviews) {
-        for (const std::int32_t part : {review.rating, review.deltaDays}) {
-            hash = (hash ^ static_cast<std::uint32_t>(part)) * 1099511628211ull;
-        }
+std::uint64_t hashOn(std::uint64_t hash, const FsrsReview& review) {
+    for (const std::int32_t part : {review.rating, review.deltaDays}) {
+        hash = (hash ^ static_cast<std::uint32_t>(part)) * 1099511628211ull;
     }
     return hash;
 }
 
 // For each item, an earlier item whose reviews are its history, or -1.
 std::vector<std::ptrdiff_t> earlierPrefixes(const ItemRefs& items) {
-    std::unordered_multimap<std::uint64_t, std::size_t> seen;
+    std::unordered_map<std::uint64_t, std::size_t> seen;
+    seen.reserve(items.size());
     std::vector<std::ptrdiff_t> prefixes(items.size(), -1);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const std::vector<FsrsReview>& reviews = items[i]->reviews;
-        const std::span<const FsrsReview> history(reviews.data(), reviews.size() - 1);
-        const auto [begin, end] = seen.equal_range(hashOf(history));
-        for (auto candidate = begin; candidate != end; ++candidate) {
-            if (std::ranges::equal(items[candidate->second]->reviews, history)) {
-                prefixes[i] = static_cast<std::ptrdiff_t>(candidate->second);
-                break;
-            }
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t k = 0; k + 1 < reviews.size(); ++k) {
+            hash = hashOn(hash, reviews[k]);
         }
-        seen.emplace(hashOf(reviews), i);
+        const std::span<const FsrsReview> history(reviews.data(), reviews.size() - 1);
+        if (const auto found = seen.find(hash);
+            found != seen.end() && std::ranges::equal(items[found->second]->reviews, history)) {
+            prefixes[i] = static_cast<std::ptrdiff_t>(found->second);
+        }
+        seen.emplace(hashOn(hash, reviews.back()), i);
     }
     return prefixes;
 }
@@ -111,6 +76,19 @@ public:
     struct Memory {
         double stability = 0;
         double difficulty = 0;
+    };
+
+    // How one review's memory moves with the memory before it and with the weights (before its clamps).
+    struct StepPartials {
+        double stabilityByStability = 0; // R's part included
+        double stabilityByDifficulty = 0;
+        double stabilityByDecay = 0; // through R
+        std::array<std::pair<std::size_t, double>, 4> stabilityByWeight{};
+        std::size_t stabilityWeights = 0;
+        double difficultyByDifficulty = 0;
+        std::array<double, 4> difficultyByWeight{}; // w4 to w7
+        bool stabilityHeld = false;                 // at a bound: the derivatives stop there, as in fsrs-rs
+        bool difficultyHeld = false;
     };
 
     // R at the item's last review, from the memory its history left.
@@ -143,14 +121,45 @@ public:
         return recalls;
     }
 
-    // The same with its derivatives by the trained weights (forward mode, each step by its partial
-    // derivatives).
-    Tangent predictWithSlope(const FsrsItem& item) const {
-        TangentMemory memory = firstWithSlope(item.reviews.front().rating);
+    // R at the item's last review; adds to `gradient` the derivatives by the trained weights of a loss
+    // whose derivative by R is `lossByRecall(R)`, worked back through the item's steps.
+    template <class LossByRecall>
+    double addGradient(const FsrsItem& item, LossByRecall lossByRecall, FsrsWeights& gradient,
+                       std::vector<StepPartials>& steps) const {
+        const std::int32_t firstRating = std::clamp(item.reviews.front().rating, 1, 4);
+        Memory memory = first(firstRating);
+        steps.resize(item.reviews.size());
         for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
-            memory = nextWithSlope(memory, item.reviews[i]);
+            memory = step(memory, item.reviews[i], steps[i]);
         }
-        return recallWithSlope(item.current().deltaDays, memory.stability);
+        const RecallPartials r = recallPartials(item.current().deltaDays, memory.stability);
+        const double byRecall = lossByRecall(r.value);
+        if (byRecall == 0) {
+            return r.value;
+        }
+        gradient[20] += byRecall * r.byDecay;
+        double byStability = byRecall * r.byStability;
+        double byDifficulty = 0;
+        for (std::size_t i = item.reviews.size() - 1; i-- > 1;) {
+            const StepPartials& p = steps[i];
+            const double stabilityOut = p.stabilityHeld ? 0 : byStability;
+            const double difficultyOut = p.difficultyHeld ? 0 : byDifficulty;
+            for (std::size_t k = 0; k < p.stabilityWeights; ++k) {
+                gradient[p.stabilityByWeight[k].first] += stabilityOut * p.stabilityByWeight[k].second;
+            }
+            gradient[20] += stabilityOut * p.stabilityByDecay;
+            for (std::size_t k = 0; k < 4; ++k) {
+                gradient[4 + k] += difficultyOut * p.difficultyByWeight[k];
+            }
+            byStability = stabilityOut * p.stabilityByStability;
+            byDifficulty = stabilityOut * p.stabilityByDifficulty + difficultyOut * p.difficultyByDifficulty;
+        }
+        // The first review: S is w0–w3, which the fit keeps; D comes from w4 and w5 unless held at a bound.
+        if (within(initialDifficulty(firstRating), kDifficultyMin, kDifficultyMax)) {
+            gradient[4] += byDifficulty;
+            gradient[5] += byDifficulty * -(firstRating - 1) * std::exp(w[5] * (firstRating - 1));
+        }
+        return r.value;
     }
 
     double recall(double days, double stability) const {
@@ -158,27 +167,12 @@ public:
     }
 
 private:
-    struct TangentMemory {
-        Tangent stability;
-        Tangent difficulty;
-    };
-
     double initialDifficulty(std::int32_t rating) const { return w[4] - std::exp(w[5] * (rating - 1)) + 1; }
 
     Memory first(std::int32_t rating) const {
         const std::int32_t r = std::clamp(rating, 1, 4);
         return {std::clamp(w[static_cast<std::size_t>(r - 1)], kStabilityMin, kStabilityMax),
                 std::clamp(initialDifficulty(r), kDifficultyMin, kDifficultyMax)};
-    }
-
-    TangentMemory firstWithSlope(std::int32_t rating) const {
-        const std::int32_t r = std::clamp(rating, 1, 4);
-        const Memory memory = first(r);
-        TangentMemory tangent{{memory.stability, {}}, {initialDifficulty(r), {}}};
-        tangent.difficulty.addWeight(4, 1);
-        tangent.difficulty.addWeight(5, -(r - 1) * std::exp(w[5] * (r - 1)));
-        tangent.difficulty.clamp(kDifficultyMin, kDifficultyMax);
-        return tangent;
     }
 
     // R and its partial derivatives by S and by w20.
@@ -198,72 +192,42 @@ private:
                 r * (-logBase - w[20] * t / s * factorByDecay / base)};
     }
 
-    Tangent recallWithSlope(double days, const Tangent& stability) const {
-        const RecallPartials partials = recallPartials(days, stability.value);
-        Tangent r{partials.value, {}};
-        r.add(stability.slope, partials.byStability);
-        r.addWeight(20, partials.byDecay);
-        return r;
-    }
-
-    double shortTermFactor(double s, std::int32_t rating) const {
-        const double raw = std::exp(w[17] * (rating - 3 + w[18])) * std::pow(s, -w[19]);
-        return rating >= 2 && raw < 1 ? 1 : raw;
-    }
-
-    double increase(double s, double d, double r, std::int32_t rating) const {
-        double grow = m_growth * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
-        return grow * (rating == 2 ? w[15] : 1) * (rating == 4 ? w[16] : 1);
-    }
-
-    double lapse(double s, double d, double r) const {
-        return w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp((1 - r) * w[14]);
-    }
-
     Memory next(const Memory& memory, const FsrsReview& review) const {
+        StepPartials unused;
+        return step(memory, review, unused);
+    }
+
+    Memory step(const Memory& memory, const FsrsReview& review, StepPartials& p) const {
+        p.stabilityWeights = 0;
+        const double stability = review.deltaDays == 0
+                                     ? shortTermStability(memory.stability, review.rating, p)
+                                     : longTermStability(memory, review, p);
+        const double difficulty = nextDifficulty(memory.difficulty, review.rating, p);
+        p.stabilityHeld = !within(stability, kStabilityMin, kStabilityMax);
+        p.difficultyHeld = !within(difficulty, kDifficultyMin, kDifficultyMax);
+        return {std::clamp(stability, kStabilityMin, kStabilityMax),
+                std::clamp(difficulty, kDifficultyMin, kDifficultyMax)};
+    }
+
+    // Same-day reviews; only a log written by other tools has them.
+    double shortTermStability(double s, std::int32_t rating, StepPartials& p) const {
+        const double raw = std::exp(w[17] * (rating - 3 + w[18])) * std::pow(s, -w[19]);
+        const bool floored = rating >= 2 && raw < 1;
+        p.stabilityByStability = floored ? 1 : raw * (1 - w[19]);
+        p.stabilityByDifficulty = 0;
+        p.stabilityByDecay = 0;
+        return floored ? s : s * raw;
+    }
+
+    void byWeight(StepPartials& p, std::size_t weight, double amount) const {
+        p.stabilityByWeight[p.stabilityWeights++] = {weight, amount};
+    }
+
+    double longTermStability(const Memory& memory, const FsrsReview& review, StepPartials& p) const {
         const double s = memory.stability;
         const double d = memory.difficulty;
-        double stability = 0;
-        if (review.deltaDays == 0) {
-            stability = s * shortTermFactor(s, review.rating);
-        } else {
-            const double r = recall(review.deltaDays, s);
-            stability = review.rating == 1 ? std::min(lapse(s, d, r), s / m_lapseDivisor)
-                                           : s * (increase(s, d, r, review.rating) + 1);
-        }
-        return {std::clamp(stability, kStabilityMin, kStabilityMax),
-                std::clamp(revertedDifficulty(d, review.rating), kDifficultyMin, kDifficultyMax)};
-    }
-
-    double revertedDifficulty(double d, std::int32_t rating) const {
-        const double damped = d + (10 - d) * (-w[6] * (rating - 3)) / 9;
-        return w[7] * (m_easyInitial - damped) + damped;
-    }
-
-    TangentMemory nextWithSlope(const TangentMemory& memory, const FsrsReview& review) const {
-        TangentMemory out;
-        out.stability = review.deltaDays == 0 ? shortTermWithSlope(memory.stability, review.rating)
-                                              : stabilityWithSlope(memory, review);
-        out.stability.clamp(kStabilityMin, kStabilityMax);
-        out.difficulty = difficultyWithSlope(memory.difficulty, review.rating);
-        out.difficulty.clamp(kDifficultyMin, kDifficultyMax);
-        return out;
-    }
-
-    Tangent shortTermWithSlope(const Tangent& stability, std::int32_t rating) const {
-        const double s = stability.value;
-        const double factor = shortTermFactor(s, rating);
-        Tangent out{s * factor, {}};
-        const bool floored = rating >= 2 && factor == 1;
-        out.add(stability.slope, floored ? 1 : factor * (1 - w[19]));
-        return out;
-    }
-
-    Tangent stabilityWithSlope(const TangentMemory& memory, const FsrsReview& review) const {
-        const double s = memory.stability.value;
-        const double d = memory.difficulty.value;
         const RecallPartials r = recallPartials(review.deltaDays, s);
-        Tangent out;
+        double value = 0;
         double byS = 0;
         double byD = 0;
         double byR = 0;
@@ -272,17 +236,17 @@ private:
             const double grown = std::pow(s + 1, w[13]);
             const double raw = w[11] * scale * (grown - 1);
             if (s / m_lapseDivisor < raw) {
-                out.value = s / m_lapseDivisor;
+                value = s / m_lapseDivisor;
                 byS = 1 / m_lapseDivisor;
             } else {
-                out.value = raw;
+                value = raw;
                 byS = w[11] * scale * w[13] * grown / (s + 1);
                 byD = -w[12] * raw / d;
                 byR = -w[14] * raw;
-                out.addWeight(11, scale * (grown - 1));
-                out.addWeight(12, -raw * std::log(d));
-                out.addWeight(13, w[11] * scale * grown * std::log(s + 1));
-                out.addWeight(14, raw * (1 - r.value));
+                byWeight(p, 11, scale * (grown - 1));
+                byWeight(p, 12, -raw * std::log(d));
+                byWeight(p, 13, w[11] * scale * grown * std::log(s + 1));
+                byWeight(p, 14, raw * (1 - r.value));
             }
         } else {
             const double hard = review.rating == 2 ? w[15] : 1;
@@ -292,37 +256,34 @@ private:
             const double surprise = std::exp((1 - r.value) * w[10]);
             const double common = m_growth * (11 - d) * power;
             const double gain = common * (surprise - 1) * hard * easy;
-            out.value = s * (gain + 1);
+            value = s * (gain + 1);
             byS = 1 + gain - w[9] * gain;
             byD = -s * m_growth * power * (surprise - 1) * hard * easy;
             byR = -s * common * hard * easy * w[10] * surprise;
-            out.addWeight(8, s * gain);
-            out.addWeight(9, -s * gain * logS);
-            out.addWeight(10, s * common * hard * easy * (1 - r.value) * surprise);
+            byWeight(p, 8, s * gain);
+            byWeight(p, 9, -s * gain * logS);
+            byWeight(p, 10, s * common * hard * easy * (1 - r.value) * surprise);
             if (review.rating == 2) {
-                out.addWeight(15, s * common * (surprise - 1) * easy);
+                byWeight(p, 15, s * common * (surprise - 1) * easy);
             } else if (review.rating == 4) {
-                out.addWeight(16, s * common * (surprise - 1) * hard);
+                byWeight(p, 16, s * common * (surprise - 1) * hard);
             }
         }
         // R depends on the weights through S and w20.
-        out.add(memory.stability.slope, byS + byR * r.byStability);
-        out.add(memory.difficulty.slope, byD);
-        out.addWeight(20, byR * r.byDecay);
-        return out;
+        p.stabilityByStability = byS + byR * r.byStability;
+        p.stabilityByDifficulty = byD;
+        p.stabilityByDecay = byR * r.byDecay;
+        return value;
     }
 
-    Tangent difficultyWithSlope(const Tangent& difficulty, std::int32_t rating) const {
-        const double d = difficulty.value;
+    // Moved by the rating, damped near 10, drawn back towards D0(Easy).
+    double nextDifficulty(double d, std::int32_t rating, StepPartials& p) const {
         const double step = -w[6] * (rating - 3);
         const double damped = d + (10 - d) * step / 9;
-        Tangent out{w[7] * (m_easyInitial - damped) + damped, {}};
-        out.add(difficulty.slope, (1 - w[7]) * (1 - step / 9));
-        out.addWeight(6, (1 - w[7]) * (10 - d) * -(rating - 3) / 9);
-        out.addWeight(7, m_easyInitial - damped);
-        out.addWeight(4, w[7]);
-        out.addWeight(5, w[7] * -3 * std::exp(3 * w[5]));
-        return out;
+        p.difficultyByDifficulty = (1 - w[7]) * (1 - step / 9);
+        p.difficultyByWeight = {w[7], w[7] * -3 * std::exp(3 * w[5]),
+                                (1 - w[7]) * (10 - d) * -(rating - 3) / 9, m_easyInitial - damped};
+        return w[7] * (m_easyInitial - damped) + damped;
     }
 
     FsrsWeights w;
@@ -340,6 +301,16 @@ bool recalled(const FsrsItem& item) {
 double crossEntropy(double predicted, bool label) {
     const double r = std::clamp(predicted, kRecallMin, 1 - kRecallMin);
     return label ? -std::log(r) : -std::log(1 - r);
+}
+
+// The derivative by R of a weighted cross-entropy; 0 where the recall is held away from 0 and 1.
+auto logLossByRecall(bool label, double weight) {
+    return [label, weight](double r) {
+        if (!within(r, kRecallMin, 1 - kRecallMin)) {
+            return 0.0;
+        }
+        return weight * (label ? -1 / r : 1 / (1 - r));
+    };
 }
 
 double recencyWeight(std::size_t index, std::size_t count) {
@@ -739,20 +710,23 @@ private:
         return kPull * static_cast<double>(batchSize) / static_cast<double>(m_items.size());
     }
 
-    Gradient gradient(const FsrsWeights& w, std::size_t begin, std::size_t end) const {
-        const Model model(w);
-        Gradient sum{};
+    Gradient lossGradient(const Model& model, std::size_t begin, std::size_t end) const {
+        FsrsWeights byWeight{};
         for (std::size_t i = begin; i < end; ++i) {
-            const Tangent r = model.predictWithSlope(*m_items[i].item);
-            if (!within(r.value, kRecallMin, 1 - kRecallMin)) {
-                continue;
-            }
-            const double slope =
-                m_items[i].weight * (recalled(*m_items[i].item) ? -1 / r.value : 1 / (1 - r.value));
-            for (std::size_t k = 0; k < kTrained; ++k) {
-                sum[k] += slope * r.slope[k];
-            }
+            const WeightedItem& weighted = m_items[i];
+            model.addGradient(*weighted.item, logLossByRecall(recalled(*weighted.item), weighted.weight),
+                              byWeight, m_steps);
         }
+        Gradient sum{};
+        for (std::size_t k = 0; k < kTrained; ++k) {
+            sum[k] = byWeight[kTrainedWeights[k]];
+        }
+        return sum;
+    }
+
+    // The loss's gradient over the batch [begin, end) and the pull's.
+    Gradient gradient(const FsrsWeights& w, std::size_t begin, std::size_t end) const {
+        Gradient sum = lossGradient(Model(w), begin, end);
         const double scale = pullScale(end - begin);
         for (std::size_t k = 0; k < kTrained; ++k) {
             const std::size_t i = kTrainedWeights[k];
@@ -781,6 +755,7 @@ private:
     std::vector<WeightedItem> m_items;
     ItemRefs m_refs; // the same items, for the loss of an epoch
     std::vector<std::ptrdiff_t> m_prefixes;
+    mutable std::vector<Model::StepPartials> m_steps; // one item's steps, kept between items
     FsrsWeights m_start;
     const FsrsFitControl& m_control;
 };
@@ -809,11 +784,12 @@ FsrsWeights refilled(FsrsWeights w, const Pretraining& pretraining) {
     return w;
 }
 
-std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights, const ItemRefs& items) {
+std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights, const ItemRefs& items,
+                                               const std::vector<std::ptrdiff_t>& prefixes) {
     if (items.empty()) {
         return std::nullopt;
     }
-    const std::vector<double> recalls = Model(weights).predictAll(items, earlierPrefixes(items));
+    const std::vector<double> recalls = Model(weights).predictAll(items, prefixes);
     std::map<RecallBin, BinTotals> bins;
     double loss = 0;
     double weightSum = 0;
@@ -842,12 +818,9 @@ std::optional<FsrsEvaluation> evaluatePrepared(const FsrsWeights& weights, const
 FsrsWeights fsrsLogLossGradient(const FsrsWeights& weights, const std::vector<FsrsItem>& items) {
     const Model model(weights);
     FsrsWeights gradient{};
+    std::vector<Model::StepPartials> steps;
     for (const FsrsItem& item : items) {
-        const Tangent r = model.predictWithSlope(item);
-        const double slope = recalled(item) ? -1 / r.value : 1 / (1 - r.value);
-        for (std::size_t k = 0; k < kTrained; ++k) {
-            gradient[kTrainedWeights[k]] += slope * r.slope[k];
-        }
+        model.addGradient(item, logLossByRecall(recalled(item), 1), gradient, steps);
     }
     return gradient;
 }
@@ -857,7 +830,8 @@ double predictedRecall(const FsrsWeights& weights, const FsrsItem& item) {
 }
 
 std::optional<FsrsEvaluation> evaluateFsrs(const FsrsWeights& weights, const std::vector<FsrsItem>& items) {
-    return evaluatePrepared(weights, prepareItems(items).training);
+    const ItemRefs kept = prepareItems(items).training;
+    return evaluatePrepared(weights, kept, earlierPrefixes(kept));
 }
 
 std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeights& inUse,
@@ -869,7 +843,8 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
     report.rowsLeftOut = set.rowsLeftOut;
     report.weights = inUse;
     const PreparedItems prepared = prepareItems(set.items);
-    report.inUse = evaluatePrepared(inUse, prepared.training);
+    const std::vector<std::ptrdiff_t> prefixes = earlierPrefixes(prepared.training);
+    report.inUse = evaluatePrepared(inUse, prepared.training, prefixes);
     const auto trainingCount = static_cast<std::int64_t>(prepared.training.size());
     if (trainingCount < kFsrsMinItemsForAnyFit) {
         report.reviewsNeeded = kFsrsMinItemsForAnyFit - trainingCount;
@@ -894,7 +869,7 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
         return std::nullopt;
     }
     report.weights = fitted;
-    report.fitted = evaluatePrepared(fitted, prepared.training);
+    report.fitted = evaluatePrepared(fitted, prepared.training, prefixes);
     report.better = report.fitted && report.inUse && report.fitted->logLoss < report.inUse->logLoss;
     return report;
 }
