@@ -36,17 +36,21 @@ kelo::ReviewStoreSettings withDurability(kelo::ReviewDurability durability) {
     return settings;
 }
 
+// Makes an empty review store in `dir` and gives its path, for a benchmark to fill beside the store's schema.
+QString newStore(const QTemporaryDir& dir) {
+    if (!dir.isValid()) {
+        throw std::runtime_error("no temporary folder");
+    }
+    { kelo::ReviewStore created(dir.path()); }
+    return kelo::ReviewStore::pathIn(dir.path());
+}
+
 // A store of a million remembered entries from 1,000 lists, due days spread over 200 days either side of
 // today, so that half of them are due. Filled in one transaction beside the store's own schema.
 class MillionEntryStore {
 public:
     MillionEntryStore() {
-        if (!m_dir.isValid()) {
-            throw std::runtime_error("no temporary folder");
-        }
-        { kelo::ReviewStore created(m_dir.path()); }
-        kelo::SqliteDatabase raw(kelo::ReviewStore::pathIn(m_dir.path()),
-                                 {.access = kelo::SqliteAccess::ReadWrite});
+        kelo::SqliteDatabase raw(newStore(m_dir), {.access = kelo::SqliteAccess::ReadWrite});
         kelo::SqliteTransaction transaction(raw);
         kelo::SqliteStatement insert = raw.prepare(
             "INSERT INTO entry (list_name, phrase, translation, note1, note2, stability, difficulty, "
@@ -207,5 +211,60 @@ void BM_SimulateYear(benchmark::State& state) {
     state.counters["answers"] = static_cast<double>(answers);
 }
 BENCHMARK(BM_SimulateYear)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 10,000 items with 110 reviews each, a review every few days over years, right three times in four. The log
+// is written beside the store's own schema in one transaction; the items' memory is what a replay makes.
+class LongHistoryStore {
+public:
+    static constexpr std::int64_t kItems = 10'000;
+    static constexpr std::int64_t kReviewsPerItem = 110;
+
+    LongHistoryStore() {
+        kelo::SqliteDatabase raw(newStore(m_dir), {.access = kelo::SqliteAccess::ReadWrite});
+        kelo::SqliteTransaction transaction(raw);
+        kelo::SqliteStatement review = raw.prepare("INSERT INTO review_log (entry_id, day, rating, "
+                                                   "elapsed_days, scheduled_days, stability, difficulty, "
+                                                   "wall_time_ms) VALUES (?1, ?2, ?3, 0, 0, 1.0, 5.0, 0)");
+        std::mt19937_64 random(11);
+        for (std::int64_t id = 1; id <= kItems; ++id) {
+            Day day = kToday - 4000 + static_cast<Day>(random() % 100);
+            for (std::int64_t i = 0; i < kReviewsPerItem; ++i) {
+                review.reset();
+                review.bind(1, id).bind(2, day).bind(3, std::int64_t{random() % 4 == 0 ? 1 : 3});
+                review.step();
+                day += 1 + static_cast<Day>(random() % 60);
+            }
+        }
+        raw.execute(
+            "INSERT INTO entry (id, list_name, phrase, translation, note1, note2, stability, difficulty, "
+            "due_day, last_review_day, reps, lapses) SELECT entry_id, 'list.txt', 'word' || entry_id, "
+            "'перевод', '', '', 1.0, 5.0, max(day), max(day), count(*), 0 FROM review_log GROUP BY entry_id");
+        transaction.commit();
+    }
+
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A change of the desired retention: 1,100,000 reviews replayed, every item's memory and due day written in
+// one transaction that waits for the disk. Each run moves every due day, since the retention alternates.
+void BM_Reschedule(benchmark::State& state) {
+    static LongHistoryStore history;
+    kelo::ReviewStore store(history.folder());
+    bool lower = false;
+    for (auto _ : state) {
+        lower = !lower;
+        kelo::ReviewModel model;
+        model.desiredRetention = lower ? 0.85 : 0.9;
+        if (store.useModel(model)) {
+            state.SkipWithError("the model was refused");
+        }
+    }
+    state.counters["reviews"] =
+        static_cast<double>(LongHistoryStore::kItems * LongHistoryStore::kReviewsPerItem);
+}
+BENCHMARK(BM_Reschedule)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

@@ -458,6 +458,14 @@ Words reviewed: </translation>
         <source>журнал WAL не включается</source>
         <translation>the WAL journal cannot be turned on</translation>
     </message>
+    <message>
+        <source>нет параметров модели памяти</source>
+        <translation>the memory model&apos;s parameters are missing</translation>
+    </message>
+    <message>
+        <source>параметры модели памяти вне допустимых пределов</source>
+        <translation>the memory model&apos;s parameters are out of bounds</translation>
+    </message>
 </context>
 <context>
     <name>kelo::Session</name>
@@ -1191,6 +1199,10 @@ Words reviewed: </translation>
         <source>История повторений не сохранена: </source>
         <translation>The review history was not saved: </translation>
     </message>
+    <message>
+        <source>Пересчёт расписания повторений…</source>
+        <translation>Rescheduling reviews…</translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::SettingsDialog</name>
@@ -1249,6 +1261,22 @@ Words reviewed: </translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Повторение</source>
+        <translation>Review</translation>
+    </message>
+    <message>
+        <source>Желаемое у&amp;держание</source>
+        <translation>Desired re&amp;tention</translation>
+    </message>
+    <message>
+        <source>Параметры памя&amp;ти</source>
+        <translation>&amp;Memory parameters</translation>
+    </message>
+    <message>
+        <source>Недоступно: файл повторений не открыт.</source>
+        <translation>Unavailable: the review file is not open.</translation>
     </message>
 </context>
 </TS>

@@ -11,17 +11,8 @@ namespace {
 // where the colour cannot be seen.
 constexpr char kDifferingStyle[] = "color:#b00000; text-decoration:underline;";
 
-QString ellipsis() {
-    return QString(QChar(0x2026));
-}
-
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString cutLine(std::string_view utf8, std::size_t mostCharacters) {
-    const CutText shown = cutText(utf8, mostCharacters);
-    return shown.cut ? shown.text + ellipsis() : shown.text;
 }
 
 // The typed answer with its differing characters marked, as far as the cut line shows it.
@@ -43,25 +34,19 @@ QString markedAnswer(const Correction& correction, std::size_t mostCharacters) {
         at = end;
     }
     rich += fromUtf8(typed.substr(at)).toHtmlEscaped();
-    return shown.cut ? rich + ellipsis() : rich;
+    return shown.cut ? rich + QChar(kEllipsis) : rich;
 }
 
 } // namespace
 
 CorrectionBox correctionBox(const Correction& correction, std::size_t mostCharacters) {
-    const QString rightAnswer = cutLine(correction.rightAnswer, mostCharacters);
-    const QString prefix = QString::fromStdString(yourAnswerPrefix());
-    if (correction.typed.empty()) {
-        const QString empty = QString::fromStdString(emptyAnswerText());
-        return {.plainText = rightAnswer + QLatin1Char('\n') + prefix + empty,
-                .richText =
-                    QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")
-                        .arg(rightAnswer.toHtmlEscaped(), prefix.toHtmlEscaped(), empty.toHtmlEscaped())};
-    }
-    return {.plainText = rightAnswer + QLatin1Char('\n') + prefix + cutLine(correction.typed, mostCharacters),
+    const QString rightAnswer = cutText(correction.rightAnswer, mostCharacters).line().toHtmlEscaped();
+    const QString prefix = QString::fromStdString(yourAnswerPrefix()).toHtmlEscaped();
+    const QString typed = correction.typed.empty() ? QString::fromStdString(emptyAnswerText()).toHtmlEscaped()
+                                                   : markedAnswer(correction, mostCharacters);
+    return {.plainText = plainText(correction, mostCharacters),
             .richText = QStringLiteral("<p style=\"white-space:pre-wrap\">%1<br>%2%3</p>")
-                            .arg(rightAnswer.toHtmlEscaped(), prefix.toHtmlEscaped(),
-                                 markedAnswer(correction, mostCharacters))};
+                            .arg(rightAnswer, prefix, typed)};
 }
 
 } // namespace kelo::app

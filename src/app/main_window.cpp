@@ -14,13 +14,16 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +41,8 @@ constexpr int kClockPanelWidth = 100;
 constexpr int kFontPixels = 13;
 constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
+// A wait shorter than this shows no dialog.
+constexpr int kWaitShownAfter = 400;
 
 QString programTitle() {
     return MainWindow::tr("Учим слова...");
@@ -78,10 +83,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 // A box shows at most this many characters of a text; an entry can be as long as its file.
 constexpr std::size_t kMostMessageCharacters = 1000;
 
-QString ellipsis() {
-    return QString(QChar(0x2026));
-}
-
 // What fits of a text in `width` pixels, cut with an ellipsis. No character that shows is narrower than
 // half a pixel, so no more than twice the width in characters is ever converted or laid out: a huge entry
 // costs the window no more than a short one.
@@ -91,7 +92,7 @@ QString fittedText(std::string_view text, const QFont& font, int width) {
     QString fitted = QFontMetrics(font).elidedText(shown.text, Qt::ElideRight, width);
     if (shown.cut && fitted == shown.text) {
         fitted.chop(1);
-        fitted += ellipsis();
+        fitted += QChar(kEllipsis);
     }
     return fitted;
 }
@@ -327,9 +328,12 @@ void MainWindow::loadSettings() {
 }
 
 void MainWindow::showSettings() {
-    SettingsDialog dialog(m_session.settings(), this);
+    SettingsDialog dialog(m_session.settings(), m_session.reviewModel(), this);
     if (!m_dialogs.runDialog(dialog)) {
         return;
+    }
+    if (const std::optional<ReviewModel> model = dialog.reviewModel()) {
+        changeReviewModel(*model);
     }
     const UserSettings chosen = dialog.settings();
     if (chosen == m_session.settings()) {
@@ -342,6 +346,31 @@ void MainWindow::showSettings() {
         m_dialogs.error(this, tr("Настройки не сохранены: ") + error.text());
     }
     applySettings(chosen);
+}
+
+// Every item's memory is worked out again, a second or two for a large memory: it runs on a worker thread
+// behind a wait that lets the windows draw and keeps input from the session meanwhile.
+void MainWindow::changeReviewModel(const ReviewModel& model) {
+    QProgressDialog wait(tr("Пересчёт расписания повторений…"), QString(), 0, 0, this);
+    wait.setObjectName(QStringLiteral("rescheduleWait"));
+    wait.setWindowTitle(programTitle());
+    wait.setWindowModality(Qt::ApplicationModal);
+    wait.setCancelButton(nullptr);
+    wait.setMinimumDuration(kWaitShownAfter);
+    ModelChange change = ModelChange::NoStore;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([this, &model, &change] { change = m_session.changeReviewModel(model); }));
+    QEventLoop waiting;
+    // Queued to this thread, so it cannot come before the loop runs.
+    connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    worker->start();
+    waiting.exec();
+    // The loop also ends when the program is told to quit; the change is finished first, or undone whole.
+    worker->wait();
+    if (change == ModelChange::StoreFailed) {
+        reportReviewFailure();
+    }
+    showReviewState();
 }
 
 void MainWindow::applySettings(const UserSettings& settings) {
@@ -603,8 +632,7 @@ void MainWindow::showCorrection(const Correction& correction) {
 }
 
 void MainWindow::showMessage(std::string_view text) {
-    const CutText shown = cutText(text, kMostMessageCharacters);
-    m_dialogs.message(this, shown.cut ? shown.text + ellipsis() : shown.text);
+    m_dialogs.message(this, cutText(text, kMostMessageCharacters).line());
 }
 
 // The question line shows its first line only, so a longer question is cut there.

@@ -103,6 +103,7 @@ private:
     void loadProgress();
     void loadSettings();
     void applySettings(const UserSettings& settings);
+    void changeReviewModel(const ReviewModel& model);
     void showAnswerCaption();
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();

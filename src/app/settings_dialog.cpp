@@ -1,16 +1,42 @@
 #include "settings_dialog.h"
 
+#include "review/fsrs_weights_text.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kelo::app {
 
-SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : QDialog(parent) {
+namespace {
+
+int percentOf(double retention) {
+    return static_cast<int>(std::lround(retention * 100));
+}
+
+// A row of a control and its caption, which names it to screen readers and takes its mnemonic; the caption
+// is found by the control's object name and "Caption".
+void addCaptionedRow(QFormLayout& form, QWidget* control, const QString& caption) {
+    auto* label = new QLabel(caption, control->parentWidget());
+    label->setObjectName(control->objectName() + QStringLiteral("Caption"));
+    label->setBuddy(control);
+    form.addRow(label, control);
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const UserSettings& settings, const std::optional<ReviewModel>& reviewModel,
+                               QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("settingsDialog"));
     setWindowTitle(tr("Настройки"));
     setModal(true);
@@ -18,10 +44,12 @@ SettingsDialog::SettingsDialog(const UserSettings& settings, QWidget* parent) : 
     m_form = new QFormLayout;
     layout->addLayout(m_form);
     createControls();
+    layout->addWidget(createReviewGroup());
     createButtons();
     layout->addWidget(m_buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     showSettings(settings);
+    showReviewModel(reviewModel);
 }
 
 void SettingsDialog::createControls() {
@@ -30,10 +58,7 @@ void SettingsDialog::createControls() {
     m_directions->addItem(tr("Слово → перевод"), static_cast<int>(DirectionMode::PhraseToTranslation));
     m_directions->addItem(tr("Перевод → слово"), static_cast<int>(DirectionMode::TranslationToPhrase));
     m_directions->addItem(tr("В обе стороны"), static_cast<int>(DirectionMode::BothWays));
-    auto* caption = new QLabel(tr("&Направление"), this);
-    caption->setObjectName(QStringLiteral("directionsCaption"));
-    caption->setBuddy(m_directions);
-    m_form->addRow(caption, m_directions);
+    addCaptionedRow(*m_form, m_directions, tr("&Направление"));
 
     m_ignoreAccents = addSwitch("ignoreAccents", tr("Не различать &ударения и надстрочные знаки (é = e)"));
     m_yoIsYe = addSwitch("yoIsYe", tr("&Е и Ё — одна буква"));
@@ -48,10 +73,7 @@ void SettingsDialog::createLanguageChoice() {
     m_language->addItem(tr("Как в системе"), static_cast<int>(LanguageChoice::System));
     m_language->addItem(tr("Русский"), static_cast<int>(LanguageChoice::Russian));
     m_language->addItem(QStringLiteral("English"), static_cast<int>(LanguageChoice::English));
-    auto* caption = new QLabel(tr("&Язык интерфейса"), this);
-    caption->setObjectName(QStringLiteral("languageCaption"));
-    caption->setBuddy(m_language);
-    m_form->addRow(caption, m_language);
+    addCaptionedRow(*m_form, m_language, tr("&Язык интерфейса"));
     auto* note = new QLabel(tr("Язык изменится при следующем запуске."), this);
     note->setObjectName(QStringLiteral("languageNote"));
     m_form->addRow(note);
@@ -62,6 +84,73 @@ QCheckBox* SettingsDialog::addSwitch(const char* name, const QString& caption) {
     box->setObjectName(QString::fromLatin1(name));
     m_form->addRow(box);
     return box;
+}
+
+QGroupBox* SettingsDialog::createReviewGroup() {
+    m_reviewGroup = new QGroupBox(tr("Повторение"), this);
+    QGroupBox* group = m_reviewGroup;
+    group->setObjectName(QStringLiteral("reviewGroup"));
+    m_reviewForm = new QFormLayout(group);
+    m_retention = new QSpinBox(group);
+    m_retention->setObjectName(QStringLiteral("desiredRetention"));
+    m_retention->setRange(percentOf(kLowestDesiredRetention), percentOf(kHighestDesiredRetention));
+    m_retention->setSuffix(QStringLiteral(" %"));
+    addCaptionedRow(*m_reviewForm, m_retention, tr("Желаемое у&держание"));
+
+    m_weights = new QLineEdit(group);
+    m_weights->setObjectName(QStringLiteral("memoryWeights"));
+    // Room for the 21 weights as FSRS tools write them.
+    m_weights->setMinimumWidth(m_weights->fontMetrics().horizontalAdvance(weightsText(FsrsWeights{})) / 2);
+    addCaptionedRow(*m_reviewForm, m_weights, tr("Параметры памя&ти"));
+    m_weightsFault = new QLabel(group);
+    m_weightsFault->setObjectName(QStringLiteral("memoryWeightsFault"));
+    m_weightsFault->setWordWrap(true);
+    m_weightsFault->hide();
+    m_reviewForm->addRow(m_weightsFault);
+    return group;
+}
+
+// Without a store the group shows the defaults, disabled, with the reason.
+void SettingsDialog::showReviewModel(const std::optional<ReviewModel>& model) {
+    m_shownModel = model;
+    const ReviewModel shown = model.value_or(ReviewModel{});
+    m_retention->setValue(percentOf(shown.desiredRetention));
+    m_weights->setText(weightsText(shown.weights));
+    m_chosenWeights = shown.weights;
+    if (!model) {
+        m_reviewGroup->setEnabled(false);
+        auto* reason = new QLabel(tr("Недоступно: файл повторений не открыт."), m_reviewGroup);
+        reason->setObjectName(QStringLiteral("reviewUnavailable"));
+        reason->setWordWrap(true);
+        m_reviewForm->insertRow(0, reason);
+    }
+}
+
+// A weight vector that cannot be read keeps the dialog open with the reason under it; an unchanged text is
+// not read again.
+void SettingsDialog::acceptIfValid() {
+    if (m_shownModel && m_weights->text() != weightsText(m_shownModel->weights)) {
+        const Result<FsrsWeights, WeightsFault> read = parseWeights(m_weights->text());
+        if (!read) {
+            m_weightsFault->setText(weightsFaultText(read.fault()));
+            m_weightsFault->show();
+            m_weights->setFocus();
+            return;
+        }
+        m_chosenWeights = *read;
+    }
+    accept();
+}
+
+std::optional<ReviewModel> SettingsDialog::reviewModel() const {
+    if (!m_shownModel) {
+        return std::nullopt;
+    }
+    ReviewModel chosen{.weights = m_chosenWeights, .desiredRetention = m_retention->value() / 100.0};
+    if (m_retention->value() == percentOf(m_shownModel->desiredRetention)) {
+        chosen.desiredRetention = m_shownModel->desiredRetention;
+    }
+    return chosen == *m_shownModel ? std::nullopt : std::optional(chosen);
 }
 
 // OK is the default button, so Return accepts from any control; Escape rejects, as in every QDialog.
@@ -75,7 +164,7 @@ void SettingsDialog::createButtons() {
     QPushButton* cancel = m_buttons->button(QDialogButtonBox::Cancel);
     cancel->setText(tr("Отмена"));
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::acceptIfValid);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 

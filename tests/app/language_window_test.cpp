@@ -197,7 +197,7 @@ class LanguageWindowTest : public QObject {
             return faultyListTexts();
         }
         if (window == QLatin1String("settings")) {
-            kelo::app::SettingsDialog settings(kelo::UserSettings{});
+            kelo::app::SettingsDialog settings(kelo::UserSettings{}, kelo::ReviewModel{});
             return visibleTexts(settings);
         }
         if (window == QLatin1String("chart")) {

@@ -3,6 +3,9 @@
 #include "dialogs.h"
 #include "settings_dialog.h"
 #include "progress/progress_store.h"
+#include "review/fsrs_weights_text.h"
+#include "review/review_day.h"
+#include "review/review_store.h"
 #include "text/text_1251.h"
 
 #include <QAccessible>
@@ -13,10 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -26,6 +32,35 @@ const QString kIgnoreAccents = QStringLiteral("Не различать удар�
 const QString kYoIsYe = QStringLiteral("Е и Ё — одна буква");
 const QString kIgnorePunctuation = QStringLiteral("Не различать знаки препинания");
 const QString kLanguageCaption = QStringLiteral("Язык интерфейса");
+
+const QString kReviewGroup = QStringLiteral("Повторение");
+const QString kRetentionCaption = QStringLiteral("Желаемое удержание");
+const QString kWeightsCaption = QStringLiteral("Параметры памяти");
+const QString kDefaultWeightsText =
+    QStringLiteral("0.2120, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.0010, 1.8722, 0.1666, 0.7960, "
+                   "1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542");
+// Another learner's weights, each within the model's bounds, written with more than four decimals.
+const kelo::FsrsWeights kOtherWeights = {0.41234, 0.9,  3.1, 15.0, 7.2, 0.5, 2.1, 0.02, 1.5, 0.3, 1.1,
+                                         1.9,     0.11, 0.4, 2.2,  0.5, 2.0, 0.6, 0.2,  0.1, 0.3};
+
+// A review memory beside the progress file with the three entries of three_words.txt, answered right
+// three days ago (due today at 90 %), under `model`.
+void rememberThreeWords(const QString& progressPath, const kelo::ReviewModel& model = {}) {
+    kelo::ReviewStoreSettings settings;
+    settings.parameters.weights = model.weights;
+    settings.parameters.desiredRetention = model.desiredRetention;
+    kelo::ReviewStore store(QFileInfo(progressPath).absolutePath(), settings);
+    const kelo::Day day = kelo::SystemReviewClock().now().day - 3;
+    for (const auto& [phrase, translation] :
+         {std::pair{"cat", "кошка"}, {"house", "домик"}, {"Dog", "Собака"}}) {
+        store.recordAnswer({.listName = "three_words.txt",
+                            .phrase = phrase,
+                            .translation = translation,
+                            .note1 = {},
+                            .note2 = {}},
+                           true, {.day = day, .wallMs = 0});
+    }
+}
 
 QString accessibleName(QWidget* control) {
     const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
@@ -101,6 +136,13 @@ private slots:
     void badSettingsFileGivesOneMessageAndTheDefaults_data();
     void badSettingsFileGivesOneMessageAndTheDefaults();
     void settingsThatCannotBeKeptStillHold();
+    void reviewGroupShowsTheKeptModel_data();
+    void reviewGroupShowsTheKeptModel();
+    void badWeightsAreRefusedInTheDialog_data();
+    void badWeightsAreRefusedInTheDialog();
+    void okKeepsTheModelAndTheTitleFollows_data();
+    void okKeepsTheModelAndTheTitleFollows();
+    void reviewGroupWaitsForAStore();
 };
 
 // «Настройки…» is the File menu's item above «Выход»; the menu bar keeps its three menus.
@@ -217,6 +259,8 @@ void SettingsWindowTest::escapeAndCancelChangeNothing() {
         child<QComboBox>(dialog, "directions")->setCurrentIndex(1);
         child<QCheckBox>(dialog, "yoIsYe")->setChecked(true);
         child<QComboBox>(dialog, "language")->setCurrentIndex(1);
+        child<QSpinBox>(dialog, "desiredRetention")->setValue(75);
+        child<QLineEdit>(dialog, "memoryWeights")->setText(kelo::weightsText(kOtherWeights));
         if (byEscape) {
             QTest::keyClick(&dialog, Qt::Key_Escape);
         } else {
@@ -225,6 +269,7 @@ void SettingsWindowTest::escapeAndCancelChangeNothing() {
     };
     trainer.window().showSettings();
     QCOMPARE(trainer.session().settings(), kelo::UserSettings{});
+    QCOMPARE(trainer.session().reviewModel(), kelo::ReviewModel{});
     QVERIFY(!QFile::exists(trainer.settingsPath()));
     QCOMPARE(trainer.text("question"), question);
     QCOMPARE(trainer.lesson().shown(), 1);
@@ -401,6 +446,173 @@ void SettingsWindowTest::settingsThatCannotBeKeptStillHold() {
     QCOMPARE(trainer.session().settings().directions, kelo::DirectionMode::TranslationToPhrase);
     QCOMPARE(trainer.lesson().currentDirection(), kelo::Direction::TranslationToPhrase);
     QVERIFY(QFileInfo(blocker).isFile());
+}
+
+void SettingsWindowTest::reviewGroupShowsTheKeptModel_data() {
+    QTest::addColumn<bool>("otherModel");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("weights");
+    QTest::newRow("a new memory: the defaults") << false << 90 << kDefaultWeightsText;
+    QTest::newRow("the model the file keeps")
+        << true << 85
+        << QStringLiteral(
+               "0.4123, 0.9000, 3.1000, 15.0000, 7.2000, 0.5000, 2.1000, 0.0200, 1.5000, 0.3000, "
+               "1.1000, 1.9000, 0.1100, 0.4000, 2.2000, 0.5000, 2.0000, 0.6000, 0.2000, 0.1000, 0.3000");
+}
+
+// The group «Повторение» shows the review memory's own values, each control with its caption.
+void SettingsWindowTest::reviewGroupShowsTheKeptModel() {
+    QFETCH(bool, otherModel);
+    QFETCH(int, percent);
+    QFETCH(QString, weights);
+    Trainer trainer;
+    if (otherModel) {
+        rememberThreeWords(trainer.progressPath(), {.weights = kOtherWeights, .desiredRetention = 0.85});
+    }
+    QVERIFY(trainer.start());
+    bool seen = false;
+    trainer.dialogs().onDialog = [&](QDialog& dialog) {
+        seen = true;
+        auto* group = child<QGroupBox>(dialog, "reviewGroup");
+        QCOMPARE(group->title(), kReviewGroup);
+        QVERIFY(group->isEnabled());
+        auto* retention = child<QSpinBox>(dialog, "desiredRetention");
+        QCOMPARE(retention->value(), percent);
+        QCOMPARE(std::pair(retention->minimum(), retention->maximum()), std::pair(70, 97));
+        QCOMPARE(retention->text(), QString::number(percent) + QStringLiteral(" %"));
+        auto* retentionCaption = child<QLabel>(dialog, "desiredRetentionCaption");
+        QCOMPARE(retentionCaption->text().remove(QLatin1Char('&')), kRetentionCaption);
+        QCOMPARE(retentionCaption->buddy(), retention);
+        auto* weightsEdit = child<QLineEdit>(dialog, "memoryWeights");
+        QCOMPARE(weightsEdit->text(), weights);
+        auto* weightsCaption = child<QLabel>(dialog, "memoryWeightsCaption");
+        QCOMPARE(weightsCaption->text().remove(QLatin1Char('&')), kWeightsCaption);
+        QCOMPARE(weightsCaption->buddy(), weightsEdit);
+        QVERIFY(!child<QLabel>(dialog, "memoryWeightsFault")->isVisible());
+        dialog.reject();
+    };
+    trainer.window().showSettings();
+    QVERIFY(seen);
+}
+
+void SettingsWindowTest::badWeightsAreRefusedInTheDialog_data() {
+    QTest::addColumn<QString>("weights");
+    QTest::addColumn<QString>("message");
+    QString twenty = kDefaultWeightsText;
+    twenty.chop(QStringLiteral(", 0.1542").size());
+    QTest::newRow("twenty numbers") << twenty
+                                    << QStringLiteral("Нужно 21 число через запятую, а написано: 20");
+    QTest::newRow("a decimal comma")
+        << QString(kDefaultWeightsText).replace(QStringLiteral("0.2120"), QStringLiteral("0,2120"))
+        << QStringLiteral("Нужно 21 число через запятую, а написано: 22");
+    QTest::newRow("not a number")
+        << QString(kDefaultWeightsText).replace(QStringLiteral("1.2931"), QStringLiteral("1.29x"))
+        << QStringLiteral("w1 — не число: «1.29x»");
+    QTest::newRow("outside the bounds")
+        << QString(kDefaultWeightsText).replace(QStringLiteral("6.4133"), QStringLiteral("11.0000"))
+        << QStringLiteral("w4 = 11.0000 вне допустимых пределов от 1 до 10");
+}
+
+// OK with weights that cannot be used keeps the dialog open and says why under them; closing it then
+// changes nothing, the retention chosen with them neither.
+void SettingsWindowTest::badWeightsAreRefusedInTheDialog() {
+    QFETCH(QString, weights);
+    QFETCH(QString, message);
+    Trainer trainer;
+    rememberThreeWords(trainer.progressPath());
+    QVERIFY(trainer.start());
+    const QString title = trainer.window().windowTitle();
+    QCOMPARE(title, QStringLiteral("Учим слова... — к повторению: 3"));
+    bool refused = false;
+    trainer.dialogs().onDialog = [&](QDialog& dialog) {
+        child<QSpinBox>(dialog, "desiredRetention")->setValue(70);
+        auto* weightsEdit = child<QLineEdit>(dialog, "memoryWeights");
+        weightsEdit->setFocus();
+        weightsEdit->setText(weights);
+        QTest::keyClick(weightsEdit, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        auto* fault = child<QLabel>(dialog, "memoryWeightsFault");
+        QVERIFY(fault->isVisible());
+        QCOMPARE(fault->text(), message);
+        QCOMPARE(dialog.focusWidget(), weightsEdit);
+        refused = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+    trainer.window().showSettings();
+    QVERIFY(refused);
+    QCOMPARE(trainer.session().reviewModel(), kelo::ReviewModel{});
+    QCOMPARE(trainer.window().windowTitle(), title);
+}
+
+void SettingsWindowTest::okKeepsTheModelAndTheTitleFollows_data() {
+    QTest::addColumn<bool>("otherModel");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QString>("weights"); // empty: left as shown
+    QTest::newRow("retention 70 %") << false << 70 << QString();
+    QTest::newRow("retention 97 %") << false << 97 << QString();
+    QTest::newRow("weights pasted") << false << 90 << kelo::weightsText(kOtherWeights);
+    QTest::newRow("both") << false << 80 << kelo::weightsText(kOtherWeights);
+    QTest::newRow("weights of more decimals kept as they are") << true << 75 << QString();
+}
+
+// OK keeps the model in the review memory, not in the settings file, and works the due days out again:
+// the title's count follows at once.
+void SettingsWindowTest::okKeepsTheModelAndTheTitleFollows() {
+    QFETCH(bool, otherModel);
+    QFETCH(int, percent);
+    QFETCH(QString, weights);
+    Trainer trainer;
+    const kelo::ReviewModel before{.weights = otherModel ? kOtherWeights : kelo::FsrsParameters{}.weights,
+                                   .desiredRetention = 0.9};
+    rememberThreeWords(trainer.progressPath(), before);
+    QVERIFY(trainer.start());
+    const kelo::ReviewModel expected{.weights = weights.isEmpty() ? before.weights
+                                                                  : kelo::parseWeights(weights).value(),
+                                     .desiredRetention = percent / 100.0};
+    trainer.dialogs().onDialog = [&](QDialog& dialog) {
+        child<QSpinBox>(dialog, "desiredRetention")->setValue(percent);
+        if (!weights.isEmpty()) {
+            child<QLineEdit>(dialog, "memoryWeights")->setText(weights);
+        }
+        QTest::mouseClick(child<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    };
+    trainer.window().showSettings();
+    QCOMPARE(trainer.session().reviewModel(), expected);
+    kelo::FsrsParameters parameters;
+    parameters.weights = expected.weights;
+    parameters.desiredRetention = expected.desiredRetention;
+    // Answered right three days ago, once: due today when the first interval is at most three days.
+    const bool due = kelo::Fsrs(parameters).firstReview(kelo::Rating::Good).interval <= 3;
+    QCOMPARE(trainer.window().windowTitle(),
+             due ? QStringLiteral("Учим слова... — к повторению: 3") : QStringLiteral("Учим слова..."));
+    QVERIFY(!QFile::exists(trainer.settingsPath()));
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+    kelo::ReviewStore again(QFileInfo(trainer.progressPath()).absolutePath());
+    QCOMPARE(again.model(), expected);
+}
+
+// Without a review memory there is no model to change: the group is disabled and says why.
+void SettingsWindowTest::reviewGroupWaitsForAStore() {
+    Trainer trainer;
+    QFile damaged(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a database at all");
+    damaged.close();
+    QVERIFY(trainer.start());
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    bool seen = false;
+    trainer.dialogs().onDialog = [&](QDialog& dialog) {
+        seen = true;
+        QVERIFY(!child<QGroupBox>(dialog, "reviewGroup")->isEnabled());
+        auto* reason = child<QLabel>(dialog, "reviewUnavailable");
+        QVERIFY(reason->isVisible());
+        QCOMPARE(reason->text(), QStringLiteral("Недоступно: файл повторений не открыт."));
+        QCOMPARE(child<QSpinBox>(dialog, "desiredRetention")->value(), 90);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+    trainer.window().showSettings();
+    QVERIFY(seen);
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
 }
 
 QTEST_MAIN(SettingsWindowTest)

@@ -1,5 +1,6 @@
 #include "review/review_store.h"
 
+#include "killed_child.h"
 #include "sqlite/sqlite_database.h"
 #include "test_support.h"
 
@@ -261,7 +262,7 @@ TEST_F(ReviewStoreTest, EachDirectionOfAnEntryIsRememberedApart) {
 
 // A store written by the first schema: every entry becomes direction 0 with its memory, schedule and log,
 // tables and columns keep their names, and both directions are recorded afterwards.
-TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
+TEST_F(ReviewStoreTest, VersionOneFileStepsUpKeepingEverything) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(KELO_TEST_DATA "/review/schema_version_1.sqlite"), path()));
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
     constexpr Day kWritten = 2460000;
@@ -295,7 +296,7 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
         EXPECT_EQ(store.entryCount(), 4);
     }
     SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
-    EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.queryInt64("PRAGMA user_version"), kReviewSchemaVersion);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM entry WHERE direction = 0"), 3);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log"), 6);
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM review_log JOIN entry ON entry.id = review_log.entry_id"),
@@ -310,7 +311,7 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTwoKeepingEverything) {
     EXPECT_EQ(
         raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
         "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
-        "review_log_by_entry,sqlite_autoindex_entry_1");
+        "review_log_by_entry,review_model,sqlite_autoindex_entry_1");
     EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
 }
 
@@ -561,58 +562,18 @@ TEST_F(ReviewStoreTest, FileLockedTooLongGivesAReasonAndWorksAfterwards) {
 
 // A child records reviews and reports each one that returned; it is killed at a random moment. The file
 // must pass SQLite's integrity check and hold every review reported.
-class KilledWriter {
-public:
-    KilledWriter(const QString& folder, std::int64_t round) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            throw std::runtime_error("no pipe");
-        }
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::close(pipeEnds[0]);
-            writeUntilKilled(folder, round, pipeEnds[1]);
-        }
-        ::close(pipeEnds[1]);
-        m_reports = pipeEnds[0];
-    }
-
-    // Kills the child after `delay` and gives the reviews it reported.
-    std::vector<std::int64_t> killAfter(std::chrono::milliseconds delay) {
-        std::this_thread::sleep_for(delay);
-        ::kill(m_child, SIGKILL);
-        int status = 0;
-        ::waitpid(m_child, &status, 0);
-        std::vector<std::int64_t> reported;
-        std::int64_t index = 0;
-        while (::read(m_reports, &index, sizeof index) == static_cast<ssize_t>(sizeof index)) {
-            reported.push_back(index);
-        }
-        ::close(m_reports);
-        return reported;
-    }
-
-private:
-    [[noreturn]] static void writeUntilKilled(const QString& folder, std::int64_t round, int reports) {
-        try {
-            ReviewStore store(folder);
-            for (std::int64_t i = 0;; ++i) {
-                // New entries and later reviews of earlier ones; wallMs tells each review apart.
-                const std::int64_t id = round * 1'000'000 + i;
-                store.recordAnswer(entry("p" + std::to_string(i % 97)), i % 3 != 0,
-                                   at(kToday + round * 1000 + i, id));
-                if (::write(reports, &id, sizeof id) != static_cast<ssize_t>(sizeof id)) {
-                    ::_exit(2);
-                }
-            }
-        } catch (...) {
-            ::_exit(3);
+void writeUntilKilled(const QString& folder, std::int64_t round, const test::KilledChild::Report& report) {
+    ReviewStore store(folder);
+    for (std::int64_t i = 0;; ++i) {
+        // New entries and later reviews of earlier ones; wallMs tells each review apart.
+        const std::int64_t id = round * 1'000'000 + i;
+        store.recordAnswer(entry("p" + std::to_string(i % 97)), i % 3 != 0,
+                           at(kToday + round * 1000 + i, id));
+        if (!report(id)) {
+            return;
         }
     }
-
-    pid_t m_child = -1;
-    int m_reports = -1;
-};
+}
 
 TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
     std::mt19937 random(2024);
@@ -620,7 +581,8 @@ TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
     // Made before the first child, so that even one killed at once leaves a store whose log can be read.
     { ReviewStore made(folder(), quick()); }
     for (std::int64_t round = 0; round < 20; ++round) {
-        KilledWriter writer(folder(), round);
+        test::KilledChild writer(
+            [&](const test::KilledChild::Report& report) { writeUntilKilled(folder(), round, report); });
         const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random));
         const std::vector<std::int64_t> reported = writer.killAfter(delay);
 

@@ -23,7 +23,9 @@ public:
     void showMessage(std::string_view text) override {
         messages.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    void showCorrection(const Correction& correction) override { showMessage(plainText(correction)); }
+    void showCorrection(const Correction& correction) override {
+        showMessage(plainText(correction).toStdString());
+    }
 
     int questions = 0;
     int previewsCleared = 0;
@@ -257,6 +259,27 @@ TEST_F(SessionOpen, ListLessonFeedsTheReviewThatComesDueLater) {
     EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
 }
 
+// The review memory's model through the session: what the store keeps, a refusal, and a change that moves
+// the due days, which the due count follows at once.
+TEST_F(SessionOpen, ReviewModelChangeMovesTheDueDays) {
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    EXPECT_EQ(m_session.reviewModel(), ReviewModel{});
+    ASSERT_EQ(m_session.openList(fixture("three_words.txt")).result, OpenResult::Opened);
+    while (m_session.lesson().lessonActive()) {
+        m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    }
+    m_clock.day += 3;
+    ASSERT_EQ(m_session.dueCount(), 3);
+
+    EXPECT_EQ(m_session.changeReviewModel({.desiredRetention = 0.5}), ModelChange::Refused);
+    EXPECT_EQ(m_session.dueCount(), 3);
+    const ReviewModel relaxed{.desiredRetention = kLowestDesiredRetention};
+    EXPECT_EQ(m_session.changeReviewModel(relaxed), ModelChange::Changed);
+    EXPECT_EQ(m_session.reviewModel(), relaxed);
+    EXPECT_EQ(m_session.dueCount(), 0) << "at 70 % the first interval is longer than three days";
+    EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
+}
+
 TEST_F(SessionOpen, OpeningAListEndsTheReview) {
     ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
     ASSERT_EQ(m_session.openList(fixture("one_word.txt")).result, OpenResult::Opened);
@@ -352,6 +375,8 @@ TEST_F(SessionOpen, LessonsRunWithoutAStore) {
     m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
     EXPECT_EQ(m_session.dueCount(), 0);
     EXPECT_EQ(m_session.startReview(), ReviewRefusal::NoStore);
+    EXPECT_EQ(m_session.reviewModel(), std::nullopt);
+    EXPECT_EQ(m_session.changeReviewModel({}), ModelChange::NoStore);
     EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
     EXPECT_EQ(test::readFile(m_dir.filePath(QString::fromLatin1(kReviewFileName))),
               QByteArray("not a database at all, just text"));

@@ -1,5 +1,7 @@
 #include "lesson/lesson_texts.h"
 
+#include "text/text_cut.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -121,10 +123,11 @@ std::string emptyAnswerText() {
     return pieces().emptyAnswer;
 }
 
-std::string plainText(const Correction& correction) {
-    const std::string_view typed = correction.typed.empty() ? std::string_view(pieces().emptyAnswer)
-                                                            : std::string_view(correction.typed);
-    return joinText({correction.rightAnswer, "\n", pieces().yourAnswer, typed});
+QString plainText(const Correction& correction, std::size_t mostCharacters) {
+    const QString typed = correction.typed.empty() ? QString::fromStdString(pieces().emptyAnswer)
+                                                   : cutText(correction.typed, mostCharacters).line();
+    return cutText(correction.rightAnswer, mostCharacters).line() + QLatin1Char('\n') +
+           QString::fromStdString(pieces().yourAnswer) + typed;
 }
 
 } // namespace kelo

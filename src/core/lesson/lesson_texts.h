@@ -3,6 +3,9 @@
 #include "lesson/answer_check.h"
 #include "lesson/direction.h"
 
+#include <QString>
+
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -60,7 +63,7 @@ Correction correctionOf(std::string_view entryLine, std::string_view typed, std:
 // «Ваш ответ: ‹typed›», or «Ваш ответ: » and the word for an empty answer; `typed` is the answer as shown.
 std::string yourAnswerPrefix();
 std::string emptyAnswerText();
-// The box as plain text: its two lines, one LF between them.
-std::string plainText(const Correction& correction);
+// The box as plain text: its two lines, one LF between them, each cut to at most `mostCharacters`.
+QString plainText(const Correction& correction, std::size_t mostCharacters = SIZE_MAX);
 
 } // namespace kelo

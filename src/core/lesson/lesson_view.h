@@ -21,7 +21,9 @@ public:
     virtual void endLesson() = 0;
     // The box after a wrong answer, modal as showMessage. A view that cannot mark characters shows the
     // two lines as plain text.
-    virtual void showCorrection(const Correction& correction) { showMessage(plainText(correction)); }
+    virtual void showCorrection(const Correction& correction) {
+        showMessage(plainText(correction).toStdString());
+    }
 };
 
 } // namespace kelo

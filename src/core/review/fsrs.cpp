@@ -119,17 +119,27 @@ ScheduledReview Fsrs::firstReview(Rating rating) const {
     return pick(states, rating);
 }
 
+double Fsrs::retrievabilityAfter(std::int64_t elapsedDays, double stability) const {
+    return retrievability(static_cast<double>(std::max<std::int64_t>(elapsedDays, 0)), stability);
+}
+
+MemoryState Fsrs::stateAfter(const MemoryState& memory, double retrievability, Rating rating) const {
+    return {.stability = rating == Rating::Again ? lapseStability(memory, retrievability)
+                                                 : recallStability(memory, retrievability, rating),
+            .difficulty = nextDifficulty(memory.difficulty, rating)};
+}
+
 ScheduledReview Fsrs::review(const MemoryState& memory, std::int64_t elapsedDays, Rating rating) const {
-    const double r =
-        retrievability(static_cast<double>(std::max<std::int64_t>(elapsedDays, 0)), memory.stability);
+    const double r = retrievabilityAfter(elapsedDays, memory.stability);
     FourStates states;
-    states[index(Rating::Again)] = {.stability = lapseStability(memory, r),
-                                    .difficulty = nextDifficulty(memory.difficulty, Rating::Again)};
-    for (Rating each : {Rating::Hard, Rating::Good, Rating::Easy}) {
-        states[index(each)] = {.stability = recallStability(memory, r, each),
-                               .difficulty = nextDifficulty(memory.difficulty, each)};
+    for (Rating each : {Rating::Again, Rating::Hard, Rating::Good, Rating::Easy}) {
+        states[index(each)] = stateAfter(memory, r, each);
     }
     return pick(states, rating);
+}
+
+MemoryState Fsrs::nextMemory(const MemoryState& memory, std::int64_t elapsedDays, Rating rating) const {
+    return stateAfter(memory, retrievabilityAfter(elapsedDays, memory.stability), rating);
 }
 
 ScheduledReview Fsrs::pick(const FourStates& states, Rating rating) const {

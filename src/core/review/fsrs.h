@@ -58,6 +58,8 @@ public:
     ScheduledReview firstReview(Rating rating) const;
     // A later review, `elapsedDays` (0 or more) after the last one.
     ScheduledReview review(const MemoryState& memory, std::int64_t elapsedDays, Rating rating) const;
+    // The memory `review` gives, without the four intervals it orders: a replay needs only the last ones.
+    MemoryState nextMemory(const MemoryState& memory, std::int64_t elapsedDays, Rating rating) const;
 
     // R(t, S) = (1 + f·t/S)^(−w20), with f = 0.9^(−1/w20) − 1.
     double retrievability(double elapsedDays, double stability) const;
@@ -78,6 +80,8 @@ private:
     using FourStates = std::array<MemoryState, 4>;
     // The four ratings' intervals in the reference's order: Again ≤ Hard < Good < Easy.
     ScheduledReview pick(const FourStates& states, Rating rating) const;
+    MemoryState stateAfter(const MemoryState& memory, double retrievability, Rating rating) const;
+    double retrievabilityAfter(std::int64_t elapsedDays, double stability) const;
     double w(std::size_t index) const { return m_parameters.weights[index]; }
 
     FsrsParameters m_parameters;

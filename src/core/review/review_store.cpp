@@ -10,11 +10,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace kelo {
 namespace {
@@ -116,8 +118,74 @@ void addDirection(SqliteDatabase& database) {
     database.execute(kDueTallyTriggers);
 }
 
-using SchemaStep = void (*)(SqliteDatabase&);
-constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {createVersion1, addDirection};
+// The model's columns in the order they are bound: the desired retention, then w0 to w20.
+std::string modelColumns() {
+    std::string columns = "desired_retention";
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        columns += ", w" + std::to_string(i);
+    }
+    return columns;
+}
+
+void bindModel(SqliteStatement& statement, const ReviewModel& model) {
+    statement.bind(1, model.desiredRetention);
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        statement.bind(static_cast<int>(i) + 2, model.weights[i]);
+    }
+}
+
+// The weights and the desired retention go with the file. One row, one column a weight, so that the file
+// reads plainly in any SQLite tool. The memory already in the file was worked out with `seed`, so that is
+// what it keeps.
+void addModel(SqliteDatabase& database, const ReviewModel& seed) {
+    std::string columns = "id INTEGER PRIMARY KEY CHECK (id = 1), desired_retention REAL NOT NULL";
+    std::string values = "1, ?1";
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        columns += ", w" + std::to_string(i) + " REAL NOT NULL";
+        values += ", ?" + std::to_string(i + 2);
+    }
+    database.execute("CREATE TABLE review_model (" + columns + ")");
+    SqliteStatement insert =
+        database.prepare("INSERT INTO review_model (id, " + modelColumns() + ") VALUES (" + values + ")");
+    bindModel(insert, seed);
+    insert.step();
+}
+
+using SchemaStep = void (*)(SqliteDatabase&, const ReviewModel& seed);
+constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {
+    [](SqliteDatabase& database, const ReviewModel&) { createVersion1(database); },
+    [](SqliteDatabase& database, const ReviewModel&) { addDirection(database); }, addModel};
+
+std::optional<ReviewModelFault> modelFault(const ReviewModel& model) {
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        // Written so that no number (NaN) fails too.
+        if (!(model.weights[i] >= kFsrsWeightBounds[i].low &&
+              model.weights[i] <= kFsrsWeightBounds[i].high)) {
+            return ReviewModelFault::WeightOutOfBounds;
+        }
+    }
+    if (!(model.desiredRetention >= kLowestDesiredRetention &&
+          model.desiredRetention <= kHighestDesiredRetention)) {
+        return ReviewModelFault::RetentionOutOfRange;
+    }
+    return std::nullopt;
+}
+
+// The ratings this program writes are 1 and 3; anything else is held within the model's four.
+Rating ratingOf(std::int64_t stored) {
+    return static_cast<Rating>(
+        std::clamp<std::int64_t>(stored, static_cast<int>(Rating::Again), static_cast<int>(Rating::Easy)));
+}
+
+ReviewModel modelOf(const FsrsParameters& parameters) {
+    return {.weights = parameters.weights, .desiredRetention = parameters.desiredRetention};
+}
+
+FsrsParameters withModel(FsrsParameters parameters, const ReviewModel& model) {
+    parameters.weights = model.weights;
+    parameters.desiredRetention = model.desiredRetention;
+    return parameters;
+}
 
 QString reasonText(ReviewFault fault, const QString& detail) {
     switch (fault) {
@@ -291,12 +359,12 @@ void checkExistingFile(SqliteDatabase& database, const QString& path) {
     }
 }
 
-void upgradeSchema(SqliteDatabase& database, const QString& path) {
+void upgradeSchema(SqliteDatabase& database, const QString& path, const ReviewModel& seed) {
     SqliteTransaction transaction(database);
     // Read again inside the transaction: another trainer may have made the file meanwhile.
     const std::int64_t version = schemaVersion(database, path);
     for (std::int64_t step = version; step < kReviewSchemaVersion; ++step) {
-        kSchemaSteps[static_cast<std::size_t>(step)](database);
+        kSchemaSteps[static_cast<std::size_t>(step)](database, seed);
     }
     database.execute("PRAGMA user_version = " + std::to_string(kReviewSchemaVersion));
     transaction.commit();
@@ -377,11 +445,17 @@ struct ReviewStore::Connection {
         entryCount = make("SELECT count(*) FROM entry");
         card = make(std::string("SELECT ") + kCardColumns +
                     " FROM entry WHERE list_name = ?1 AND phrase = ?2 AND direction = ?3");
+        readModel = make("SELECT " + modelColumns() + " FROM review_model");
+        std::string assignments = "desired_retention = ?1";
+        for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+            assignments += ", w" + std::to_string(i) + " = ?" + std::to_string(i + 2);
+        }
+        writeModel = make("UPDATE review_model SET " + assignments);
     }
 
     SqliteDatabase database;
     std::unique_ptr<SqliteStatement> findEntry, insertEntry, updateEntry, insertLog, reviewedOnDay, dueCount,
-        dueEntries, dueByDay, firstDue, entryCount, card;
+        dueEntries, dueByDay, firstDue, entryCount, card, readModel, writeModel;
 };
 
 QString ReviewStore::pathIn(const QString& folder) {
@@ -389,7 +463,7 @@ QString ReviewStore::pathIn(const QString& folder) {
 }
 
 ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& settings)
-    : m_path(pathIn(folder)), m_fsrs(settings.parameters) {
+    : m_path(pathIn(folder)), m_parameters(settings.parameters), m_fsrs(settings.parameters) {
     makeFolder(folder);
     const QFileInfo info(m_path);
     const bool exists = info.exists();
@@ -421,8 +495,9 @@ ReviewStore::ReviewStore(const QString& folder, const ReviewStoreSettings& setti
                                                                        : "PRAGMA synchronous = NORMAL");
         // Each checkpoint syncs the file twice; the same few hot pages are copied once for many reviews.
         database.execute("PRAGMA wal_autocheckpoint = 10000");
-        upgradeSchema(database, m_path);
+        upgradeSchema(database, m_path, modelOf(settings.parameters));
         m_connection->prepare();
+        followKeptModel();
     });
 }
 
@@ -444,6 +519,7 @@ bool ReviewStore::recordAnswer(const ReviewEntry& entry, bool right, const Revie
 // not. On a day before it (the clock was set back) it is, once a day, with no days elapsed, and the schedule
 // still counts from the last review day, so that nothing moves into the past.
 bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, const ReviewTime& time) {
+    followKeptModel();
     Connection& c = *m_connection;
     const Rating rating = right ? Rating::Good : Rating::Again;
     std::optional<std::int64_t> id;
@@ -500,6 +576,109 @@ bool ReviewStore::recordInTransaction(const ReviewEntry& entry, bool right, cons
     c.insertLog->bind(7, review.memory.difficulty).bind(8, time.wallMs);
     c.insertLog->step();
     return true;
+}
+
+ReviewModel ReviewStore::keptModel() const {
+    SqliteStatement& query = *m_connection->readModel;
+    ResetAfter reset(query);
+    if (!query.step()) {
+        fail(m_path, ReviewFault::Damaged,
+             QCoreApplication::translate("kelo::ReviewStore", "нет параметров модели памяти"));
+    }
+    ReviewModel model{.desiredRetention = query.real(0)};
+    for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
+        model.weights[i] = query.real(static_cast<int>(i) + 1);
+    }
+    if (modelFault(model)) {
+        fail(m_path, ReviewFault::Damaged,
+             QCoreApplication::translate("kelo::ReviewStore",
+                                         "параметры модели памяти вне допустимых пределов"));
+    }
+    return model;
+}
+
+// Another trainer sharing the file may have changed the model since; a review always uses the file's.
+void ReviewStore::followKeptModel() {
+    const ReviewModel kept = keptModel();
+    if (kept != modelOf(m_parameters)) {
+        m_parameters = withModel(m_parameters, kept);
+        m_fsrs = Fsrs(m_parameters);
+    }
+}
+
+ReviewModel ReviewStore::model() const {
+    return guarded(m_path, ReviewFault::Damaged, [&] { return keptModel(); });
+}
+
+std::optional<ReviewModelFault> ReviewStore::useModel(const ReviewModel& model) {
+    if (const std::optional<ReviewModelFault> fault = modelFault(model)) {
+        return fault;
+    }
+    const FsrsParameters parameters = withModel(m_parameters, model);
+    const Fsrs fsrs(parameters);
+    guarded(m_path, ReviewFault::FolderNotWritable, [&] {
+        SqliteTransaction transaction(m_connection->database);
+        replayLog(fsrs);
+        SqliteStatement& write = *m_connection->writeModel;
+        ResetAfter reset(write);
+        bindModel(write, model);
+        write.step();
+        transaction.commit();
+    });
+    m_parameters = parameters;
+    m_fsrs = fsrs;
+    return std::nullopt;
+}
+
+namespace {
+
+// One item's memory as its log replays. Only the last review's interval counts, so the memory before it
+// and how it went are kept until the log is read.
+struct ReplayedItem {
+    MemoryState memory;
+    MemoryState beforeLast;
+    Day anchor = 0;
+    std::int64_t lastElapsed = 0;
+    Rating lastRating = Rating::Good;
+    std::int32_t reviews = 0;
+};
+
+} // namespace
+
+// The day rule of recordInTransaction, review by review in the order they were recorded: the first review,
+// then each later one with the days since the anchor (none for a day before it, the clock having been set
+// back, which keeps the anchor). The log holds only reviews that counted.
+void ReviewStore::replayLog(const Fsrs& fsrs) {
+    SqliteDatabase& database = m_connection->database;
+    std::unordered_map<std::int64_t, ReplayedItem> items;
+    items.reserve(static_cast<std::size_t>(database.queryInt64("SELECT count(*) FROM entry")));
+    SqliteStatement log = database.prepare("SELECT entry_id, day, rating FROM review_log ORDER BY id");
+    while (log.step()) {
+        ReplayedItem& item = items[log.int64(0)];
+        const Day day = log.int64(1);
+        item.lastRating = ratingOf(log.int64(2));
+        item.beforeLast = item.memory;
+        if (item.reviews == 0) {
+            item.memory = fsrs.firstReview(item.lastRating).memory;
+            item.anchor = day;
+        } else {
+            item.lastElapsed = std::max<Day>(day - item.anchor, 0);
+            item.memory = fsrs.nextMemory(item.memory, item.lastElapsed, item.lastRating);
+            item.anchor = std::max(item.anchor, day);
+        }
+        ++item.reviews;
+    }
+    SqliteStatement update =
+        database.prepare("UPDATE entry SET stability = ?2, difficulty = ?3, due_day = ?4 WHERE id = ?1");
+    for (const auto& [id, item] : items) {
+        const std::int32_t interval =
+            item.reviews == 1 ? fsrs.firstReview(item.lastRating).interval
+                              : fsrs.review(item.beforeLast, item.lastElapsed, item.lastRating).interval;
+        update.reset();
+        update.bind(1, id).bind(2, item.memory.stability).bind(3, item.memory.difficulty);
+        update.bind(4, item.anchor + interval);
+        update.step();
+    }
 }
 
 std::int64_t ReviewStore::dueCount(Day today) const {

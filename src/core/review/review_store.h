@@ -19,9 +19,13 @@ namespace kelo {
 // The review database's file name, in the folder of the progress file.
 inline constexpr char kReviewFileName[] = "kelo_review.sqlite";
 // The schema this program writes (PRAGMA user_version); a file of a later version is refused.
-inline constexpr std::int64_t kReviewSchemaVersion = 2;
+inline constexpr std::int64_t kReviewSchemaVersion = 3;
 inline constexpr std::int32_t kDefaultDailyReviewLimit = 200;
 inline constexpr std::int32_t kForecastDays = 30;
+// The desired retention a learner may choose: below 70 % the intervals outrun what is worth keeping, above
+// 97 % the reviews multiply for little gain.
+inline constexpr double kLowestDesiredRetention = 0.70;
+inline constexpr double kHighestDesiredRetention = 0.97;
 
 // One item as the review knows it: the list's file name without its folder, the entry's columns, all
 // UTF-8, and the way it is asked. The list name, the phrase and the direction identify it, so editing a
@@ -64,6 +68,18 @@ struct ReviewLogRow {
     std::int64_t wallMs = 0; // milliseconds since 1970-01-01 UTC
 };
 
+// What the learner chooses of the model, kept in the review memory so that it travels with the file.
+struct ReviewModel {
+    FsrsWeights weights = FsrsParameters{}.weights;
+    double desiredRetention = FsrsParameters{}.desiredRetention;
+
+    bool operator==(const ReviewModel&) const = default;
+};
+
+// Why a review model was refused: a weight outside the model's bounds (or no number), or a desired
+// retention outside the learner's range.
+enum class ReviewModelFault { WeightOutOfBounds, RetentionOutOfRange };
+
 // Why the review store could not be opened or written, in Russian, as the error box says it.
 enum class ReviewFault {
     FolderNotWritable, // the folder or the file refuses writes: lessons go on without review
@@ -99,6 +115,8 @@ enum class ReviewDurability { Full, Normal };
 struct ReviewStoreSettings {
     ReviewDurability durability = ReviewDurability::Full;
     std::int32_t busyTimeoutMs = 5000;
+    // The weights and desired retention seed a file that keeps none yet (a new one, or one of an earlier
+    // version, whose memory they computed); a file's own win. The maximum interval always holds.
     FsrsParameters parameters;
 };
 
@@ -128,12 +146,24 @@ public:
     std::optional<ReviewCard> card(std::string_view listName, std::string_view phrase,
                                    Direction direction = Direction::PhraseToTranslation) const;
 
+    // The weights and desired retention the file keeps, which every review uses.
+    ReviewModel model() const;
+    // Keeps `model` in the file and works every item's memory out again from its log, as the reviews would
+    // have made it under `model`, with its due day from the new retention; all in one transaction, so that
+    // a failure or a kill leaves the old memory whole. Gives the fault and changes nothing for a model
+    // outside the bounds. Throws ReviewStoreError.
+    std::optional<ReviewModelFault> useModel(const ReviewModel& model);
+
 private:
     struct Connection;
 
     bool recordInTransaction(const ReviewEntry& entry, bool right, const ReviewTime& time);
+    ReviewModel keptModel() const;
+    void followKeptModel();
+    void replayLog(const Fsrs& fsrs);
 
     QString m_path;
+    FsrsParameters m_parameters;
     Fsrs m_fsrs;
     std::unique_ptr<Connection> m_connection;
 };

@@ -163,6 +163,27 @@ std::int64_t Session::dueCount() const {
     }
 }
 
+std::optional<ReviewModel> Session::reviewModel() const {
+    try {
+        return m_reviews == nullptr ? std::nullopt : std::optional(m_reviews->model());
+    } catch (const IoError&) {
+        // As with the due count: the next write reports the store's fault.
+        return std::nullopt;
+    }
+}
+
+ModelChange Session::changeReviewModel(const ReviewModel& model) {
+    if (m_reviews == nullptr) {
+        return ModelChange::NoStore;
+    }
+    try {
+        return m_reviews->useModel(model) ? ModelChange::Refused : ModelChange::Changed;
+    } catch (const IoError& error) {
+        dropReviews(error);
+        return ModelChange::StoreFailed;
+    }
+}
+
 ReviewForecast Session::reviewForecast() const {
     try {
         return m_reviews == nullptr ? ReviewForecast{} : m_reviews->forecast(m_clock.now().day);

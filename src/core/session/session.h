@@ -31,6 +31,14 @@ enum class OpenResult {
     Refused,
 };
 
+// What changing the review memory's model came to.
+enum class ModelChange {
+    Changed,
+    NoStore,     // no review store is open
+    Refused,     // a weight or the retention outside its bounds; nothing changed
+    StoreFailed, // the store failed, nothing changed, and it is closed: takeReviewFailure tells why
+};
+
 // What opening a list came to, and what the user is to be told of it.
 struct OpenOutcome {
     OpenResult result = OpenResult::Cancelled;
@@ -83,6 +91,12 @@ public:
     bool reviewAvailable() const { return m_reviews != nullptr; }
     // Closes the review store; lessons go on without review.
     void closeReviewStore() { m_reviews.reset(); }
+    // The weights and desired retention the review memory keeps; nothing without a store.
+    std::optional<ReviewModel> reviewModel() const;
+    // Keeps `model` in the review memory and works every item's memory and due day out again under it.
+    // It may take a second or two on a large memory and touches nothing but the store, so a window may run
+    // it on a worker thread, as long as nothing else calls the session meanwhile.
+    ModelChange changeReviewModel(const ReviewModel& model);
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     ReviewForecast reviewForecast() const;

@@ -15,7 +15,11 @@ constexpr std::size_t kLookAheadBytes = 64;
 } // namespace
 
 CutText cutText(std::string_view utf8, std::size_t most) {
-    const std::string_view head = utf8Head(utf8, most * kBytesPerUnit + kLookAheadBytes);
+    const std::size_t headBytes =
+        most > (utf8.size() - std::min(utf8.size(), kLookAheadBytes)) / kBytesPerUnit
+            ? utf8.size()
+            : most * kBytesPerUnit + kLookAheadBytes;
+    const std::string_view head = utf8Head(utf8, headBytes);
     QString text = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
     if (static_cast<std::size_t>(text.size()) <= most) {
         return {std::move(text), head.size() != utf8.size()};
