@@ -1203,6 +1203,14 @@ Words reviewed: </translation>
         <source>Пересчёт расписания повторений…</source>
         <translation>Rescheduling reviews…</translation>
     </message>
+    <message>
+        <source>Подбор параметров…</source>
+        <translation>Fitting the parameters…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::SettingsDialog</name>
@@ -1277,6 +1285,10 @@ Words reviewed: </translation>
     <message>
         <source>Недоступно: файл повторений не открыт.</source>
         <translation>Unavailable: the review file is not open.</translation>
+    </message>
+    <message>
+        <source>Подобрать по моим повторениям</source>
+        <translation>Fit to my reviews</translation>
     </message>
 </context>
 </TS>

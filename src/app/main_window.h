@@ -20,6 +20,7 @@ class QTimer;
 namespace kelo::app {
 
 class SuggestionEdit;
+class SettingsDialog;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
@@ -104,6 +105,7 @@ private:
     void loadSettings();
     void applySettings(const UserSettings& settings);
     void changeReviewModel(const ReviewModel& model);
+    void fitReviewWeights(SettingsDialog& dialog);
     void showAnswerCaption();
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();

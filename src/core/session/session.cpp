@@ -172,6 +172,21 @@ std::optional<ReviewModel> Session::reviewModel() const {
     }
 }
 
+std::optional<FsrsFitReport> Session::fitReviewWeights(const FsrsFitControl& control) const {
+    if (m_reviews == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        const std::vector<ReviewLogRow> log = m_reviews->reviewLog();
+        // fsrs-rs's own seed: the same log gives the same weights.
+        std::mt19937_64 batchOrder(2023);
+        return fitFsrsWeights(log, m_clock.now().day, m_reviews->model().weights, batchOrder, control);
+    } catch (const IoError&) {
+        // As with the due count: the next write reports the store's fault.
+        return std::nullopt;
+    }
+}
+
 ModelChange Session::changeReviewModel(const ReviewModel& model) {
     if (m_reviews == nullptr) {
         return ModelChange::NoStore;

@@ -5,6 +5,7 @@
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
 #include "progress/progress_store.h"
+#include "review/fsrs_fit.h"
 #include "review/review_day.h"
 #include "review/review_lesson.h"
 #include "review/review_location.h"
@@ -97,6 +98,10 @@ public:
     // It may take a second or two on a large memory and touches nothing but the store, so a window may run
     // it on a worker thread, as long as nothing else calls the session meanwhile.
     ModelChange changeReviewModel(const ReviewModel& model);
+    // Fits the review memory's weights to its log as of today against the weights in use
+    // (review/fsrs_fit.h); nothing without a store, when cancelled, or when the log cannot be read. It only
+    // reads, so a window may run it on a worker thread, as long as nothing else calls the session meanwhile.
+    std::optional<FsrsFitReport> fitReviewWeights(const FsrsFitControl& control) const;
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     ReviewForecast reviewForecast() const;
