@@ -19,7 +19,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core fonts-liberation
 )
-# The FSRS oracle test runs ts-fsrs under Node; a node already on PATH (with its own npm) is kept.
+# The FSRS oracle tests run ts-fsrs and fsrs-rs's binding under Node; a node already on PATH (with its own
+# npm) is kept. The binding needs Node 20 or later, newer than Debian 12's: under Debian's Node 18 the fit
+# oracle fails and says so.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
 fi

@@ -118,6 +118,47 @@ Knowledge of the new words: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::FsrsFit</name>
+    <message numerus="yes">
+        <source>Для подбора параметров мало повторений: нужно ещё не меньше %n.</source>
+        <translation>
+            <numerusform>Too few reviews to fit the parameters: at least %n more is needed.</numerusform>
+            <numerusform>Too few reviews to fit the parameters: at least %n more are needed.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Использовано повторений: %1, записей: %2.</source>
+        <translation>Reviews used: %1, entries: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Пропущено строк журнала: %n.</source>
+        <translation>
+            <numerusform>Log rows left out: %n.</numerusform>
+            <numerusform>Log rows left out: %n.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Повторений хватило только на начальные стабильности (w0–w3).</source>
+        <translation>The reviews were enough only for the initial stabilities (w0–w3).</translation>
+    </message>
+    <message>
+        <source>Логарифмическая потеря: в работе %1, подобранные %2.</source>
+        <translation>Log loss: in use %1, fitted %2.</translation>
+    </message>
+    <message>
+        <source>RMSE (по группам): в работе %1, подобранные %2.</source>
+        <translation>RMSE (bins): in use %1, fitted %2.</translation>
+    </message>
+    <message>
+        <source>Подобранные параметры лучше: они подставлены в «Параметры памяти».</source>
+        <translation>The fitted parameters are better: they are now in “Memory parameters”.</translation>
+    </message>
+    <message>
+        <source>Подобранные параметры не лучше: оставлены параметры, что в работе.</source>
+        <translation>The fitted parameters are not better: the ones in use are kept.</translation>
+    </message>
+</context>
+<context>
     <name>kelo::ImportFile</name>
     <message>
         <source>файл больше %1 МиБ</source>
@@ -1143,6 +1184,26 @@ Words reviewed: </translation>
         <source>&amp;Статистика…</source>
         <translation>&amp;Statistics…</translation>
     </message>
+    <message>
+        <source>&amp;Экспорт истории повторений…</source>
+        <translation>&amp;Export review history…</translation>
+    </message>
+    <message>
+        <source>Подбор параметров…</source>
+        <translation>Fitting the parameters…</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>История повторений не сохранена: </source>
+        <translation>The review history was not saved: </translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::SettingsDialog</name>
@@ -1217,6 +1278,10 @@ Words reviewed: </translation>
     <message>
         <source>Недоступно: файл повторений не открыт.</source>
         <translation>Unavailable: the review file is not open.</translation>
+    </message>
+    <message>
+        <source>Подобрать по моим повторениям</source>
+        <translation>Fit to my reviews</translation>
     </message>
 </context>
 <context>

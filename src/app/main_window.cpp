@@ -13,6 +13,7 @@
 #include "text/text_cut.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <iostream>
 
 namespace kelo::app {
@@ -42,6 +45,9 @@ constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
 // A wait shorter than this shows no dialog.
 constexpr int kWaitShownAfter = 400;
+// The fit's bar: its steps, and how often it is brought up to date.
+constexpr int kFitSteps = 100;
+constexpr int kFitProgressInterval = 50;
 
 QString programTitle() {
     return MainWindow::tr("Учим слова...");
@@ -100,6 +106,18 @@ QString fittedText(std::string_view text, const QFont& font, int width) {
 void setCaption(QLabel& label, std::string_view text) {
     label.setText(fittedText(text, label.font(), kClientWidth - label.x()));
     label.adjustSize();
+}
+
+// Runs `work` on a worker thread while this thread's events go on, so that the windows draw meanwhile. The
+// loop also ends when the program is told to quit; the work is finished first.
+void runOnWorker(const std::function<void()>& work) {
+    const std::unique_ptr<QThread> worker(QThread::create(work));
+    QEventLoop waiting;
+    // Queued to this thread, so it cannot come before the loop runs.
+    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
+    worker->start();
+    waiting.exec();
+    worker->wait();
 }
 
 // For a program that no one watches: a failure that no box tells goes to the error stream.
@@ -262,6 +280,8 @@ void MainWindow::createMenus() {
     m_reviewAction->setEnabled(false);
     m_statisticsAction =
         addItem(m_fileMenu, "statisticsAction", tr("&Статистика…"), Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    m_exportReviewLogAction =
+        addItem(m_fileMenu, "exportReviewLogAction", tr("&Экспорт истории повторений…"), QKeySequence());
     m_listBuilderAction =
         addItem(m_fileMenu, "listBuilderAction", tr("&Редактор списков…"), Qt::CTRL | Qt::Key_N);
     m_settingsAction = addItem(m_fileMenu, "settingsAction", tr("&Настройки…"), Qt::CTRL | Qt::Key_Comma);
@@ -277,6 +297,7 @@ void MainWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
     connect(m_reviewAction, &QAction::triggered, this, &MainWindow::startReview);
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
+    connect(m_exportReviewLogAction, &QAction::triggered, this, &MainWindow::exportReviewLog);
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(m_aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_chartAction, &QAction::triggered, this, &MainWindow::showChart);
@@ -325,6 +346,7 @@ void MainWindow::loadSettings() {
 
 void MainWindow::showSettings() {
     SettingsDialog dialog(m_session.settings(), m_session.reviewModel(), this);
+    connect(&dialog, &SettingsDialog::fitRequested, this, [this, &dialog] { fitReviewWeights(dialog); });
     if (!m_dialogs.runDialog(dialog)) {
         return;
     }
@@ -354,19 +376,43 @@ void MainWindow::changeReviewModel(const ReviewModel& model) {
     wait.setCancelButton(nullptr);
     wait.setMinimumDuration(kWaitShownAfter);
     ModelChange change = ModelChange::NoStore;
-    const std::unique_ptr<QThread> worker(
-        QThread::create([this, &model, &change] { change = m_session.changeReviewModel(model); }));
-    QEventLoop waiting;
-    // Queued to this thread, so it cannot come before the loop runs.
-    connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    worker->start();
-    waiting.exec();
-    // The loop also ends when the program is told to quit; the change is finished first, or undone whole.
-    worker->wait();
+    // When the program is told to quit meanwhile, the change is finished first, or undone whole.
+    runOnWorker([this, &model, &change] { change = m_session.changeReviewModel(model); });
     if (change == ModelChange::StoreFailed) {
         reportReviewFailure();
     }
     showReviewState();
+}
+
+// The fit reads the log and works for a fraction of a second, longer on a large memory: it runs on a worker
+// thread behind a bar whose «Отмена» stops it within a batch. Nothing changes until the settings' OK.
+void MainWindow::fitReviewWeights(SettingsDialog& dialog) {
+    QProgressDialog progress(tr("Подбор параметров…"), tr("Отмена"), 0, kFitSteps, &dialog);
+    progress.setObjectName(QStringLiteral("fitProgress"));
+    progress.setWindowTitle(programTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kWaitShownAfter);
+    std::atomic<bool> cancel = false;
+    std::atomic<int> step = 0;
+    connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+    QTimer showStep;
+    connect(&showStep, &QTimer::timeout, &progress, [&progress, &step] { progress.setValue(step); });
+    showStep.start(kFitProgressInterval);
+    const FsrsFitControl control{&cancel, [&step](std::int64_t done, std::int64_t total) {
+                                     step = static_cast<int>(done * (kFitSteps - 1) /
+                                                             std::max<std::int64_t>(total, 1));
+                                 }};
+    std::optional<FsrsFitReport> report;
+    runOnWorker([this, &control, &report] { report = m_session.fitReviewWeights(control); });
+    showStep.stop();
+    progress.reset();
+    if (!report || cancel) {
+        return;
+    }
+    m_dialogs.message(&dialog, fsrsFitSummary(*report));
+    if (report->better) {
+        dialog.showFittedWeights(report->weights);
+    }
 }
 
 void MainWindow::applySettings(const UserSettings& settings) {
@@ -415,6 +461,19 @@ void MainWindow::startReview() {
 
 void MainWindow::showStatistics() {
     statisticsWindow().showFigures();
+}
+
+void MainWindow::exportReviewLog() {
+    const QString path = m_dialogs
+                             .exportFileName(this, tr("Файлы CSV (*.csv)"),
+                                             QDir::home().filePath(QStringLiteral("revlog.csv")))
+                             .path;
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const std::optional<IoError> error = m_session.exportReviewLog(path)) {
+        m_dialogs.error(this, tr("История повторений не сохранена: ") + error->text());
+    }
 }
 
 // The due count stands in the title, which the taskbar shows, like a count of unread mail.

@@ -20,6 +20,7 @@ class QTimer;
 namespace kelo::app {
 
 class SuggestionEdit;
+class SettingsDialog;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
@@ -53,6 +54,7 @@ public:
     void startReview();
     // «Статистика»: the window with today's figures, unless the review memory cannot be read.
     void showStatistics();
+    void exportReviewLog();
     void exitProgram();
     // The end that a signal or the desktop session's end asks for: every record saved and the review store
     // closed, with no box to wait for a click. Returns the exit code: 1 when the save failed, which is
@@ -104,6 +106,7 @@ private:
     void loadSettings();
     void applySettings(const UserSettings& settings);
     void changeReviewModel(const ReviewModel& model);
+    void fitReviewWeights(SettingsDialog& dialog);
     void showAnswerCaption();
     void showOpenOutcome(const OpenOutcome& outcome);
     void startLessonControls();
@@ -147,6 +150,7 @@ private:
     QAction* m_openAction = nullptr;
     QAction* m_reviewAction = nullptr;
     QAction* m_statisticsAction = nullptr;
+    QAction* m_exportReviewLogAction = nullptr;
     QAction* m_settingsAction = nullptr;
     QAction* m_exitAction = nullptr;
     QMenu* m_helpMenu = nullptr;

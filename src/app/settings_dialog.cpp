@@ -107,6 +107,11 @@ QGroupBox* SettingsDialog::createReviewGroup() {
     m_weightsFault->setWordWrap(true);
     m_weightsFault->hide();
     m_reviewForm->addRow(m_weightsFault);
+    m_fitButton = new QPushButton(tr("Подобрать по моим повторениям"), group);
+    m_fitButton->setObjectName(QStringLiteral("fitWeightsButton"));
+    m_fitButton->setAutoDefault(false);
+    m_reviewForm->addRow(m_fitButton);
+    connect(m_fitButton, &QPushButton::clicked, this, &SettingsDialog::fitRequested);
     return group;
 }
 
@@ -129,7 +134,9 @@ void SettingsDialog::showReviewModel(const std::optional<ReviewModel>& model) {
 // A weight vector that cannot be read keeps the dialog open with the reason under it; an unchanged text is
 // not read again.
 void SettingsDialog::acceptIfValid() {
-    if (m_shownModel && m_weights->text() != weightsText(m_shownModel->weights)) {
+    if (m_fittedWeights && m_weights->text() == weightsText(*m_fittedWeights)) {
+        m_chosenWeights = *m_fittedWeights;
+    } else if (m_shownModel && m_weights->text() != weightsText(m_shownModel->weights)) {
         const Result<FsrsWeights, WeightsFault> read = parseWeights(m_weights->text());
         if (!read) {
             m_weightsFault->setText(weightsFaultText(read.fault()));
@@ -140,6 +147,12 @@ void SettingsDialog::acceptIfValid() {
         m_chosenWeights = *read;
     }
     accept();
+}
+
+void SettingsDialog::showFittedWeights(const FsrsWeights& weights) {
+    m_fittedWeights = weights;
+    m_weights->setText(weightsText(weights));
+    m_weightsFault->hide();
 }
 
 std::optional<ReviewModel> SettingsDialog::reviewModel() const {

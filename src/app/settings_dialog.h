@@ -14,6 +14,7 @@ class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace kelo::app {
@@ -32,6 +33,12 @@ public:
     UserSettings settings() const;
     // The model chosen, when it differs from the one shown.
     std::optional<ReviewModel> reviewModel() const;
+    // Puts fitted weights into «Параметры памяти»; OK then uses them as they are, not as shown.
+    void showFittedWeights(const FsrsWeights& weights);
+
+signals:
+    // «Подобрать по моим повторениям»: the caller fits and shows what came of it.
+    void fitRequested();
 
 private:
     void createControls();
@@ -54,11 +61,13 @@ private:
     QSpinBox* m_retention = nullptr;
     QLineEdit* m_weights = nullptr;
     QLabel* m_weightsFault = nullptr;
+    QPushButton* m_fitButton = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
     // The model as shown, and the weights read from the text on OK (the shown ones while it is unchanged,
     // so that weights with more than four decimals survive an OK).
     std::optional<ReviewModel> m_shownModel;
     FsrsWeights m_chosenWeights{};
+    std::optional<FsrsWeights> m_fittedWeights;
 };
 
 } // namespace kelo::app

@@ -50,6 +50,8 @@ private slots:
     void nothingDueLeavesTheSeedTitle();
     void storeThatFailsAsTheReviewStartsIsToldOnce();
     void storeFallsBackToTheUserDataFolder();
+    void reviewLogExportsAsRevlogCsv();
+    void reviewLogExportThatFailsIsTold();
 };
 
 void ReviewWindowTest::reviewLessonRunsToItsEndBox() {
@@ -142,6 +144,44 @@ void ReviewWindowTest::storeFallsBackToTheUserDataFolder() {
     QVERIFY(later.start());
     QVERIFY(later.dialogs().errors.isEmpty());
     QCOMPARE(itemsRemembered(later.session()), 1);
+}
+
+void ReviewWindowTest::reviewLogExportsAsRevlogCsv() {
+    Trainer trainer;
+    rememberEntries(trainer.progressPath(), {{"cat", "кошка"}, {"house", "домик"}}, 10);
+    QVERIFY(trainer.start());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("revlog.csv"));
+    trainer.dialogs().nextSaveNames << path;
+
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+
+    QCOMPARE(trainer.dialogs().exportFilters.size(), 1);
+    QVERIFY(trainer.dialogs().exportFilters.front().contains(QStringLiteral("*.csv")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("card_id,review_time,review_rating,review_state,review_duration"));
+    QVERIFY(lines[1].endsWith(QStringLiteral(",0,3,0,0")));
+    QVERIFY(lines[2].endsWith(QStringLiteral(",0,3,0,0")));
+    QVERIFY(lines[3].isEmpty());
+    QVERIFY(trainer.dialogs().errors.isEmpty());
+
+    // A cancelled dialog writes nothing.
+    QVERIFY(file.remove());
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void ReviewWindowTest::reviewLogExportThatFailsIsTold() {
+    Trainer trainer;
+    QVERIFY(trainer.start());
+    QTemporaryDir folder;
+    trainer.dialogs().nextSaveNames << folder.filePath(QStringLiteral("missing/revlog.csv"));
+    trainer.window().findChild<QAction*>(QStringLiteral("exportReviewLogAction"))->trigger();
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().errors.front().startsWith(QStringLiteral("История повторений не сохранена: ")));
 }
 
 QTEST_MAIN(ReviewWindowTest)

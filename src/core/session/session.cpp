@@ -2,6 +2,8 @@
 
 #include "lesson/clock_text.h"
 #include "lesson/lesson_texts.h"
+#include "review/review_log_csv.h"
+#include "support/regular_file.h"
 #include "support/io_error.h"
 
 #include <QFileInfo>
@@ -172,6 +174,21 @@ std::optional<ReviewModel> Session::reviewModel() const {
     }
 }
 
+std::optional<FsrsFitReport> Session::fitReviewWeights(const FsrsFitControl& control) const {
+    if (m_reviews == nullptr) {
+        return std::nullopt;
+    }
+    try {
+        const std::vector<ReviewLogRow> log = m_reviews->reviewLog();
+        // fsrs-rs's own seed: the same log gives the same weights.
+        std::mt19937_64 batchOrder(2023);
+        return fitFsrsWeights(log, m_clock.now().day, m_reviews->model().weights, batchOrder, control);
+    } catch (const IoError&) {
+        // As with the due count: the next write reports the store's fault.
+        return std::nullopt;
+    }
+}
+
 ModelChange Session::changeReviewModel(const ReviewModel& model) {
     if (m_reviews == nullptr) {
         return ModelChange::NoStore;
@@ -194,6 +211,16 @@ Result<StatisticsReading, IoError> Session::statistics(const ListChoice& list) c
     }
     try {
         return readStatistics(m_reviews->path(), list, today, m_reviews->model().parameters());
+    } catch (const IoError& error) {
+        return error;
+    }
+}
+
+std::optional<IoError> Session::exportReviewLog(const QString& path) const {
+    try {
+        replaceFile(
+            path, reviewLogCsv(m_reviews == nullptr ? std::vector<ReviewLogRow>{} : m_reviews->reviewLog()));
+        return std::nullopt;
     } catch (const IoError& error) {
         return error;
     }

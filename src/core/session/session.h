@@ -5,6 +5,7 @@
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
 #include "progress/progress_store.h"
+#include "review/fsrs_fit.h"
 #include "review/review_day.h"
 #include "review/review_lesson.h"
 #include "review/review_location.h"
@@ -99,12 +100,19 @@ public:
     // It may take a second or two on a large memory and touches nothing but the store, so a window may run
     // it on a worker thread, as long as nothing else calls the session meanwhile.
     ModelChange changeReviewModel(const ReviewModel& model);
+    // Fits the review memory's weights to its log as of today against the weights in use
+    // (review/fsrs_fit.h); nothing without a store, when cancelled, or when the log cannot be read. It only
+    // reads, so a window may run it on a worker thread, as long as nothing else calls the session meanwhile.
+    std::optional<FsrsFitReport> fitReviewWeights(const FsrsFitControl& control) const;
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     // Today's figures of the statistics window for one list of the review memory or all of them, read
     // without holding up a lesson. Without a store they are those of an empty memory, unless the store
     // failed today: then that fault again, as the user was told it.
     Result<StatisticsReading, IoError> statistics(const ListChoice& list) const;
+    // Writes the whole review log to `path` as FSRS tools read it (review/review_log_csv.h); without a
+    // store, the header alone. Returns the failed step.
+    std::optional<IoError> exportReviewLog(const QString& path) const;
     ReviewTime now() const { return m_clock.now(); }
     // Ends the lesson that runs and starts one over the entries due today (at most the daily limit), or
     // says why none starts.
