@@ -191,10 +191,10 @@ void BM_StatisticsWindow(benchmark::State& state) {
         const auto chosen = std::chrono::steady_clock::now();
         menuItem->trigger();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(window.statisticsWindow().grab());
+        benchmark::DoNotOptimize(window.statisticsWindow()->grab());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - chosen).count());
-        window.statisticsWindow().hide();
+        window.statisticsWindow()->hide();
     }
 }
 BENCHMARK(BM_StatisticsWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

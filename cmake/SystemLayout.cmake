@@ -1,6 +1,7 @@
 # A program installed as a distribution installs it: the executable in bin/, its own files in
 # share/kelomira/, and the menu entry, icons and AppStream metadata where desktops look for them.
 set(KELO_INSTALL_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(KELO_INSTALL_MODULEDIR ${CMAKE_INSTALL_LIBDIR}/kelomira)
 set(data_dir ${CMAKE_INSTALL_DATADIR}/kelomira)
 install(FILES assets/new.bmp DESTINATION ${data_dir})
 install(DIRECTORY examples/ DESTINATION ${data_dir}/examples FILES_MATCHING PATTERN "*.txt")

@@ -1204,6 +1204,10 @@ Words reviewed: </translation>
         <source>История повторений не сохранена: </source>
         <translation>The review history was not saved: </translation>
     </message>
+    <message>
+        <source>Статистика не открывается: %1</source>
+        <translation>Statistics cannot be opened: %1</translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::SettingsDialog</name>
@@ -1282,6 +1286,13 @@ Words reviewed: </translation>
     <message>
         <source>Подобрать по моим повторениям</source>
         <translation>Fit to my reviews</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::StatisticsView</name>
+    <message>
+        <source>не найден модуль %1</source>
+        <translation>module %1 not found</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
 #include "correction_box.h"
 #include "list_builder_window.h"
 #include "settings_dialog.h"
-#include "statistics_window.h"
+#include "statistics_view.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
 #include "lesson/clock_text.h"
@@ -191,11 +191,18 @@ ListBuilderWindow& MainWindow::listBuilderWindow() {
     return *m_listBuilder;
 }
 
-StatisticsWindow& MainWindow::statisticsWindow() {
+QDialog* MainWindow::statisticsWindow() {
     if (m_statistics == nullptr) {
-        m_statistics = new StatisticsWindow(m_session, m_dialogs, this);
+        const Result<StatisticsViewMaker, QString> maker = statisticsViewMaker();
+        if (!maker) {
+            m_dialogs.error(this, tr("Статистика не открывается: %1").arg(maker.fault()));
+            return nullptr;
+        }
+        // The window is a child of this one, which deletes it.
+        m_statistics =
+            (*maker)([this](const ListChoice& list) { return m_session.statistics(list); }, m_dialogs, this);
     }
-    return *m_statistics;
+    return &m_statistics->dialog();
 }
 
 ChartWindow& MainWindow::chartWindow() {
@@ -460,7 +467,9 @@ void MainWindow::startReview() {
 }
 
 void MainWindow::showStatistics() {
-    statisticsWindow().showFigures();
+    if (statisticsWindow() != nullptr) {
+        m_statistics->showFigures();
+    }
 }
 
 void MainWindow::exportReviewLog() {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QDialog;
 class QAction;
 class QKeyEvent;
 class QLabel;
@@ -24,7 +25,7 @@ class SettingsDialog;
 class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
-class StatisticsWindow;
+class StatisticsView;
 
 // The trainer's main window. It holds the session, hands each user command to it and shows what comes
 // back; the lesson shows everything else through the LessonView operations.
@@ -41,7 +42,8 @@ public:
     Session& session() { return m_session; }
     AboutWindow& aboutWindow();
     ChartWindow& chartWindow();
-    StatisticsWindow& statisticsWindow();
+    // The statistics window, made the first time; nothing when its module cannot be loaded (told).
+    QDialog* statisticsWindow();
     // Not a child of this window: on the list-builder road it is the program's only window.
     ListBuilderWindow& listBuilderWindow();
 
@@ -126,7 +128,7 @@ private:
     // Children of this window; Qt deletes them with it.
     AboutWindow* m_about = nullptr;
     ChartWindow* m_chart = nullptr;
-    StatisticsWindow* m_statistics = nullptr;
+    StatisticsView* m_statistics = nullptr;
     std::unique_ptr<ListBuilderWindow> m_listBuilder;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;

@@ -311,8 +311,8 @@ void StatisticsPage::savePicture() {
     }
 }
 
-StatisticsWindow::StatisticsWindow(const Session& session, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_session(session), m_dialogs(dialogs), m_locale(interfaceLocale()) {
+StatisticsWindow::StatisticsWindow(StatisticsReader read, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), m_read(std::move(read)), m_dialogs(dialogs), m_locale(interfaceLocale()) {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowTitle(tr("Статистика"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -419,7 +419,7 @@ bool StatisticsWindow::readChosenList() {
     const QVariant chosen = m_lists->currentData();
     const ListChoice list =
         chosen.isValid() ? ListChoice(chosen.toString().toStdString()) : ListChoice(std::nullopt);
-    Result<StatisticsReading, IoError> reading = m_session.statistics(list);
+    Result<StatisticsReading, IoError> reading = m_read(list);
     if (!reading) {
         m_dialogs.error(parentWidget(), reading.fault().text());
         hide();
@@ -610,3 +610,8 @@ void StatisticsWindow::showRetention() {
 }
 
 } // namespace kelo::app
+
+kelo::app::StatisticsView* keloMakeStatisticsView(kelo::app::StatisticsReader read,
+                                                  kelo::app::Dialogs& dialogs, QWidget* parent) {
+    return new kelo::app::StatisticsWindow(std::move(read), dialogs, parent);
+}

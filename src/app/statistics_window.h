@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
-#include "session/session.h"
+#include "statistics_view.h"
 #include "statistics/review_statistics.h"
 
 #include <QDialog>
@@ -57,14 +57,15 @@ private:
 
 // «Статистика»: what the review memory knows, on five pages, for all lists or one. Non-modal; closing it
 // hides it, so that it keeps its size for the next time.
-class StatisticsWindow : public QDialog {
+class StatisticsWindow : public QDialog, public StatisticsView {
     Q_OBJECT
 public:
-    StatisticsWindow(const Session& session, Dialogs& dialogs, QWidget* parent = nullptr);
+    StatisticsWindow(StatisticsReader read, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Reads the figures of the list chosen and shows them. When the store cannot be read, the user is told
     // and the window stays closed; false then.
-    bool showFigures();
+    bool showFigures() override;
+    QDialog& dialog() override { return *this; }
 
     const std::optional<StatisticsReading>& reading() const { return m_reading; }
 
@@ -75,7 +76,8 @@ private:
     void createCalendarPage();
     void createMemoryPage();
     void createRetentionPage();
-    // One call into the session for the list chosen; false when it failed (told, the window closed).
+    // One call into the session (through `m_read`) for the list chosen; false when it failed (told, the
+    // window closed).
     bool readChosenList();
     void fillListChoice();
     void showAllPages();
@@ -85,7 +87,7 @@ private:
     void showMemory();
     void showRetention();
 
-    const Session& m_session;
+    StatisticsReader m_read;
     Dialogs& m_dialogs;
     QLocale m_locale;
     std::optional<StatisticsReading> m_reading;

@@ -181,8 +181,8 @@ class LanguageWindowTest : public QObject {
             Trainer trainer;
             trainer.start();
             trainer.window().showStatistics();
-            QStringList texts = visibleTexts(trainer.window().statisticsWindow());
-            auto* pages = trainer.window().statisticsWindow().findChild<QTabWidget*>();
+            QStringList texts = visibleTexts(*trainer.window().statisticsWindow());
+            auto* pages = trainer.window().statisticsWindow()->findChild<QTabWidget*>();
             // The tab bar's scroll buttons are Qt's own, in Qt's catalogue.
             for (QWidget* scroll : pages->tabBar()->findChildren<QWidget*>()) {
                 texts.removeAll(scroll->accessibleName());

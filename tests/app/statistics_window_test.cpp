@@ -80,6 +80,15 @@ template <typename T = QWidget> T* child(QWidget& root, const char* name) {
     return found;
 }
 
+// The main window's statistics window, made the first time: the window linked into the tests.
+StatisticsWindow& statisticsOf(Trainer& trainer) {
+    auto* window = qobject_cast<StatisticsWindow*>(trainer.window().statisticsWindow());
+    if (window == nullptr) {
+        qFatal("no statistics window");
+    }
+    return *window;
+}
+
 } // namespace
 
 class StatisticsWindowTest : public QObject {
@@ -102,7 +111,7 @@ private:
             qFatal("the trainer did not start");
         }
         trainer.control<QAction>("statisticsAction")->trigger();
-        return trainer.window().statisticsWindow();
+        return statisticsOf(trainer);
     }
 };
 
@@ -259,7 +268,7 @@ void StatisticsWindowTest::emptyMemoryShowsZerosAndDashes() {
     Trainer trainer;
     QVERIFY(trainer.start());
     trainer.window().showStatistics();
-    StatisticsWindow& window = trainer.window().statisticsWindow();
+    StatisticsWindow& window = statisticsOf(trainer);
     QVERIFY(window.isVisible());
     QVERIFY(trainer.dialogs().errors.isEmpty());
     auto* pages = child<QTabWidget>(window, "pages");
@@ -287,7 +296,7 @@ void StatisticsWindowTest::unreadableStoreIsToldOnceAndTheWindowStaysClosed() {
     }
     trainer.control<QAction>("statisticsAction")->trigger();
     QCOMPARE(trainer.dialogs().errors.size(), 1);
-    QVERIFY(!trainer.window().statisticsWindow().isVisible());
+    QVERIFY(!statisticsOf(trainer).isVisible());
     QVERIFY2(trainer.session().reviewAvailable(), "lessons go on with the store");
 }
 
