@@ -3,7 +3,7 @@
 # and AppStream metadata validate where they were installed. Then unpacks it into a scratch root and starts
 # its executable under Xvfb as a menu would: from the home folder, with a fresh data folder. Start-up must
 # show no error box (the splash picture comes from the installed data folder), a lesson must run to its
-# score, and after the Exit command the progress file must be in the user's data folder and nowhere else.
+# score, the statistics window must open, and after the Exit command the progress file must be in the user's data folder and nowhere else.
 set -uo pipefail
 deb=$(realpath "$1")
 scratch=$(mktemp -d)
@@ -16,7 +16,8 @@ fail() {
 }
 
 apt-get install --simulate -q "$deb" >/dev/null 2>&1 || fail "its dependencies do not resolve"
-outside=$(dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/')
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+outside=$(grep -v '^\./usr/' <<<"$contents")
 [[ -z $outside ]] || fail "files outside /usr: $outside"
 # Lists in Hebrew or Arabic show boxes without a font that has those letters.
 recommends=$(dpkg-deb --field "$deb" Recommends)
@@ -24,6 +25,7 @@ recommends=$(dpkg-deb --field "$deb" Recommends)
 # Qt's own Russian for the open and save dialogs.
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
+grep -q '/kelomira/kelomira_statistics\.so$' <<<"$contents" || fail "no statistics module"
 dpkg -x "$deb" "$scratch/root" || { echo "package smoke: cannot unpack $deb"; exit 1; }
 desktop-file-validate "$scratch/root/usr/share/applications/kelomira.desktop" || fail "desktop entry"
 appstreamcli validate-tree --no-net "$scratch/root/usr" >/dev/null || fail "AppStream metadata of the tree"
@@ -77,6 +79,12 @@ box=$(wait_for '^Kelomira$') || { echo "lesson: no-score"; finish; }
 echo "lesson: ended-after-$answers"
 xdotool windowfocus --sync "$box" key Return
 sleep 0.3
+# Файл → Статистика… loads its window, with Qt Charts, from the installed module.
+xdotool windowfocus --sync "$main" key ctrl+shift+r
+statistics=$(wait_for '^Статистика$') || { echo "statistics: $statistics"; finish; }
+echo "statistics: shown"
+xdotool windowfocus --sync "$statistics" key Escape
+sleep 0.3
 # Файл → Выход by its shortcut, which saves as the menu item does.
 xdotool windowfocus --sync "$main" key ctrl+q
 for _ in $(seq 50); do
@@ -103,6 +111,7 @@ if [[ $code -ne 0 ]]; then
 fi
 grep -qx 'start: no-box' <<<"$output" || fail "start-up did not reach the open dialog without a box"
 grep -q '^lesson: ended-after-5$' <<<"$output" || fail "the lesson did not end after five right answers"
+grep -qx 'statistics: shown' <<<"$output" || fail "the statistics window did not open from its module"
 
 progress="$XDG_DATA_HOME/kelomira/kelo.set"
 if [[ ! -f $progress ]]; then
