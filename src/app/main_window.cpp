@@ -22,6 +22,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -201,6 +202,7 @@ QDialog* MainWindow::statisticsWindow() {
         // The window is a child of this one, which deletes it.
         m_statistics =
             (*maker)([this](const ListChoice& list) { return m_session.statistics(list); }, m_dialogs, this);
+        keepStatisticsSize(m_statistics->dialog());
     }
     return &m_statistics->dialog();
 }
@@ -464,6 +466,20 @@ void MainWindow::startReview() {
         m_dialogs.message(this, refusalText(*refusal));
     }
     showReviewState();
+}
+
+// The statistics window opens at the size it was closed at, in this run or an earlier one. Qt's own setting
+// beside the user's settings: a size is no setting to choose, and a file that refuses it loses nothing else.
+void MainWindow::keepStatisticsSize(QDialog& window) {
+    static constexpr char kSizeKey[] = "StatisticsWindow/size";
+    const QSize kept =
+        QSettings(m_settingsPath, QSettings::IniFormat).value(QLatin1String(kSizeKey)).toSize();
+    if (kept.isValid()) {
+        window.resize(kept);
+    }
+    connect(&window, &QDialog::finished, this, [this, &window] {
+        QSettings(m_settingsPath, QSettings::IniFormat).setValue(QLatin1String(kSizeKey), window.size());
+    });
 }
 
 void MainWindow::showStatistics() {

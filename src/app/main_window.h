@@ -92,6 +92,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void keepStatisticsSize(QDialog& window);
     void createControls(QWidget* client);
     void describeControlsForScreenReaders();
     void createStatusBar();

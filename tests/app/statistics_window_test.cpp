@@ -3,6 +3,7 @@
 #include "interface_translators.h"
 #include "statistics_window.h"
 #include "review/review_store.h"
+#include "settings/user_settings.h"
 #include "sqlite/sqlite_database.h"
 #include "statistics/statistics_reader.h"
 #include "statistics/statistics_texts.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using kelo::app::StatisticsWindow;
@@ -102,6 +104,7 @@ private slots:
     void emptyMemoryShowsZerosAndDashes();
     void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
     void englishCaptionsAndNumbers();
+    void sizeIsKeptForTheNextRun();
 
 private:
     // A trainer with a month of reviews, its statistics window open on «Все списки».
@@ -313,6 +316,28 @@ void StatisticsWindowTest::englishCaptionsAndNumbers() {
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d% \\(\\d+ of \\d+\\)$")).match(allTime).hasMatch(),
              qPrintable(allTime));
     QCOMPARE(child<QLabel>(window, "averagePerDay")->text().contains(QLatin1Char(',')), false);
+}
+
+void StatisticsWindowTest::sizeIsKeptForTheNextRun() {
+    QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("kelomira.conf"));
+    const QSize chosen(1013, 877);
+    {
+        Trainer trainer({}, {}, {}, settings);
+        QVERIFY(trainer.start());
+        trainer.control<QAction>("statisticsAction")->trigger();
+        StatisticsWindow& window = statisticsOf(trainer);
+        QVERIFY(window.size() != chosen);
+        window.resize(chosen);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+    Trainer later({}, {}, {}, settings);
+    QVERIFY(later.start());
+    later.control<QAction>("statisticsAction")->trigger();
+    QCOMPARE(statisticsOf(later).size(), chosen);
+    QVERIFY(later.dialogs().errors.isEmpty());
+    QVERIFY2(!kelo::readUserSettings(settings).notice, "the size is no setting the reading stumbles on");
 }
 
 QTEST_MAIN(StatisticsWindowTest)
