@@ -14,6 +14,9 @@ using FsrsWeights = std::array<double, kFsrsWeightCount>;
 struct WeightBounds {
     double low;
     double high;
+
+    // Written so that no number (NaN) is outside too.
+    bool holds(double weight) const { return weight >= low && weight <= high; }
 };
 
 // The range fsrs-rs 6 holds each weight in: initial stabilities 0.001 to 100 days, initial difficulty 1 to

@@ -37,7 +37,7 @@ Result<FsrsWeights, WeightsFault> parseWeights(const QString& text) {
             return WeightsFault{
                 .kind = WeightsFaultKind::NotANumber, .count = kFsrsWeightCount, .index = i, .text = part};
         }
-        if (value < kFsrsWeightBounds[i].low || value > kFsrsWeightBounds[i].high) {
+        if (!kFsrsWeightBounds[i].holds(value)) {
             return WeightsFault{
                 .kind = WeightsFaultKind::OutOfRange, .count = kFsrsWeightCount, .index = i, .text = part};
         }
