@@ -118,12 +118,32 @@ void addDirection(SqliteDatabase& database) {
     database.execute(kDueTallyTriggers);
 }
 
-// The reviews of each day and list, by outcome and by the days since the item's last review (none, fewer
-// than kMatureIntervalDays, or more), kept by a trigger in the review's own transaction: the statistics add
-// up a few thousand rows instead of reading a log of a million.
+// What a review adds to each tally column, in the table's order, of the log row `row` ("NEW." in the trigger,
+// "" over the table): wrong and right, with no day since the item's last review, fewer than
+// kMatureIntervalDays, or more. One list for the trigger and the step, so that both count alike.
+std::vector<std::string> tallyTerms(const std::string& row) {
+    const std::string elapsed = row + "elapsed_days";
+    const std::string wrong = " AND " + row + "rating = 1";
+    const std::string right = " AND " + row + "rating != 1";
+    const std::string unspaced = elapsed + " < 1";
+    const std::string young = elapsed + " BETWEEN 1 AND " + std::to_string(kMatureIntervalDays - 1);
+    const std::string mature = elapsed + " >= " + std::to_string(kMatureIntervalDays);
+    return {unspaced + wrong, unspaced + right, young + wrong, young + right, mature + wrong, mature + right};
+}
+
+std::string joined(const std::vector<std::string>& terms, const std::string& before,
+                   const std::string& after) {
+    std::string text;
+    for (const std::string& term : terms) {
+        text += (text.empty() ? "" : ", ") + before + term + after;
+    }
+    return text;
+}
+
+// The reviews of each day and list, by outcome and by the days since the item's last review, kept by a
+// trigger in the review's own transaction: the statistics add up a few thousand rows instead of reading a log
+// of a million.
 std::string reviewTallySql() {
-    const std::string young = "NEW.elapsed_days BETWEEN 1 AND " + std::to_string(kMatureIntervalDays - 1);
-    const std::string mature = "NEW.elapsed_days >= " + std::to_string(kMatureIntervalDays);
     return R"sql(
         CREATE TABLE review_tally (
             day INTEGER NOT NULL,
@@ -139,10 +159,8 @@ std::string reviewTallySql() {
         CREATE TRIGGER review_tallied AFTER INSERT ON review_log BEGIN
             INSERT INTO review_tally (day, list_name, wrong_unspaced, right_unspaced, wrong_young, right_young,
                                       wrong_mature, right_mature)
-                SELECT NEW.day, list_name, NEW.elapsed_days < 1 AND NEW.rating = 1,
-                       NEW.elapsed_days < 1 AND NEW.rating != 1, )sql" +
-           young + " AND NEW.rating = 1, " + young + " AND NEW.rating != 1, " + mature +
-           " AND NEW.rating = 1, " + mature + R"sql( AND NEW.rating != 1
+                SELECT NEW.day, list_name, )sql" +
+           joined(tallyTerms("NEW."), "", "") + R"sql(
                 FROM entry WHERE id = NEW.entry_id
                 ON CONFLICT (day, list_name) DO UPDATE SET
                     wrong_unspaced = wrong_unspaced + excluded.wrong_unspaced,
@@ -158,14 +176,9 @@ std::string reviewTallySql() {
 // The log written so far is tallied as the trigger would have tallied it.
 void addReviewTally(SqliteDatabase& database) {
     database.execute(reviewTallySql());
-    const std::string young = "elapsed_days BETWEEN 1 AND " + std::to_string(kMatureIntervalDays - 1);
-    const std::string mature = "elapsed_days >= " + std::to_string(kMatureIntervalDays);
-    database.execute("INSERT INTO review_tally SELECT day, list_name, sum(elapsed_days < 1 AND rating = 1), "
-                     "sum(elapsed_days < 1 AND rating != 1), sum(" +
-                     young + " AND rating = 1), sum(" + young + " AND rating != 1), sum(" + mature +
-                     " AND rating = 1), sum(" + mature +
-                     " AND rating != 1) FROM review_log JOIN entry ON entry.id = review_log.entry_id "
-                     "GROUP BY day, list_name");
+    database.execute("INSERT INTO review_tally SELECT day, list_name, " +
+                     joined(tallyTerms(""), "sum(", ")") +
+                     " FROM review_log JOIN entry ON entry.id = review_log.entry_id GROUP BY day, list_name");
 }
 
 // The model's columns in the order they are bound: the desired retention, then w0 to w20.
@@ -214,9 +227,7 @@ constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {
 
 std::optional<ReviewModelFault> modelFault(const ReviewModel& model) {
     for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
-        // Written so that no number (NaN) fails too.
-        if (!(model.weights[i] >= kFsrsWeightBounds[i].low &&
-              model.weights[i] <= kFsrsWeightBounds[i].high)) {
+        if (!kFsrsWeightBounds[i].holds(model.weights[i])) {
             return ReviewModelFault::WeightOutOfBounds;
         }
     }
