@@ -435,10 +435,13 @@ void MainWindow::applySettings(const UserSettings& settings) {
     }
 }
 
+// The review memory opens once the first open dialog has closed: nothing in it is needed before then, and
+// SQLite would add about 1.5 MB to the memory the program starts with. The title's count follows at once.
 void MainWindow::openFirstList() {
     if (m_session.lesson().remaining() <= 0) {
         openList();
     }
+    openReviewStore();
 }
 
 void MainWindow::openList() {
@@ -688,8 +691,6 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (!m_firstListAsked && isVisible()) {
         m_firstListAsked = true;
         QTimer::singleShot(0, this, &MainWindow::openFirstList);
-        // Runs inside the open dialog's own loop, so the dialog comes up as soon as before.
-        QTimer::singleShot(0, this, &MainWindow::openReviewStore);
     }
 }
 
