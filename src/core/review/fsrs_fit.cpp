@@ -842,9 +842,17 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
     report.trainingItems = static_cast<std::int64_t>(set.items.size());
     report.rowsLeftOut = set.rowsLeftOut;
     report.weights = inUse;
+    // A large log takes a while before the first batch too: «Отмена» is heard between the steps.
+    const auto cancelled = [&control] { return control.cancel != nullptr && control.cancel->load(); };
     const PreparedItems prepared = prepareItems(set.items);
     const std::vector<std::ptrdiff_t> prefixes = earlierPrefixes(prepared.training);
+    if (cancelled()) {
+        return std::nullopt;
+    }
     report.inUse = evaluatePrepared(inUse, prepared.training, prefixes);
+    if (cancelled()) {
+        return std::nullopt;
+    }
     const auto trainingCount = static_cast<std::int64_t>(prepared.training.size());
     if (trainingCount < kFsrsMinItemsForAnyFit) {
         report.reviewsNeeded = kFsrsMinItemsForAnyFit - trainingCount;
@@ -865,7 +873,7 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
         fitted = refilled(*trained, pretraining);
         report.outcome = FsrsFitOutcome::Full;
     }
-    if (control.cancel != nullptr && control.cancel->load()) {
+    if (cancelled()) {
         return std::nullopt;
     }
     report.weights = fitted;
@@ -877,7 +885,16 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
 std::optional<FsrsFitReport> fitFsrsWeights(const std::vector<ReviewLogRow>& log, Day today,
                                             const FsrsWeights& inUse, std::mt19937_64& random,
                                             const FsrsFitControl& control) {
-    return fitFsrsItems(buildFsrsItems(log, today), inUse, random, control);
+    // Reading a large log takes a while: «Отмена» pressed meanwhile is heard before the items are built.
+    const auto cancelled = [&control] { return control.cancel != nullptr && control.cancel->load(); };
+    if (cancelled()) {
+        return std::nullopt;
+    }
+    const FsrsItemSet items = buildFsrsItems(log, today);
+    if (cancelled()) {
+        return std::nullopt;
+    }
+    return fitFsrsItems(items, inUse, random, control);
 }
 
 namespace {
