@@ -20,7 +20,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <random>
 #include <set>
@@ -191,7 +190,7 @@ TEST_F(ReviewStoreTest, DueEntriesComeMostOverdueFirstUpToTheLimit) {
     EXPECT_EQ(store.dueCount(kToday - 30), 0);
 }
 
-// The due count and the forecast read a tally per day that triggers keep; it must match the entries.
+// The due count reads a tally per day that triggers keep; it must match the entries.
 TEST_F(ReviewStoreTest, DueTallyMatchesTheEntriesThroughManyReviews) {
     ReviewStore store(folder(), quick());
     std::mt19937 random(5);
@@ -208,36 +207,7 @@ TEST_F(ReviewStoreTest, DueTallyMatchesTheEntriesThroughManyReviews) {
         EXPECT_EQ(store.dueCount(day), count.int64(0)) << "day " << day - kToday;
     }
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM due_tally WHERE count <= 0"), 0);
-    EXPECT_EQ(raw.queryInt64("SELECT min(due_day) FROM entry"), *store.forecast(kToday).nextReviewDay);
-}
-
-TEST_F(ReviewStoreTest, ForecastCountsEachOfTheNextThirtyDays) {
-    ReviewStore store(folder(), quick());
-    EXPECT_FALSE(store.forecast(kToday).nextReviewDay) << "nothing to review in an empty store";
-
-    store.recordAnswer(entry("overdue"), false, at(kToday - 5));
-    store.recordAnswer(entry("tomorrow"), false, at(kToday));
-    store.recordAnswer(entry("in3"), true, at(kToday));
-    store.recordAnswer(entry("in3b"), true, at(kToday));
-    const ReviewForecast forecast = store.forecast(kToday, 30);
-    ASSERT_EQ(forecast.dueByDay.size(), 30u);
-    EXPECT_EQ(forecast.dueByDay[0], 1) << "overdue counts as today";
-    EXPECT_EQ(forecast.dueByDay[1], 1);
-    EXPECT_EQ(forecast.dueByDay[3], 2);
-    EXPECT_EQ(std::accumulate(forecast.dueByDay.begin(), forecast.dueByDay.end(), std::int64_t{0}), 4);
-    EXPECT_EQ(forecast.nextReviewDay, kToday);
-    EXPECT_EQ(forecast.entryCount, 4);
-    EXPECT_EQ(store.forecast(kToday + 2).nextReviewDay, kToday + 2);
-
-    ReviewStore later(folder(), quick());
-    later.recordAnswer(entry("overdue"), true, at(kToday));
-    later.recordAnswer(entry("tomorrow"), true, at(kToday));
-    Day firstDue = kToday + 100;
-    for (const char* phrase : {"overdue", "tomorrow", "in3", "in3b"}) {
-        firstDue = std::min(firstDue, later.card("words.txt", phrase)->due);
-    }
-    EXPECT_GT(firstDue, kToday);
-    EXPECT_EQ(later.forecast(kToday).nextReviewDay, firstDue) << "the first day anything falls due";
+    EXPECT_EQ(raw.queryInt64("SELECT min(due_day) FROM entry"), raw.queryInt64("SELECT min(day) FROM due_tally"));
 }
 
 // Each direction of an entry has a memory of its own, found by list, phrase and direction.
@@ -257,7 +227,6 @@ TEST_F(ReviewStoreTest, EachDirectionOfAnEntryIsRememberedApart) {
     ASSERT_EQ(due.size(), 1u);
     EXPECT_EQ(due.front().entry.direction, Direction::TranslationToPhrase)
         << "due entries keep their direction";
-    EXPECT_EQ(store.forecast(kToday).entryCount, 2) << "the forecast counts items";
 }
 
 // A store written by the first schema: every entry becomes direction 0 with its memory, schedule and log,
@@ -278,10 +247,13 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTheCurrentSchemaKeepingEverything) 
         EXPECT_DOUBLE_EQ(cat->memory.stability, 13.82690327);
         EXPECT_EQ(store.card("house.txt", "cat")->due, kWritten + 4);
         EXPECT_FALSE(store.card("animals.txt", "cat", Direction::TranslationToPhrase));
-        const ReviewForecast forecast = store.forecast(kWritten + 1);
-        EXPECT_EQ(forecast.dueByDay[0], 1) << "the dog, due the day after";
-        EXPECT_EQ(forecast.dueByDay[3], 1);
-        EXPECT_EQ(forecast.dueByDay[16], 1);
+        // The due tally is filled by the step: the dog is due the day after, then the two cats.
+        EXPECT_EQ(store.dueCount(kWritten), 0);
+        EXPECT_EQ(store.dueCount(kWritten + 1), 1);
+        EXPECT_EQ(store.dueCount(kWritten + 3), 1);
+        EXPECT_EQ(store.dueCount(kWritten + 4), 2);
+        EXPECT_EQ(store.dueCount(kWritten + 16), 2);
+        EXPECT_EQ(store.dueCount(kWritten + 17), 3);
 
         ReviewEntry reverse{.listName = "animals.txt",
                             .phrase = "cat",

@@ -76,7 +76,7 @@ void createVersion1(SqliteDatabase& database) {
         );
         CREATE INDEX review_log_by_entry ON review_log (entry_id, day);
         -- Entries per due day, kept by triggers in the same transaction as the entries themselves, so that
-        -- the due count and the forecast add up a few hundred days instead of counting a million entries.
+        -- the due count adds up a few hundred days instead of counting a million entries.
         CREATE TABLE due_tally (
             day INTEGER PRIMARY KEY,
             count INTEGER NOT NULL
@@ -505,8 +505,6 @@ struct ReviewStore::Connection {
         dueCount = make("SELECT coalesce(sum(count), 0) FROM due_tally WHERE day <= ?1");
         dueEntries = make(std::string("SELECT ") + kCardColumns +
                           " FROM entry WHERE due_day <= ?1 ORDER BY due_day, id LIMIT ?2");
-        dueByDay = make("SELECT day, count FROM due_tally WHERE day < ?1");
-        firstDue = make("SELECT min(day) FROM due_tally");
         entryCount = make("SELECT count(*) FROM entry");
         card = make(std::string("SELECT ") + kCardColumns +
                     " FROM entry WHERE list_name = ?1 AND phrase = ?2 AND direction = ?3");
@@ -520,7 +518,7 @@ struct ReviewStore::Connection {
 
     SqliteDatabase database;
     std::unique_ptr<SqliteStatement> findEntry, insertEntry, updateEntry, insertLog, reviewedOnDay, dueCount,
-        dueEntries, dueByDay, firstDue, entryCount, card, readModel, writeModel;
+        dueEntries, entryCount, card, readModel, writeModel;
 };
 
 QString ReviewStore::pathIn(const QString& folder) {
@@ -764,30 +762,6 @@ std::vector<ReviewCard> ReviewStore::dueEntries(Day today, std::int32_t limit) c
             cards.push_back(cardFrom(query));
         }
         return cards;
-    });
-}
-
-ReviewForecast ReviewStore::forecast(Day today, std::int32_t days) const {
-    return guarded(m_path, ReviewFault::Damaged, [&] {
-        ReviewForecast forecast;
-        forecast.dueByDay.assign(static_cast<std::size_t>(std::max(days, 1)), 0);
-        {
-            SqliteStatement& query = *m_connection->dueByDay;
-            ResetAfter reset(query);
-            query.bind(1, today + static_cast<Day>(forecast.dueByDay.size()));
-            while (query.step()) {
-                const Day offset = std::max<Day>(query.int64(0) - today, 0);
-                forecast.dueByDay[static_cast<std::size_t>(offset)] += query.int64(1);
-            }
-        }
-        {
-            ResetAfter reset(*m_connection->firstDue);
-            if (m_connection->firstDue->step() && !m_connection->firstDue->isNull(0)) {
-                forecast.nextReviewDay = std::max<Day>(m_connection->firstDue->int64(0), today);
-            }
-        }
-        forecast.entryCount = entryCount();
-        return forecast;
     });
 }
 

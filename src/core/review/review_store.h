@@ -21,7 +21,6 @@ inline constexpr char kReviewFileName[] = "kelo_review.sqlite";
 // The schema this program writes (PRAGMA user_version); a file of a later version is refused.
 inline constexpr std::int64_t kReviewSchemaVersion = 3;
 inline constexpr std::int32_t kDefaultDailyReviewLimit = 200;
-inline constexpr std::int32_t kForecastDays = 30;
 // The desired retention a learner may choose: below 70 % the intervals outrun what is worth keeping, above
 // 97 % the reviews multiply for little gain.
 inline constexpr double kLowestDesiredRetention = 0.70;
@@ -51,14 +50,6 @@ struct ReviewCard {
     Day lastReview = 0;
     std::int32_t reps = 0;
     std::int32_t lapses = 0;
-};
-
-struct ReviewForecast {
-    // dueByDay[0] counts what is due today or overdue, dueByDay[i] what falls due i days later.
-    std::vector<std::int64_t> dueByDay;
-    // Today when anything is due, otherwise the first day something falls due; nothing for an empty store.
-    std::optional<Day> nextReviewDay;
-    std::int64_t entryCount = 0;
 };
 
 // One row of the review log: an entry's first judged answer on a day. The rating is as stored (1 Again,
@@ -153,7 +144,6 @@ public:
     // The entries due today, most overdue first (earliest due day, then the order they were first
     // reviewed in), at most `limit` of them.
     std::vector<ReviewCard> dueEntries(Day today, std::int32_t limit = kDefaultDailyReviewLimit) const;
-    ReviewForecast forecast(Day today, std::int32_t days = kForecastDays) const;
     std::int64_t entryCount() const;
     // The whole log, by entry and then in the order the reviews were recorded.
     std::vector<ReviewLogRow> reviewLog() const;
