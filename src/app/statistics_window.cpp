@@ -217,7 +217,6 @@ QChart* histogram(const QWidget& window, const QLocale& locale, const QString& t
     QValueAxis* counts = countAxis(static_cast<double>(most), {});
     chart->addAxis(counts, Qt::AlignLeft);
     attach(*chart, series, categories, counts);
-    chart->legend()->hide();
     chart->setMargins(QMargins(4, 0, 4, 0));
     setRows(table, rows);
     return chart;
