@@ -567,6 +567,10 @@ void MainWindow::exitProgram() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     event->setAccepted(m_leavingUnsaved || saveProgressOrLeave());
+    // Closed rather than taken down with its parent, so that it keeps its size for the next run.
+    if (event->isAccepted() && m_statistics != nullptr) {
+        m_statistics->dialog().close();
+    }
 }
 
 // A save that fails would otherwise keep the user in the program for good; the records stay in memory for

@@ -15,9 +15,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +104,7 @@ private slots:
     void emptyMemoryShowsZerosAndDashes();
     void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
     void englishCaptionsAndNumbers();
+    void sizeIsKeptForTheNextRun_data();
     void sizeIsKeptForTheNextRun();
 
 private:
@@ -268,6 +269,8 @@ void StatisticsWindowTest::asTableShowsTheTableAndThePictureIsSaved() {
 }
 
 void StatisticsWindowTest::emptyMemoryShowsZerosAndDashes() {
+    // An axis with nothing on it must not complain; the offscreen platform's own notices are no fault.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
     Trainer trainer;
     QVERIFY(trainer.start());
     trainer.window().showStatistics();
@@ -318,7 +321,14 @@ void StatisticsWindowTest::englishCaptionsAndNumbers() {
     QCOMPARE(child<QLabel>(window, "averagePerDay")->text().contains(QLatin1Char(',')), false);
 }
 
+void StatisticsWindowTest::sizeIsKeptForTheNextRun_data() {
+    QTest::addColumn<bool>("programClosedUnderIt");
+    QTest::newRow("windowClosedWithEscape") << false;
+    QTest::newRow("programClosedWhileItIsOpen") << true;
+}
+
 void StatisticsWindowTest::sizeIsKeptForTheNextRun() {
+    QFETCH(bool, programClosedUnderIt);
     QTemporaryDir folder;
     const QString settings = folder.filePath(QStringLiteral("kelomira.conf"));
     const QSize chosen(1013, 877);
@@ -329,7 +339,11 @@ void StatisticsWindowTest::sizeIsKeptForTheNextRun() {
         StatisticsWindow& window = statisticsOf(trainer);
         QVERIFY(window.size() != chosen);
         window.resize(chosen);
-        QTest::keyClick(&window, Qt::Key_Escape);
+        if (programClosedUnderIt) {
+            QVERIFY(trainer.window().close());
+        } else {
+            QTest::keyClick(&window, Qt::Key_Escape);
+        }
         QVERIFY(!window.isVisible());
     }
     Trainer later({}, {}, {}, settings);
