@@ -207,7 +207,8 @@ TEST_F(ReviewStoreTest, DueTallyMatchesTheEntriesThroughManyReviews) {
         EXPECT_EQ(store.dueCount(day), count.int64(0)) << "day " << day - kToday;
     }
     EXPECT_EQ(raw.queryInt64("SELECT count(*) FROM due_tally WHERE count <= 0"), 0);
-    EXPECT_EQ(raw.queryInt64("SELECT min(due_day) FROM entry"), raw.queryInt64("SELECT min(day) FROM due_tally"));
+    EXPECT_EQ(raw.queryInt64("SELECT min(due_day) FROM entry"),
+              raw.queryInt64("SELECT min(day) FROM due_tally"));
 }
 
 // Each direction of an entry has a memory of its own, found by list, phrase and direction.
