@@ -39,7 +39,6 @@ constexpr std::array<DelimiterChoice, 5> kDelimiterChoices{{
     {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "черта «|»"), '|'},
 }};
 
-
 const std::array<const char*, kListColumnCount> kColumnChoiceNames{"phraseColumn", "translationColumn",
                                                                    "note1Column", "note2Column"};
 

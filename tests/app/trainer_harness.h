@@ -35,7 +35,8 @@ public:
             userDataFolder.isEmpty() ? m_folder.filePath(QStringLiteral("data")) : userDataFolder;
         m_settingsPath = settingsPath.isEmpty() ? m_folder.filePath(QStringLiteral("kelomira/kelomira.conf"))
                                                 : settingsPath;
-        m_app = std::make_unique<kelo::app::Application>(std::move(dialogs), std::make_unique<kelo::SeededRandom>(1),
+        m_app = std::make_unique<kelo::app::Application>(std::move(dialogs),
+                                                         std::make_unique<kelo::SeededRandom>(1),
                                                          m_progressPath, m_userDataFolder, m_settingsPath);
         exitCode = m_app->readCommandLine(arguments);
     }

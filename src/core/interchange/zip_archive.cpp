@@ -29,9 +29,10 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
     X(zip_error_fini)                                                                                        \
     X(zip_error_init)                                                                                        \
     X(zip_error_init_with_code)                                                                              \
-    X(zip_error_strerror) X(zip_fclose) X(zip_fdopen) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread)   \
-        X(zip_get_error) X(zip_get_num_entries) X(zip_open_from_source) X(zip_source_buffer_create)          \
-            X(zip_source_free) X(zip_stat_index) X(zip_stat_init)
+    X(zip_error_strerror)                                                                                    \
+    X(zip_fclose) X(zip_fdopen) X(zip_file_strerror) X(zip_fopen_index) X(zip_fread) X(zip_get_error)        \
+        X(zip_get_num_entries) X(zip_open_from_source) X(zip_source_buffer_create) X(zip_source_free)        \
+            X(zip_stat_index) X(zip_stat_init)
 
 struct LibZip {
 #define KELO_LIBZIP_MEMBER(name) decltype(&::name) name = nullptr;

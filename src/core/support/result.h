@@ -9,8 +9,7 @@ namespace kelo {
 // What a step on content returns: the value it made, or the fault in the content (a line, a row, a
 // package) that kept it from being made. Faults of the environment (files, databases) are thrown as
 // IoError instead; a step with nothing to return gives std::optional<Fault>.
-template <typename T, typename Fault>
-class Result {
+template <typename T, typename Fault> class Result {
     static_assert(!std::is_same_v<T, Fault>, "a value and a fault must be told apart by type");
 
 public:
