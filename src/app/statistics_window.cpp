@@ -213,10 +213,12 @@ QChart* histogram(const QWidget& window, const QLocale& locale, const QString& t
         }
     });
     chart->addAxis(categories, Qt::AlignBottom);
-    // The title says what is counted; three histograms share the page, so no room goes to axis titles.
+    // The title says what is counted; three histograms share the page, so no room goes to axis titles or a
+    // legend, which would squeeze the count axis into ellipses.
     QValueAxis* counts = countAxis(static_cast<double>(most), {});
     chart->addAxis(counts, Qt::AlignLeft);
     attach(*chart, series, categories, counts);
+    chart->legend()->hide();
     chart->setMargins(QMargins(4, 0, 4, 0));
     setRows(table, rows);
     return chart;
