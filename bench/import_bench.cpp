@@ -19,7 +19,7 @@ void importAndMap(benchmark::State& state, const char* name, std::size_t expecte
             break;
         }
         const std::vector<kelo::MappedRow> rows = kelo::applyMapping(*outcome, outcome->defaultMapping);
-        if (rows.size() != expected || !rows.back().verdict.ok()) {
+        if (rows.size() != expected || rows.back().fault) {
             state.SkipWithError("the generated input did not map whole");
         }
         benchmark::DoNotOptimize(rows.data());

@@ -13,7 +13,7 @@ using kelo::fuzz::require;
 std::vector<kelo::ExportRow> listRows(const kelo::ImportSource& source) {
     std::vector<kelo::ExportRow> rows;
     for (const kelo::MappedRow& row : kelo::applyMapping(source, {0, 1, 2, 3})) {
-        if (row.verdict.ok()) {
+        if (!row.fault) {
             rows.push_back(row.cells);
         }
     }

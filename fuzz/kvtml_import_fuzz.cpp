@@ -9,12 +9,12 @@ namespace {
 
 using kelo::fuzz::require;
 
-using Cells = std::array<std::string, kelo::kListColumnCount>;
+using Cells = std::array<std::string, kelo::kColumnCount>;
 
 std::vector<Cells> listRows(const kelo::ImportSource& source, const kelo::ColumnMapping& mapping) {
     std::vector<Cells> rows;
     for (const kelo::MappedRow& row : kelo::applyMapping(source, mapping)) {
-        if (row.verdict.ok()) {
+        if (!row.fault) {
             rows.push_back(row.cells);
         }
     }

@@ -199,38 +199,6 @@ Knowledge of the new words: </translation>
 <context>
     <name>kelo::ImportSource</name>
     <message>
-        <source>слове</source>
-        <translation>the word</translation>
-    </message>
-    <message>
-        <source>переводе</source>
-        <translation>the translation</translation>
-    </message>
-    <message>
-        <source>первом примечании</source>
-        <translation>the first note</translation>
-    </message>
-    <message>
-        <source>втором примечании</source>
-        <translation>the second note</translation>
-    </message>
-    <message>
-        <source>нет слова</source>
-        <translation>no word</translation>
-    </message>
-    <message>
-        <source>нет перевода</source>
-        <translation>no translation</translation>
-    </message>
-    <message>
-        <source>слово начинается с «;», строка стала бы комментарием</source>
-        <translation>the word begins with “;”, the line would become a comment</translation>
-    </message>
-    <message>
-        <source>недопустимый символ %1 в %2, позиция %3</source>
-        <translation>invalid character %1 in %2, position %3</translation>
-    </message>
-    <message>
         <source>файл</source>
         <translation>the file</translation>
     </message>

@@ -39,8 +39,8 @@ constexpr std::array<DelimiterChoice, 5> kDelimiterChoices{{
     {QT_TRANSLATE_NOOP("kelo::app::ImportMappingDialog", "черта «|»"), '|'},
 }};
 
-const std::array<const char*, kListColumnCount> kColumnChoiceNames{"phraseColumn", "translationColumn",
-                                                                   "note1Column", "note2Column"};
+const std::array<const char*, kColumnCount> kColumnChoiceNames{"phraseColumn", "translationColumn",
+                                                               "note1Column", "note2Column"};
 
 QString columnName(const ImportSource& source, std::size_t column) {
     const QString name =
@@ -104,11 +104,11 @@ ImportMappingDialog::ImportMappingDialog(QString path, ImportSource source, Impo
 }
 
 void ImportMappingDialog::createColumnChoices(QFormLayout* form) {
-    for (std::size_t i = 0; i < kListColumnCount; ++i) {
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
         auto* choice = new QComboBox(this);
         choice->setObjectName(QString::fromLatin1(kColumnChoiceNames[i]));
-        choice->setAccessibleName(columnCaption(static_cast<ListColumn>(i)));
-        form->addRow(columnCaption(static_cast<ListColumn>(i)), choice);
+        choice->setAccessibleName(columnCaption(static_cast<Column>(i)));
+        form->addRow(columnCaption(static_cast<Column>(i)), choice);
         m_columns[i] = choice;
     }
 }
@@ -186,14 +186,13 @@ void ImportMappingDialog::fillPreview() {
 void ImportMappingDialog::fillColumnChoices() {
     const std::size_t columns = columnCountOf(m_source);
     const ColumnMapping& offered = m_source.defaultMapping;
-    const std::array<std::optional<std::size_t>, kListColumnCount> chosen{offered.phrase, offered.translation,
-                                                                          offered.note1, offered.note2};
-    for (std::size_t i = 0; i < kListColumnCount; ++i) {
+    const std::array<std::optional<std::size_t>, kColumnCount> chosen{offered.phrase, offered.translation,
+                                                                      offered.note1, offered.note2};
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
         QComboBox* choice = m_columns[i];
         const QSignalBlocker quiet(choice);
         choice->clear();
-        if (static_cast<ListColumn>(i) == ListColumn::Note1 ||
-            static_cast<ListColumn>(i) == ListColumn::Note2) {
+        if (static_cast<Column>(i) == Column::Note1 || static_cast<Column>(i) == Column::Note2) {
             choice->addItem(tr("(нет)"), kNoColumn);
         }
         for (std::size_t c = 0; c < columns; ++c) {
@@ -205,15 +204,15 @@ void ImportMappingDialog::fillColumnChoices() {
 }
 
 ColumnMapping ImportMappingDialog::mapping() const {
-    auto columnOf = [this](ListColumn column) -> std::optional<std::size_t> {
+    auto columnOf = [this](Column column) -> std::optional<std::size_t> {
         const int data = m_columns[static_cast<std::size_t>(column)]->currentData().toInt();
         return data == kNoColumn ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(data));
     };
     ColumnMapping mapping;
-    mapping.phrase = columnOf(ListColumn::Phrase).value_or(0);
-    mapping.translation = columnOf(ListColumn::Translation).value_or(0);
-    mapping.note1 = columnOf(ListColumn::Note1);
-    mapping.note2 = columnOf(ListColumn::Note2);
+    mapping.phrase = columnOf(Column::Phrase).value_or(0);
+    mapping.translation = columnOf(Column::Translation).value_or(0);
+    mapping.note1 = columnOf(Column::Note1);
+    mapping.note2 = columnOf(Column::Note2);
     return mapping;
 }
 

@@ -44,7 +44,7 @@ private:
     ImportOptions m_options;
 
     QTableWidget* m_preview = nullptr;
-    std::array<QComboBox*, kListColumnCount> m_columns{};
+    std::array<QComboBox*, kColumnCount> m_columns{};
     QComboBox* m_table = nullptr;
     QComboBox* m_delimiter = nullptr;
     QCheckBox* m_firstRowNames = nullptr;

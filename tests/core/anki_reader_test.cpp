@@ -61,7 +61,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-using Cells = std::array<std::string, kListColumnCount>;
+using Cells = std::array<std::string, kColumnCount>;
 
 std::vector<Cells> cellsOf(const ImportSource& source) {
     std::vector<Cells> cells;

@@ -32,7 +32,7 @@ inline QString faultOf(const ImportOutcome& outcome) {
     return outcome ? QString() : outcome.fault().reason;
 }
 
-using Cells = std::array<std::string, kListColumnCount>;
+using Cells = std::array<std::string, kColumnCount>;
 
 inline std::vector<Cells> mappedCells(const ImportSource& source) {
     std::vector<Cells> cells;

@@ -32,7 +32,7 @@ TEST_P(ImportedRowMarks, RefusedRowsAreTheRowsTheBuilderMarks) {
     const ImportedList imported = importedList(rows);
     ASSERT_EQ(imported.document.rowCount(), 1u);
     EXPECT_EQ(imported.document.row(0).kind, RowKind::Entry);
-    const bool refused = !rows[0].verdict.ok();
+    const bool refused = rows[0].fault.has_value();
     EXPECT_EQ(imported.refusedRows, refused ? 1u : 0u);
     EXPECT_EQ(!imported.document.faults(1).empty(), refused);
 }

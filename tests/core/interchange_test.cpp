@@ -88,14 +88,13 @@ TEST(Mapping, CellsAreCleanedAndRowsJudged) {
                    {"ok", "да", "<b>note</b>", "two"}};
     const std::vector<MappedRow> rows = applyMapping(source, {0, 1, 2, 3});
     ASSERT_EQ(rows.size(), 7u);
-    EXPECT_TRUE(rows[0].verdict.ok());
-    EXPECT_EQ(rows[1].verdict.refusal, RowRefusal::EmptyTranslation);
-    EXPECT_EQ(rows[2].verdict.refusal, RowRefusal::EmptyPhrase);
-    EXPECT_EQ(rows[3].verdict.refusal, RowRefusal::CommentMark);
-    EXPECT_EQ(rows[4].verdict, (RowVerdict{RowRefusal::BadChar, ListColumn::Phrase, 2, U'#'}));
+    EXPECT_FALSE(rows[0].fault);
+    EXPECT_EQ(rows[1].fault, (RowFault{Column::Translation, {CellFaultKind::MissingWord, 0}}));
+    EXPECT_EQ(rows[2].fault, (RowFault{Column::Phrase, {CellFaultKind::MissingWord, 0}}));
+    EXPECT_EQ(rows[3].fault, (RowFault{Column::Phrase, {CellFaultKind::CommentMark, 1, U';'}}));
+    EXPECT_EQ(rows[4].fault, (RowFault{Column::Phrase, {CellFaultKind::BadChar, 2, U'#'}}));
     EXPECT_EQ(rows[5].cells, (Cells{"sun", "солнце", "second note", ""})) << "a lone second note moves up";
     EXPECT_EQ(rows[6].cells, (Cells{"ok", "да", "note", "two"}));
-    EXPECT_FALSE(refusalText(rows[4].verdict).isEmpty());
 }
 
 TEST(Mapping, ColumnsPastARowsEndAreEmpty) {
@@ -103,13 +102,13 @@ TEST(Mapping, ColumnsPastARowsEndAreEmpty) {
     source.rows = {{"only"}};
     const std::vector<MappedRow> rows = applyMapping(source, {0, 5, 7, std::nullopt});
     EXPECT_EQ(rows[0].cells, (Cells{"only", "", "", ""}));
-    EXPECT_EQ(rows[0].verdict.refusal, RowRefusal::EmptyTranslation);
+    EXPECT_EQ(rows[0].fault, (RowFault{Column::Translation, {CellFaultKind::MissingWord, 0}}));
 }
 
 TEST(Mapping, WordCharactersFollowTheUnicodeRule) {
-    EXPECT_TRUE(judgeRow({"café", "кофе «чёрный» — да", "", ""}).ok());
-    const RowVerdict arrow = judgeRow({"a", "b → c", "", ""});
-    EXPECT_EQ(arrow, (RowVerdict{RowRefusal::BadChar, ListColumn::Translation, 3, U'→'}));
+    EXPECT_FALSE(rowFault({"café", "кофе «чёрный» — да", "", ""}));
+    EXPECT_EQ(rowFault({"a", "b → c", "", ""}),
+              (RowFault{Column::Translation, {CellFaultKind::BadChar, 3, U'→'}}));
 }
 
 // ---- encoding ----

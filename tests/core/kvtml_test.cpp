@@ -44,7 +44,7 @@ TEST(Kvtml, OneIdentifierReadsAsWordAndHint) {
     const std::vector<MappedRow> rows = applyMapping(source, source.defaultMapping);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells, (Cells{"apple", "keeps the doctor away", "", ""}));
-    EXPECT_EQ(rows[1].verdict.refusal, RowRefusal::EmptyTranslation);
+    EXPECT_EQ(rows[1].fault, (RowFault{Column::Translation, {CellFaultKind::MissingWord, 0}}));
 }
 
 TEST(Kvtml, Version1ReadsOriginalAndTranslations) {

@@ -43,6 +43,8 @@ struct CellFault {
     CellFaultKind kind;
     std::size_t position;   // of the offending character in code points, counted from 1; 0 for the cell
     char32_t character = 0; // the offending character; U+FFFD for a byte that starts no UTF-8 sequence
+
+    bool operator==(const CellFault&) const = default;
 };
 
 // The one check of a cell under a format's rules, for the list builder's table and the import's rows.

@@ -13,7 +13,7 @@ namespace kelo {
 // - every line break becomes «; », runs of spaces and TABs become one space, and spaces at the start and
 //   end of the cell and around a break are cut; empty lines leave nothing behind;
 // - a byte that starts no valid UTF-8 sequence becomes U+FFFD.
-// What is still no word character stays, for the row's verdict to name.
+// What is still no word character stays, for the row's fault to name.
 std::string cleanCell(std::string_view text, bool html);
 
 // The character a named HTML entity (without & and ;) stands for, if it is one this reader knows.

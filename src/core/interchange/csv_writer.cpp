@@ -29,7 +29,7 @@ void appendField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void appendRecord(std::string& out, const std::array<std::string, kListColumnCount>& fields) {
+void appendRecord(std::string& out, const std::array<std::string, kColumnCount>& fields) {
     for (std::size_t column = 0; column < fields.size(); ++column) {
         if (column > 0) {
             out += ',';
@@ -42,7 +42,7 @@ void appendRecord(std::string& out, const std::array<std::string, kListColumnCou
 } // namespace
 
 std::string writeCsv(const std::vector<ExportRow>& rows,
-                     const std::array<std::string, kListColumnCount>& headerNames) {
+                     const std::array<std::string, kColumnCount>& headerNames) {
     std::string out(kUtf8ByteOrderMark);
     appendRecord(out, headerNames);
     for (const ExportRow& row : rows) {

@@ -13,6 +13,6 @@ namespace kelo {
 // field is quoted when it holds a comma, a quote, a line break or a TAB, begins or ends with a space or
 // begins with "#" (which could read as an Anki header line).
 std::string writeCsv(const std::vector<ExportRow>& rows,
-                     const std::array<std::string, kListColumnCount>& headerNames);
+                     const std::array<std::string, kColumnCount>& headerNames);
 
 } // namespace kelo

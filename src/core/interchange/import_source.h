@@ -55,47 +55,30 @@ struct ImportSource {
     std::size_t table = 0;
 };
 
-// What keeps a row from becoming an entry of a list.
-enum class RowRefusal {
-    None,
-    EmptyPhrase,      // the phrase is empty after cleaning
-    EmptyTranslation, // the translation is empty after cleaning
-    CommentMark,      // the phrase starts with ";", which would make the line a comment
-    BadChar,          // a cell holds a character that is no word character (isUnicodeWordChar)
+// What keeps a mapped row out of a list: the first cell fault found, with its column. An empty phrase or
+// translation is found before any character.
+struct RowFault {
+    Column column;
+    CellFault fault;
+
+    bool operator==(const RowFault&) const = default;
 };
 
-using ListColumn = Column;
-inline constexpr std::size_t kListColumnCount = kColumnCount;
-
-// The verdict on one mapped row: ok, or the first refusal found with the column it was found in and, for
-// a bad character, the character and its place in the cleaned cell (counted in characters from 1).
-struct RowVerdict {
-    RowRefusal refusal = RowRefusal::None;
-    ListColumn column = ListColumn::Phrase;
-    std::size_t position = 0;
-    char32_t character = 0;
-
-    bool ok() const { return refusal == RowRefusal::None; }
-    bool operator==(const RowVerdict&) const = default;
-};
-
-// A row of the list as the mapping makes it: four cleaned UTF-8 cells and whether a list can hold it.
+// A row of the list as the mapping makes it: four cleaned UTF-8 cells and, where a list cannot hold it,
+// its fault.
 struct MappedRow {
-    std::array<std::string, kListColumnCount> cells;
-    RowVerdict verdict;
+    std::array<std::string, kColumnCount> cells;
+    std::optional<RowFault> fault;
 
-    const std::string& cell(ListColumn column) const { return cells[static_cast<std::size_t>(column)]; }
+    const std::string& cell(Column column) const { return cells[static_cast<std::size_t>(column)]; }
 };
 
-// The rows of the source in their order, each with its four cleaned cells and its verdict. A cell of a
+// The rows of the source in their order, each with its four cleaned cells and its fault. A cell of a
 // column past a row's end is empty. A second note without a first one moves up into the first.
 std::vector<MappedRow> applyMapping(const ImportSource& source, const ColumnMapping& mapping);
 
-// The verdict on four cleaned cells.
-RowVerdict judgeRow(const std::array<std::string, kListColumnCount>& cells);
-
-// A message for the user on a refused row (Russian).
-QString refusalText(const RowVerdict& verdict);
+// The fault of four cleaned cells, by the list format's own cell check; none for a row a list can hold.
+std::optional<RowFault> rowFault(const std::array<std::string, kColumnCount>& cells);
 
 // Why a file's content cannot be imported, as the user is told: the file's name and what is wrong with it.
 struct ImportFault {

@@ -7,11 +7,11 @@
 
 namespace kelo {
 
-const std::array<std::string, kListColumnCount>& exportColumnNames() {
-    static const std::array<std::string, kListColumnCount> names = [] {
-        std::array<std::string, kListColumnCount> captions;
-        for (std::size_t c = 0; c < kListColumnCount; ++c) {
-            captions[c] = columnCaption(static_cast<ListColumn>(c)).toStdString();
+const std::array<std::string, kColumnCount>& exportColumnNames() {
+    static const std::array<std::string, kColumnCount> names = [] {
+        std::array<std::string, kColumnCount> captions;
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            captions[c] = columnCaption(static_cast<Column>(c)).toStdString();
         }
         return captions;
     }();
@@ -27,7 +27,7 @@ std::vector<ExportRow> exportRows(const ListDocument& document) {
             continue;
         }
         ExportRow& exported = rows.emplace_back();
-        for (std::size_t c = 0; c < kListColumnCount; ++c) {
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
             exported[c] = row.cells[c].text;
         }
     }

@@ -16,7 +16,7 @@ namespace kelo {
 enum class ExportFormat { Csv, Kvtml };
 
 // The names the exports give the four columns (CSV header) and the two languages (kvtml identifiers).
-const std::array<std::string, kListColumnCount>& exportColumnNames();
+const std::array<std::string, kColumnCount>& exportColumnNames();
 
 // The entries of the table as exported; comment lines stay behind.
 std::vector<ExportRow> exportRows(const ListDocument& document);
