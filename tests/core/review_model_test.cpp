@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -280,12 +281,17 @@ TEST_F(ReviewModelTest, KilledHalfwayLeavesTheMemoryWhole) {
         recordHistory(store, 300, 60, 5);
     }
     std::vector<std::vector<ItemRow>> memories;
+    // The kills are timed by how long a change takes here, so that a slow build (sanitizers, a busy machine)
+    // still sees changes finish and others cut off.
+    auto longestChange = std::chrono::steady_clock::duration::zero();
     for (const ReviewModel& model : models) {
         QFile::remove(ReviewStore::pathIn(otherFolder()));
         ASSERT_TRUE(QFile::copy(ReviewStore::pathIn(folder()), ReviewStore::pathIn(otherFolder())));
         {
+            const auto start = std::chrono::steady_clock::now();
             ReviewStore copy(otherFolder(), quickWith());
             ASSERT_FALSE(copy.useModel(model));
+            longestChange = std::max(longestChange, std::chrono::steady_clock::now() - start);
         }
         memories.push_back(itemRows(otherFolder()));
     }
@@ -305,7 +311,9 @@ TEST_F(ReviewModelTest, KilledHalfwayLeavesTheMemoryWhole) {
                 }
             }
         });
-        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 120)(random));
+        const auto change = std::chrono::duration_cast<std::chrono::milliseconds>(longestChange).count();
+        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<std::int64_t>(
+            std::max<std::int64_t>(change / 10, 1), 4 * change + 5)(random));
         const std::vector<std::int64_t> reported = child.killAfter(delay);
         changesReported += reported.size();
 
