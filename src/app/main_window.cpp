@@ -411,10 +411,15 @@ void MainWindow::fitReviewWeights(SettingsDialog& dialog) {
                                      step = static_cast<int>(done * (kFitSteps - 1) /
                                                              std::max<std::int64_t>(total, 1));
                                  }};
-    std::optional<FsrsFitReport> report;
-    runOnWorker([this, &control, &report] { report = m_session.fitReviewWeights(control); });
+    std::optional<Result<std::optional<FsrsFitReport>, IoError>> outcome;
+    runOnWorker([this, &control, &outcome] { outcome.emplace(m_session.fitReviewWeights(control)); });
     showStep.stop();
     progress.reset();
+    if (!*outcome) {
+        m_dialogs.error(&dialog, outcome->fault().text());
+        return;
+    }
+    const std::optional<FsrsFitReport>& report = outcome->value();
     if (!report || cancel) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "review/fsrs_weights_text.h"
 #include "review/review_day.h"
 #include "review/review_store.h"
+#include "sqlite/sqlite_database.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -69,6 +70,7 @@ private slots:
     void betterWeightsGoIntoTheFieldAndOkUsesThem();
     void tooLittleDataSaysHowManyReviewsAreNeeded();
     void cancelledFitChangesNothing();
+    void logThatCannotBeReadIsTold();
 };
 
 void FitWindowTest::betterWeightsGoIntoTheFieldAndOkUsesThem() {
@@ -121,6 +123,21 @@ void FitWindowTest::cancelledFitChangesNothing() {
     QVERIFY(trainer.dialogs().messages.isEmpty());
     QCOMPARE(shownAfterFit, kDefaultWeightsText);
     QCOMPARE(trainer.session().reviewModel(), kelo::ReviewModel{});
+}
+
+// The log fails as the fit reads it: its reason in one box, no result box, and the weights stay.
+void FitWindowTest::logThatCannotBeReadIsTold() {
+    Trainer trainer;
+    rememberSimulatedLearner(trainer.progressPath(), 30);
+    QVERIFY(trainer.start());
+    {
+        kelo::SqliteDatabase other(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)), {});
+        other.execute("DROP TABLE review_log");
+    }
+    const QString shownAfterFit = fitAndAccept(trainer);
+    QCOMPARE(trainer.dialogs().errors.size(), 1);
+    QVERIFY(trainer.dialogs().messages.isEmpty());
+    QCOMPARE(shownAfterFit, kDefaultWeightsText);
 }
 
 QTEST_MAIN(FitWindowTest)

@@ -174,18 +174,18 @@ std::optional<ReviewModel> Session::reviewModel() const {
     }
 }
 
-std::optional<FsrsFitReport> Session::fitReviewWeights(const FsrsFitControl& control) const {
+Result<std::optional<FsrsFitReport>, IoError> Session::fitReviewWeights(const FsrsFitControl& control) const {
     if (m_reviews == nullptr) {
-        return std::nullopt;
+        return std::optional<FsrsFitReport>();
     }
     try {
         const std::vector<ReviewLogRow> log = m_reviews->reviewLog();
         // fsrs-rs's own seed: the same log gives the same weights.
         std::mt19937_64 batchOrder(2023);
         return fitFsrsWeights(log, m_clock.now().day, m_reviews->model().weights, batchOrder, control);
-    } catch (const IoError&) {
-        // As with the due count: the next write reports the store's fault.
-        return std::nullopt;
+    } catch (const IoError& error) {
+        // The user asked for the fit and waits for its box: the reason goes there.
+        return error;
     }
 }
 

@@ -101,9 +101,10 @@ public:
     // it on a worker thread, as long as nothing else calls the session meanwhile.
     ModelChange changeReviewModel(const ReviewModel& model);
     // Fits the review memory's weights to its log as of today against the weights in use
-    // (review/fsrs_fit.h); nothing without a store, when cancelled, or when the log cannot be read. It only
-    // reads, so a window may run it on a worker thread, as long as nothing else calls the session meanwhile.
-    std::optional<FsrsFitReport> fitReviewWeights(const FsrsFitControl& control) const;
+    // (review/fsrs_fit.h); nothing without a store or when cancelled, the failed step when the log cannot be
+    // read. It only reads, so a window may run it on a worker thread, as long as nothing else calls the
+    // session meanwhile.
+    Result<std::optional<FsrsFitReport>, IoError> fitReviewWeights(const FsrsFitControl& control) const;
     // Entries due today; 0 without a store.
     std::int64_t dueCount() const;
     // Today's figures of the statistics window for one list of the review memory or all of them, read
