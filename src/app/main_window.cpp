@@ -390,6 +390,10 @@ void MainWindow::changeReviewModel(const ReviewModel& model) {
     if (change == ModelChange::StoreFailed) {
         reportReviewFailure();
     }
+    // An open statistics window shows the memory under the new model too.
+    if (change == ModelChange::Changed && m_statistics != nullptr) {
+        m_statistics->refreshFigures();
+    }
     showReviewState();
 }
 

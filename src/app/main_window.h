@@ -49,7 +49,7 @@ public:
 
     // Event handlers, public so that tests can drive them as the toolkit would.
     void openFirstList();
-    // Opens the review store once the window is painted, so that start-up does not wait for it.
+    // Opens the review store; at start, once the first open dialog has closed (openFirstList).
     void openReviewStore();
     bool reviewStoreAsked() const { return m_reviewStoreAsked; }
     void openList();

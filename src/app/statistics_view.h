@@ -20,6 +20,8 @@ public:
     virtual QDialog& dialog() = 0;
     // Reads the figures and shows them; false when the store could not be read (told, the window closed).
     virtual bool showFigures() = 0;
+    // Reads the figures again where the window is open, leaving it where it stands among the windows.
+    virtual void refreshFigures() = 0;
 };
 
 // How the window reads the figures of a list (or all): the session's call, made by the program's own code.

@@ -416,6 +416,12 @@ bool StatisticsWindow::showFigures() {
     return true;
 }
 
+void StatisticsWindow::refreshFigures() {
+    if (isVisible() && readChosenList()) {
+        showAllPages();
+    }
+}
+
 bool StatisticsWindow::readChosenList() {
     const QVariant chosen = m_lists->currentData();
     const ListChoice list =

@@ -65,6 +65,7 @@ public:
     // Reads the figures of the list chosen and shows them. When the store cannot be read, the user is told
     // and the window stays closed; false then.
     bool showFigures() override;
+    void refreshFigures() override;
     QDialog& dialog() override { return *this; }
 
     const std::optional<StatisticsReading>& reading() const { return m_reading; }

@@ -15,7 +15,9 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -102,6 +104,7 @@ private slots:
     void listChoiceFilters();
     void asTableShowsTheTableAndThePictureIsSaved();
     void emptyMemoryShowsZerosAndDashes();
+    void openWindowFollowsANewModel();
     void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
     void englishCaptionsAndNumbers();
     void sizeIsKeptForTheNextRun_data();
@@ -290,6 +293,28 @@ void StatisticsWindowTest::emptyMemoryShowsZerosAndDashes() {
         QCOMPARE(row, (QStringList{QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")}));
     }
     QCOMPARE(child<QTableView>(window, "calendarTable")->model()->rowCount(), 0);
+}
+
+// «Настройки» OK with another retention while the window is open: its figures are read again, the window
+// stays open.
+void StatisticsWindowTest::openWindowFollowsANewModel() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    const QString before = child<QLabel>(window, "averagePerDay")->text();
+    trainer.dialogs().onDialog = [](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>(QStringLiteral("desiredRetention"))->setValue(75);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    };
+    trainer.window().showSettings();
+    QVERIFY(window.isVisible());
+    const kelo::ReviewStatistics core =
+        kelo::readStatistics(trainer.folderPath(QString::fromLatin1(kelo::kReviewFileName)), {}, today())
+            .statistics;
+    const QString after = child<QLabel>(window, "averagePerDay")->text();
+    QVERIFY2(after != before, qPrintable(after));
+    QCOMPARE(after, QStringLiteral("В среднем в день: %1")
+                        .arg(kelo::interfaceLocale().toString(
+                            core.forecast(kelo::StatisticsPeriod::Month).averagePerDay, 'f', 1)));
 }
 
 void StatisticsWindowTest::unreadableStoreIsToldOnceAndTheWindowStaysClosed() {
