@@ -215,8 +215,12 @@ INSTANTIATE_TEST_SUITE_P(Items, FsrsFitThresholds,
                              // fsrs-rs's outlier filter drops first intervals shared by fewer than 20 items,
                              // and with them every item.
                              Threshold{"sevenItems", 7, 2, FsrsFitOutcome::TooLittleData},
+                             Threshold{"nineteenSharingAFirstInterval", 19, 2, FsrsFitOutcome::TooLittleData},
+                             Threshold{"twentySharingAFirstInterval", 20, 2, FsrsFitOutcome::InitialOnly},
                              Threshold{"onlyFirstIntervals", 80, 2, FsrsFitOutcome::InitialOnly},
                              Threshold{"fewerThan64", 30, 3, FsrsFitOutcome::InitialOnly},
+                             Threshold{"sixtyTwoItems", 31, 3, FsrsFitOutcome::InitialOnly},
+                             Threshold{"sixtyFourItems", 32, 3, FsrsFitOutcome::Full},
                              Threshold{"enoughForTheFullFit", 30, 4, FsrsFitOutcome::Full}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -543,7 +543,7 @@ PreparedItems prepareItems(const std::vector<FsrsItem>& items) {
             ordered.emplace_back(days, &group);
             total += group.size();
         }
-        // Smallest groups first, the longer interval first among equals.
+        // Smallest groups first, the shorter interval first among equals.
         std::sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) {
             return x.second->size() != y.second->size() ? x.second->size() < y.second->size()
                                                         : x.first < y.first;
