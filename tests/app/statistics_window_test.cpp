@@ -202,11 +202,20 @@ void StatisticsWindowTest::tablesHoldTheCoreFigures() {
     QCOMPARE(child<QLabel>(window, "streak")->text(),
              QStringLiteral("Дней подряд: %1").arg(core.calendar().streak));
 
-    QList<QStringList> stability;
-    for (const kelo::HistogramBar& bar : core.memory().stabilityDays) {
-        stability << QStringList{kelo::barSpanText(bar, russian), QString::number(bar.items)};
-    }
-    QCOMPARE(cellsOf(*child<QTableView>(window, "stabilityTable")), stability);
+    const auto histogramRows = [&russian](const std::vector<kelo::HistogramBar>& bars) {
+        QList<QStringList> rows;
+        for (const kelo::HistogramBar& bar : bars) {
+            rows << QStringList{kelo::barSpanText(bar, russian), QString::number(bar.items)};
+        }
+        return rows;
+    };
+    QCOMPARE(cellsOf(*child<QTableView>(window, "stabilityTable")),
+             histogramRows(core.memory().stabilityDays));
+    QCOMPARE(cellsOf(*child<QTableView>(window, "difficultyTable")), histogramRows(core.memory().difficulty));
+    QCOMPARE(cellsOf(*child<QTableView>(window, "retrievabilityTable")),
+             histogramRows(core.memory().retrievabilityPercent));
+    QCOMPARE(child<QLabel>(window, "young")->text(), QStringLiteral("Молодые: %1").arg(core.memory().young));
+    QCOMPARE(child<QLabel>(window, "mature")->text(), QStringLiteral("Зрелые: %1").arg(core.memory().mature));
     QCOMPARE(child<QLabel>(window, "expectedKnowledge")->text(),
              QStringLiteral("Ожидаемый запас знаний: %1").arg(core.memory().expectedKnowledge));
 
