@@ -74,8 +74,9 @@ void BM_BuilderSave(benchmark::State& state) {
     const kelo::OpenedList opened = kelo::openList(source);
     const QString target = folder().filePath(QStringLiteral("saved.txt"));
     for (auto _ : state) {
-        const kelo::SaveFormat format = kelo::decideSaveFormat(opened.document, std::nullopt, 1);
-        kelo::saveList(target, opened.document, format.encoding);
+        const kelo::Result<kelo::ListEncoding, kelo::OutsideCodePage> encoding =
+            kelo::decideSaveEncoding(opened.document, std::nullopt, 1);
+        kelo::saveList(target, opened.document, *encoding);
     }
     if (QFile(target).size() != QFile(source).size()) {
         state.SkipWithError("the saved list differs in size from the opened one");

@@ -65,9 +65,10 @@ void requireLinesAgree(std::string_view bytes, const kelo::OpenedList& opened) {
 }
 
 void requireSavedListLoads(const kelo::ListDocument& document) {
-    const kelo::SaveFormat format = kelo::decideSaveFormat(document, std::nullopt, 1);
-    require(format.fits());
-    const kelo::LoadedList reloaded = trainerReads(kelo::writeList(document, format.encoding));
+    const kelo::Result<kelo::ListEncoding, kelo::OutsideCodePage> encoding =
+        kelo::decideSaveEncoding(document, std::nullopt, 1);
+    require(encoding.hasValue());
+    const kelo::LoadedList reloaded = trainerReads(kelo::writeList(document, *encoding));
     const kelo::WordList* list = reloaded ? &reloaded.value() : nullptr;
     require(list != nullptr && static_cast<std::size_t>(list->count()) == document.entryCount());
     std::int32_t newestFirst = list->count() - 1;

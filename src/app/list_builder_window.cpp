@@ -501,10 +501,10 @@ bool ListBuilderWindow::createList() {
     if (target.path.isEmpty()) {
         return false;
     }
-    const SaveFormat format =
-        decideSaveFormat(m_model->document(), chosenEncoding(target.filter), kListedFaults + 1);
-    if (!format.fits()) {
-        refuseOutsideCodePage(format.outside);
+    const Result<ListEncoding, OutsideCodePage> encoding =
+        decideSaveEncoding(m_model->document(), chosenEncoding(target.filter), kListedFaults + 1);
+    if (!encoding) {
+        refuseOutsideCodePage(encoding.fault().places);
         return false;
     }
     QString path = target.path;
@@ -513,7 +513,7 @@ bool ListBuilderWindow::createList() {
     }
     try {
         // The faults were shown above; a refusal here can only repeat them.
-        if (saveList(path, m_model->document(), format.encoding)) {
+        if (saveList(path, m_model->document(), *encoding)) {
             refuseFaultyTable();
             return false;
         }
@@ -521,12 +521,12 @@ bool ListBuilderWindow::createList() {
         m_dialogs.error(this, error.text());
         return false;
     }
-    m_model->setEncoding(format.encoding);
+    m_model->setEncoding(*encoding);
     m_undoStack->setClean();
     m_filePath = path;
     showFileInTitle(path);
     showNote(tr("Сохранено в %1 (%2), слов: %n", nullptr, static_cast<int>(m_model->document().entryCount()))
-                 .arg(fileNameOf(path), encodingName(format.encoding)));
+                 .arg(fileNameOf(path), encodingName(*encoding)));
     return true;
 }
 

@@ -449,9 +449,11 @@ TEST(ReadList, CodePageListKeepsCommentsOrderAndColumnsAndWritesTheSameBytesBack
     EXPECT_EQ(opened.document.row(0), commentRow(";Глаголы"));
     EXPECT_EQ(opened.document.row(1), entryRow("idi", "идти"));
     EXPECT_EQ(opened.document.row(3), entryRow("be", "быть", "был", "будет"));
-    const SaveFormat format = decideSaveFormat(opened.document, std::nullopt, 5);
-    EXPECT_EQ(format.encoding, kCp1251);
-    EXPECT_EQ(writeList(opened.document, format.encoding), bytes);
+    const Result<ListEncoding, OutsideCodePage> encoding =
+        decideSaveEncoding(opened.document, std::nullopt, 5);
+    ASSERT_TRUE(encoding);
+    EXPECT_EQ(*encoding, kCp1251);
+    EXPECT_EQ(writeList(opened.document, *encoding), bytes);
 }
 
 TEST(ReadList, FaultyLinesBecomeRowsMarkedWhereTheyFail) {
@@ -569,16 +571,18 @@ TEST_P(SaveFormatTest, ChoosesTheEncodingOrNamesThePlaces) {
     const SaveCase& c = GetParam();
     const ListDocument document = sourceDocument(c);
     ASSERT_TRUE(document.faults(1).empty());
-    const SaveFormat format = decideSaveFormat(document, c.chosen, 10);
-    EXPECT_EQ(format.encoding, c.encoding);
+    const Result<ListEncoding, OutsideCodePage> encoding = decideSaveEncoding(document, c.chosen, 10);
     std::vector<std::pair<std::size_t, char32_t>> outside;
-    for (const CharPlace& place : format.outside) {
-        outside.emplace_back(place.row, place.character);
+    if (encoding) {
+        EXPECT_EQ(*encoding, c.encoding);
+        EXPECT_EQ(writeList(document, *encoding), c.written);
+    } else {
+        EXPECT_EQ(c.encoding, kCp1251) << "only the code page refuses a character";
+        for (const CharPlace& place : encoding.fault().places) {
+            outside.emplace_back(place.row, place.character);
+        }
     }
     EXPECT_EQ(outside, c.outside);
-    if (format.fits()) {
-        EXPECT_EQ(writeList(document, format.encoding), c.written);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -757,16 +761,18 @@ RoadTaken saveAndLoadRandomTables(bool unicode, std::optional<ListEncoding> sour
     for (std::uint32_t seed = 1; seed <= 600; ++seed) {
         ListDocument document = RandomTable(seed).make(unicode);
         document.setEncoding(source);
-        const SaveFormat format = decideSaveFormat(document, std::nullopt, 1);
+        const Result<ListEncoding, OutsideCodePage> decided = decideSaveEncoding(document, std::nullopt, 1);
+        // Only the code page refuses, and only characters it has no code for.
+        const ListEncoding encoding = decided ? *decided : kCp1251;
         if (!document.faults(1).empty()) {
-            EXPECT_TRUE(saveList(file, document, format.encoding).has_value()) << "seed " << seed;
+            EXPECT_TRUE(saveList(file, document, encoding).has_value()) << "seed " << seed;
             ++taken.refused;
             continue;
         }
-        EXPECT_TRUE(format.fits()) << "seed " << seed;
-        saveList(file, document, format.encoding);
+        EXPECT_TRUE(decided) << "seed " << seed;
+        saveList(file, document, encoding);
         ++taken.saved;
-        taken.utf8 += format.encoding == kUtf8 ? 1 : 0;
+        taken.utf8 += encoding == kUtf8 ? 1 : 0;
         LoadedList loaded = loadWordList(file);
         const WordList* list = loaded ? &loaded.value() : nullptr;
         EXPECT_NE(list, nullptr) << "seed " << seed << ": "
@@ -774,14 +780,14 @@ RoadTaken saveAndLoadRandomTables(bool unicode, std::optional<ListEncoding> sour
         if (list == nullptr) {
             continue;
         }
-        EXPECT_EQ(list->encoding(), format.encoding) << "seed " << seed;
+        EXPECT_EQ(list->encoding(), encoding) << "seed " << seed;
         expectSameEntries(document, *list, seed);
         // Opened again in the builder, the saved list is the same table in the same format, its entries in
         // NFC as the reader gives them.
         const OpenedList reopened = openList(file);
         EXPECT_TRUE(reopened.faultyLines.empty()) << "seed " << seed;
-        EXPECT_EQ(writeList(reopened.document, format.encoding),
-                  writeList(entriesInNfc(document), format.encoding))
+        EXPECT_EQ(writeList(reopened.document, encoding),
+                  writeList(entriesInNfc(document), encoding))
             << "seed " << seed;
     }
     return taken;

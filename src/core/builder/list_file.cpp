@@ -138,13 +138,16 @@ ListEncoding encodingInUse(const ListDocument& document) {
                                                                   : ListEncoding::Utf8;
 }
 
-SaveFormat decideSaveFormat(const ListDocument& document, std::optional<ListEncoding> chosen,
-                            std::size_t limit) {
-    SaveFormat format{chosen.value_or(encodingInUse(document)), {}};
-    if (format.encoding == ListEncoding::Windows1251) {
-        format.outside = placesOutside1251(document, limit);
+Result<ListEncoding, OutsideCodePage>
+decideSaveEncoding(const ListDocument& document, std::optional<ListEncoding> chosen, std::size_t limit) {
+    const ListEncoding encoding = chosen.value_or(encodingInUse(document));
+    if (encoding == ListEncoding::Windows1251) {
+        std::vector<CharPlace> outside = placesOutside1251(document, limit);
+        if (!outside.empty()) {
+            return OutsideCodePage{std::move(outside)};
+        }
     }
-    return format;
+    return encoding;
 }
 
 std::string writeList(const ListDocument& document, ListEncoding encoding) {

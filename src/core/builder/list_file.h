@@ -2,6 +2,7 @@
 
 #include "builder/list_document.h"
 #include "format/list_reader.h"
+#include "support/result.h"
 #include "text/encoding_detect.h"
 
 #include <QString>
@@ -50,15 +51,15 @@ std::vector<CharPlace> placesOutside1251(const ListDocument& document, std::size
 // it, and UTF-8 otherwise. Code page bytes that would read back as UTF-8 go out as UTF-8 instead.
 ListEncoding encodingInUse(const ListDocument& document);
 
-// The encoding a save writes, or the places that keep the chosen one from holding the table.
-struct SaveFormat {
-    ListEncoding encoding;
-    std::vector<CharPlace> outside;
-    bool fits() const { return outside.empty(); }
+// What keeps Windows-1251 from holding a table: the first places it has no code for.
+struct OutsideCodePage {
+    std::vector<CharPlace> places;
 };
-// `chosen` is the encoding the user picked in the save dialog; none keeps the one in use.
-SaveFormat decideSaveFormat(const ListDocument& document, std::optional<ListEncoding> chosen,
-                            std::size_t limit);
+// The encoding a save writes, or, where that is Windows-1251 and cannot hold the table, the first `limit`
+// places it has no code for. `chosen` is the encoding the user picked in the save dialog; none keeps the
+// one in use.
+Result<ListEncoding, OutsideCodePage>
+decideSaveEncoding(const ListDocument& document, std::optional<ListEncoding> chosen, std::size_t limit);
 
 // The list as the trainer reads it: CR LF line ends, TABs between columns, no byte order mark. The
 // document must have no faults and, for Windows-1251, no place outside the code page.
