@@ -45,12 +45,22 @@ public:
 
     // Kills the child after `delay` and gives what it reported.
     std::vector<std::int64_t> killAfter(std::chrono::milliseconds delay) {
+        return killAfterReports(0, delay);
+    }
+
+    // Kills the child `delay` after its `count`th report (or once it has ended without it), and gives what
+    // it reported: a kill that no machine's speed can move before the reports it waits for.
+    std::vector<std::int64_t> killAfterReports(std::size_t count, std::chrono::milliseconds delay) {
+        std::vector<std::int64_t> reported;
+        std::int64_t value = 0;
+        while (reported.size() < count &&
+               ::read(m_reports, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+            reported.push_back(value);
+        }
         std::this_thread::sleep_for(delay);
         ::kill(m_child, SIGKILL);
         int status = 0;
         ::waitpid(m_child, &status, 0);
-        std::vector<std::int64_t> reported;
-        std::int64_t value = 0;
         while (::read(m_reports, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
             reported.push_back(value);
         }

@@ -281,8 +281,8 @@ TEST_F(ReviewModelTest, KilledHalfwayLeavesTheMemoryWhole) {
         recordHistory(store, 300, 60, 5);
     }
     std::vector<std::vector<ItemRow>> memories;
-    // The kills are timed by how long a change takes here, so that a slow build (sanitizers, a busy machine)
-    // still sees changes finish and others cut off.
+    // A kill comes after a child's first reports and then some way into its next change, however slow the
+    // build (sanitizers) or busy the machine.
     auto longestChange = std::chrono::steady_clock::duration::zero();
     for (const ReviewModel& model : models) {
         QFile::remove(ReviewStore::pathIn(otherFolder()));
@@ -312,9 +312,10 @@ TEST_F(ReviewModelTest, KilledHalfwayLeavesTheMemoryWhole) {
             }
         });
         const auto change = std::chrono::duration_cast<std::chrono::milliseconds>(longestChange).count();
-        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<std::int64_t>(
-            std::max<std::int64_t>(change / 10, 1), 4 * change + 5)(random));
-        const std::vector<std::int64_t> reported = child.killAfter(delay);
+        const auto delay =
+            std::chrono::milliseconds(std::uniform_int_distribution<std::int64_t>(0, change)(random));
+        const std::vector<std::int64_t> reported =
+            child.killAfterReports(static_cast<std::size_t>(round % 3), delay);
         changesReported += reported.size();
 
         ReviewStore reopened(folder(), quickWith());

@@ -561,8 +561,10 @@ TEST_F(ReviewStoreTest, KillAtAnyMomentKeepsEveryReturnedReview) {
     for (std::int64_t round = 0; round < 20; ++round) {
         test::KilledChild writer(
             [&](const test::KilledChild::Report& report) { writeUntilKilled(folder(), round, report); });
-        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 80)(random));
-        const std::vector<std::int64_t> reported = writer.killAfter(delay);
+        // After a few reviews, however slow the build or busy the machine, and then at a random moment.
+        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random));
+        const std::vector<std::int64_t> reported =
+            writer.killAfterReports(static_cast<std::size_t>(round % 4) * 3, delay);
 
         SqliteDatabase raw(path(), {.access = SqliteAccess::ReadWrite});
         ASSERT_EQ(raw.queryText("PRAGMA integrity_check"), "ok") << "round " << round;
