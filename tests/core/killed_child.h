@@ -43,11 +43,6 @@ public:
     KilledChild(const KilledChild&) = delete;
     KilledChild& operator=(const KilledChild&) = delete;
 
-    // Kills the child after `delay` and gives what it reported.
-    std::vector<std::int64_t> killAfter(std::chrono::milliseconds delay) {
-        return killAfterReports(0, delay);
-    }
-
     // Kills the child `delay` after its `count`th report (or once it has ended without it), and gives what
     // it reported: a kill that no machine's speed can move before the reports it waits for.
     std::vector<std::int64_t> killAfterReports(std::size_t count, std::chrono::milliseconds delay) {
