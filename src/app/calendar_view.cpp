@@ -6,9 +6,12 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace kelo::app {
 namespace {
 
+// The smallest square and the gap between squares; the squares grow with the page.
 constexpr int kSquare = 12;
 constexpr int kGap = 2;
 constexpr int kStep = kSquare + kGap;
@@ -43,9 +46,19 @@ QSize CalendarView::sizeHint() const {
     return {2 * kMargin + kCalendarColumns * kStep, 2 * kMargin + kMonthRowHeight + kDaysInWeek * kStep};
 }
 
+// The distance from one square to the next: the year fills the widget's width, or its height where that is
+// the tighter.
+int CalendarView::step() const {
+    const int across = (width() - 2 * kMargin) / kCalendarColumns;
+    const int down = (height() - 2 * kMargin - kMonthRowHeight) / kDaysInWeek;
+    return std::max(kStep, std::min(across, down));
+}
+
 QRect CalendarView::squareOf(Day day) const {
     const CalendarPlace place = calendarPlace(day, m_today);
-    return {kMargin + place.column * kStep, kMargin + kMonthRowHeight + place.row * kStep, kSquare, kSquare};
+    const int each = step();
+    return {kMargin + place.column * each, kMargin + kMonthRowHeight + place.row * each, each - kGap,
+            each - kGap};
 }
 
 std::optional<Day> CalendarView::dayAt(QPoint point) const {
@@ -85,7 +98,7 @@ void CalendarView::paintEvent(QPaintEvent*) {
 void CalendarView::paintMonths(QPainter& canvas) {
     canvas.setPen(palette().color(QPalette::Text));
     for (const CalendarMonth& month : calendarMonths(m_today)) {
-        canvas.drawText(QPoint(kMargin + month.column * kStep, kMargin + kMonthRowHeight - 4),
+        canvas.drawText(QPoint(kMargin + month.column * step(), kMargin + kMonthRowHeight - 4),
                         m_locale.standaloneMonthName(month.month, QLocale::ShortFormat));
     }
 }

@@ -32,6 +32,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    int step() const;
     void paintMonths(QPainter& canvas);
 
     CalendarFigures m_calendar;
