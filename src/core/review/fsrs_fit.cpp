@@ -679,7 +679,7 @@ public:
             std::iota(order.begin(), order.end(), 0);
             std::shuffle(order.begin(), order.end(), random);
             for (std::size_t batch : order) {
-                if (cancelled()) {
+                if (m_control.cancelled()) {
                     return std::nullopt;
                 }
                 const std::size_t begin = batch * kBatchSize;
@@ -704,8 +704,6 @@ public:
     }
 
 private:
-    bool cancelled() const { return m_control.cancel != nullptr && m_control.cancel->load(); }
-
     double pullScale(std::size_t batchSize) const {
         return kPull * static_cast<double>(batchSize) / static_cast<double>(m_items.size());
     }
@@ -737,7 +735,7 @@ private:
 
     // The loss fsrs-rs keeps the best epoch by: every item's weighted loss and the whole pull, per item.
     std::optional<double> epochLoss(const FsrsWeights& w) const {
-        if (cancelled()) {
+        if (m_control.cancelled()) {
             return std::nullopt;
         }
         const std::vector<double> recalls = Model(w).predictAll(m_refs, m_prefixes);
@@ -843,14 +841,13 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
     report.rowsLeftOut = set.rowsLeftOut;
     report.weights = inUse;
     // A large log takes a while before the first batch too: «Отмена» is heard between the steps.
-    const auto cancelled = [&control] { return control.cancel != nullptr && control.cancel->load(); };
     const PreparedItems prepared = prepareItems(set.items);
     const std::vector<std::ptrdiff_t> prefixes = earlierPrefixes(prepared.training);
-    if (cancelled()) {
+    if (control.cancelled()) {
         return std::nullopt;
     }
     report.inUse = evaluatePrepared(inUse, prepared.training, prefixes);
-    if (cancelled()) {
+    if (control.cancelled()) {
         return std::nullopt;
     }
     const auto trainingCount = static_cast<std::int64_t>(prepared.training.size());
@@ -873,7 +870,7 @@ std::optional<FsrsFitReport> fitFsrsItems(const FsrsItemSet& set, const FsrsWeig
         fitted = refilled(*trained, pretraining);
         report.outcome = FsrsFitOutcome::Full;
     }
-    if (cancelled()) {
+    if (control.cancelled()) {
         return std::nullopt;
     }
     report.weights = fitted;
@@ -886,12 +883,11 @@ std::optional<FsrsFitReport> fitFsrsWeights(const std::vector<ReviewLogRow>& log
                                             const FsrsWeights& inUse, std::mt19937_64& random,
                                             const FsrsFitControl& control) {
     // Reading a large log takes a while: «Отмена» pressed meanwhile is heard before the items are built.
-    const auto cancelled = [&control] { return control.cancel != nullptr && control.cancel->load(); };
-    if (cancelled()) {
+    if (control.cancelled()) {
         return std::nullopt;
     }
     const FsrsItemSet items = buildFsrsItems(log, today);
-    if (cancelled()) {
+    if (control.cancelled()) {
         return std::nullopt;
     }
     return fitFsrsItems(items, inUse, random, control);

@@ -73,6 +73,8 @@ struct FsrsFitReport {
 struct FsrsFitControl {
     const std::atomic<bool>* cancel = nullptr;
     std::function<void(std::int64_t done, std::int64_t total)> progress;
+
+    bool cancelled() const { return cancel != nullptr && cancel->load(); }
 };
 
 // Fits the weights to the log (by entry, then in recorded order) as of `today`. The generator orders the
