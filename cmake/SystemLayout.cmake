@@ -27,9 +27,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the library dependencies cannot name them. Qt's own Russian (the file dialogs, the boxes' buttons) is a
 # data file that the program loads at start-up.
 # The statistics window's charts come from Qt Charts, named here too so that the package says so whatever
-# the library scan finds.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libzip4, qt6-translations-l10n, libqt6charts6")
+# the library scan finds; so do the speech module's Qt Multimedia (with its PulseAudio output) and CLD2.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libzip4, qt6-translations-l10n, libqt6charts6, libqt6multimedia6, libcld2-0")
 # The windows were laid out for Tahoma; Liberation Sans keeps their texts inside the designed sizes. DejaVu
 # Sans draws the letters Liberation lacks (Hebrew, Arabic), so lists in those scripts show
 # letters rather than boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
+# espeak-ng speaks as a program of its own; without it the trainer stays silent and says why.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core, espeak-ng")

@@ -18,6 +18,10 @@ packages=(
   xvfb xauth xdotool x11-xkb-utils
   desktop-file-utils appstream dpkg-dev
   fonts-dejavu-core fonts-liberation
+  # Speech: espeak-ng runs as a process of its own; Qt Multimedia plays what it makes; CLD2 tells a
+  # column's language. The sound smoke run hears the program through a PulseAudio null sink of its own.
+  espeak-ng qt6-multimedia-dev libcld2-dev
+  pulseaudio pulseaudio-utils
 )
 # The FSRS oracle tests run ts-fsrs and fsrs-rs's binding under Node; a node already on PATH (with its own
 # npm) is kept. The binding needs Node 20 or later, newer than Debian 12's: under Debian's Node 18 the fit

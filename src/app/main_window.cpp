@@ -3,8 +3,12 @@
 #include "about_window.h"
 #include "chart_window.h"
 #include "correction_box.h"
+#include "letter_row.h"
 #include "list_builder_window.h"
+#include "list_languages_dialog.h"
 #include "settings_dialog.h"
+#include "speaker.h"
+#include "speech/app_speech_support.h"
 #include "statistics_view.h"
 #include "suggestion_edit.h"
 #include "window_look.h"
@@ -25,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QThread>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,7 +59,11 @@ QString programTitle() {
     return MainWindow::tr("Учим слова...");
 }
 
-constexpr QRect kQuestionRect(8, 8, 425, 17);
+constexpr QRect kQuestionRect(8, 8, 403, 17);
+constexpr QRect kSpeakButtonRect(413, 6, 21, 21);
+constexpr QPoint kLetterRowPlace(64, 54);
+// The room the row of letters takes under the input box, when the list needs one.
+constexpr int kLetterRowHeight = 22;
 constexpr QPoint kAnswerCaptionPlace(8, 33);
 constexpr QRect kAnswerRect(64, 31, 145, 21);
 constexpr QRect kOkButtonRect(359, 31, 73, 25);
@@ -156,7 +165,9 @@ QLabel* makePanel(QStatusBar* bar, const char* name, int width) {
 MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressPath, QString userDataFolder,
                        QString settingsPath)
     : m_dialogs(dialogs), m_settingsPath(std::move(settingsPath)),
-      m_session(*this, random, std::move(progressPath), m_reviewClock, std::move(userDataFolder)) {
+      m_session(*this, random, std::move(progressPath), m_reviewClock, std::move(userDataFolder)),
+      m_speechSupport(std::make_unique<AppSpeechSupport>()) {
+    m_session.useSpeech(m_speechSupport.get());
     setWindowTitle(programTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Closing the main window ends the program, whatever other windows are still open.
@@ -232,6 +243,11 @@ void MainWindow::createControls(QWidget* client) {
     m_okButton->setGeometry(kOkButtonRect);
     m_okButton->setAutoDefault(false);
 
+    m_speaker = new Speaker(m_session, client, this);
+    m_speaker->button()->setGeometry(kSpeakButtonRect);
+    m_letters = new LetterRow(*m_answer, client);
+    m_letters->move(kLetterRowPlace);
+
     m_previewHeader = makeLabel(client, "previewHeader", QStringLiteral("New word  "), kPreviewHeaderPlace);
     setTextLook(*m_previewHeader, Qt::red, true, true);
     m_previewHeader->adjustSize();
@@ -285,6 +301,8 @@ void MainWindow::createMenus() {
     bar->setObjectName(QStringLiteral("menuBar"));
     m_fileMenu = addMenu(bar, "fileMenu", tr("&Файл"));
     m_openAction = addItem(m_fileMenu, "openAction", tr("&Открыть"), Qt::CTRL | Qt::Key_O);
+    m_listLanguagesAction = addItem(m_fileMenu, "listLanguagesAction", tr("&Языки списка…"), QKeySequence());
+    m_listLanguagesAction->setEnabled(false);
     m_reviewAction = addItem(m_fileMenu, "reviewAction", tr("&Повторение"), Qt::CTRL | Qt::Key_R);
     m_reviewAction->setEnabled(false);
     m_statisticsAction =
@@ -305,6 +323,7 @@ void MainWindow::createMenus() {
 void MainWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &MainWindow::openList);
     connect(m_reviewAction, &QAction::triggered, this, &MainWindow::startReview);
+    connect(m_listLanguagesAction, &QAction::triggered, this, &MainWindow::showListLanguages);
     connect(m_statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
     connect(m_exportReviewLogAction, &QAction::triggered, this, &MainWindow::exportReviewLog);
     connect(m_exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
@@ -446,18 +465,45 @@ void MainWindow::applySettings(const UserSettings& settings) {
 
 // The review memory opens once the first open dialog has closed: nothing in it is needed before then, and
 // SQLite would add about 1.5 MB to the memory the program starts with. The title's count follows at once.
+// The memory is opened before the list itself, so that the first list is spoken in the languages the
+// learner chose for it.
 void MainWindow::openFirstList() {
-    if (m_session.lesson().remaining() <= 0) {
-        openList();
-    }
+    const bool ask = m_session.lesson().remaining() <= 0;
+    const QString path = ask ? m_dialogs.openFileName(this, openFilter()) : QString();
     openReviewStore();
+    if (ask) {
+        openListAt(path);
+    }
 }
 
 void MainWindow::openList() {
-    const QString path = m_dialogs.openFileName(this, openFilter());
+    openListAt(m_dialogs.openFileName(this, openFilter()));
+}
+
+void MainWindow::openListAt(const QString& path) {
     const OpenOutcome outcome = m_session.openList(path);
+    m_listLanguagesAction->setEnabled(m_session.listOpen());
     showOpenOutcome(outcome);
     showReviewState();
+}
+
+void MainWindow::showListLanguages() {
+    if (!m_session.listOpen()) {
+        return;
+    }
+    const std::optional<std::vector<Voice>>& voices = m_speechSupport->voices();
+    ListLanguagesDialog dialog(m_session.listLanguages(), voices ? voicedLanguages(*voices) : std::vector<std::string>{},
+                               this);
+    if (!m_dialogs.runDialog(dialog)) {
+        return;
+    }
+    if (const std::optional<IoError> error =
+            m_session.chooseListLanguages(dialog.chosen(ListColumn::Phrase), dialog.chosen(ListColumn::Translation))) {
+        m_dialogs.error(this, error->text());
+    }
+    if (m_session.lessonRunning()) {
+        m_speaker->questionShown();
+    }
 }
 
 void MainWindow::openReviewStore() {
@@ -470,6 +516,7 @@ void MainWindow::openReviewStore() {
 
 void MainWindow::startReview() {
     const std::optional<ReviewRefusal> refusal = m_session.startReview();
+    m_listLanguagesAction->setEnabled(m_session.listOpen());
     if (!refusal) {
         startLessonControls();
     } else if (*refusal == ReviewRefusal::StoreFailed) {
@@ -552,6 +599,7 @@ void MainWindow::showOpenOutcome(const OpenOutcome& outcome) {
 // The lesson has started and shown its first question; the controls follow it.
 void MainWindow::startLessonControls() {
     m_chartAction->setVisible(m_session.currentRecord() != nullptr);
+    m_listLanguagesAction->setEnabled(m_session.listOpen());
     m_pauseButton->setEnabled(true);
     m_pauseButton->setText(pauseCaption());
     m_answer->setEnabled(true);
@@ -559,7 +607,23 @@ void MainWindow::startLessonControls() {
     m_answer->setFocus();
     m_clock->start();
     m_okButton->setEnabled(true);
-    setFrameHeight(kHeightAfterOpen);
+    showLetters();
+}
+
+// The row of letters takes room under the input box only while the list needs it; what lies below moves
+// down by as much.
+void MainWindow::showLetters() {
+    const bool before = m_letters->isVisible() || !m_letters->letters().empty();
+    m_letters->showLetters(m_session.reviewing() ? std::vector<char32_t>{} : m_session.extraLetters());
+    const bool now = !m_letters->letters().empty();
+    if (before != now) {
+        const int shift = now ? kLetterRowHeight : -kLetterRowHeight;
+        for (QWidget* below : {static_cast<QWidget*>(m_previewHeader), static_cast<QWidget*>(m_preview),
+                               static_cast<QWidget*>(m_lastEntry), static_cast<QWidget*>(m_pauseButton)}) {
+            below->move(below->x(), below->y() + shift);
+        }
+    }
+    setFrameHeight(kHeightAfterOpen + (now ? kLetterRowHeight : 0));
 }
 
 void MainWindow::setFrameHeight(int height) {
@@ -708,6 +772,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MainWindow::showCorrection(const Correction& correction) {
+    m_speaker->wrongAnswerShown();
     const CorrectionBox box = correctionBox(correction, kMostMessageCharacters);
     m_dialogs.correction(this, box.plainText, box.richText);
 }
@@ -720,12 +785,13 @@ void MainWindow::showMessage(std::string_view text) {
 void MainWindow::showQuestion(std::string_view text) {
     m_question->setText(fittedText(text, m_question->font(), m_question->width()));
     showAnswerCaption();
+    m_speaker->questionShown();
 }
 
 // The input's caption names the column the answer must spell, for screen readers as well.
 void MainWindow::showAnswerCaption() {
     const std::optional<Direction> asked = m_session.askedDirection();
-    const bool phrase = asked && *asked == Direction::TranslationToPhrase;
+    const bool phrase = asked && *asked != Direction::PhraseToTranslation;
     m_answerCaption->setText(phrase ? tr("Слово") : tr("Перевод"));
     m_answerCaption->adjustSize();
     m_answer->setAccessibleName(m_answerCaption->text());
@@ -773,6 +839,7 @@ void MainWindow::resetInput() {
 }
 
 void MainWindow::endLesson() {
+    m_speaker->lessonEnded();
     m_clock->stop();
     m_pauseButton->setEnabled(false);
     m_okButton->setEnabled(false);

@@ -26,6 +26,9 @@ class AboutWindow;
 class ChartWindow;
 class ListBuilderWindow;
 class StatisticsView;
+class Speaker;
+class LetterRow;
+class AppSpeechSupport;
 
 // The trainer's main window. It holds the session, hands each user command to it and shows what comes
 // back; the lesson shows everything else through the LessonView operations.
@@ -65,6 +68,10 @@ public:
     void showAbout();
     void showChart();
     void showListBuilder();
+    // «Языки списка…»: the open list's languages, and the learner's choice of them.
+    void showListLanguages();
+    Speaker& speaker() { return *m_speaker; }
+    LetterRow& letterRow() { return *m_letters; }
     // «Настройки»: the chosen settings are kept in the settings file and hold at once.
     void showSettings();
     void tickClock();
@@ -117,6 +124,8 @@ private:
     void reportReviewFailure();
     void reportQuietSaveFailure();
     void setFrameHeight(int height);
+    void openListAt(const QString& path);
+    void showLetters();
     QString suggestionText(std::string_view text) const;
     // Saves the progress file; on a failure reports it and asks whether to leave without saving. True
     // when the window may close.
@@ -131,6 +140,9 @@ private:
     ChartWindow* m_chart = nullptr;
     StatisticsView* m_statistics = nullptr;
     std::unique_ptr<ListBuilderWindow> m_listBuilder;
+    std::unique_ptr<AppSpeechSupport> m_speechSupport;
+    Speaker* m_speaker = nullptr;
+    LetterRow* m_letters = nullptr;
     bool m_shownBefore = false;
     bool m_firstListAsked = false;
     bool m_reviewStoreAsked = false;
@@ -151,6 +163,7 @@ private:
     QTimer* m_clock = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_openAction = nullptr;
+    QAction* m_listLanguagesAction = nullptr;
     QAction* m_reviewAction = nullptr;
     QAction* m_statisticsAction = nullptr;
     QAction* m_exportReviewLogAction = nullptr;

@@ -44,6 +44,7 @@ SettingsDialog::SettingsDialog(const UserSettings& settings, const std::optional
     m_form = new QFormLayout;
     layout->addLayout(m_form);
     createControls();
+    layout->addWidget(createSpeechGroup());
     layout->addWidget(createReviewGroup());
     createButtons();
     layout->addWidget(m_buttons);
@@ -58,6 +59,7 @@ void SettingsDialog::createControls() {
     m_directions->addItem(tr("Слово → перевод"), static_cast<int>(DirectionMode::PhraseToTranslation));
     m_directions->addItem(tr("Перевод → слово"), static_cast<int>(DirectionMode::TranslationToPhrase));
     m_directions->addItem(tr("В обе стороны"), static_cast<int>(DirectionMode::BothWays));
+    m_directions->addItem(tr("Диктант: на слух → слово"), static_cast<int>(DirectionMode::Dictation));
     addCaptionedRow(*m_form, m_directions, tr("&Направление"));
 
     m_ignoreAccents = addSwitch("ignoreAccents", tr("Не различать &ударения и надстрочные знаки (é = e)"));
@@ -84,6 +86,22 @@ QCheckBox* SettingsDialog::addSwitch(const char* name, const QString& caption) {
     box->setObjectName(QString::fromLatin1(name));
     m_form->addRow(box);
     return box;
+}
+
+QGroupBox* SettingsDialog::createSpeechGroup() {
+    auto* group = new QGroupBox(tr("Произношение"), this);
+    group->setObjectName(QStringLiteral("speechGroup"));
+    auto* form = new QFormLayout(group);
+    m_speakAutomatically = new QCheckBox(tr("Произносить &вопросы и новые слова"), group);
+    m_speakAutomatically->setObjectName(QStringLiteral("speakAutomatically"));
+    form->addRow(m_speakAutomatically);
+    m_speechRate = new QSpinBox(group);
+    m_speechRate->setObjectName(QStringLiteral("speechRate"));
+    m_speechRate->setRange(kSlowestSpeechPercent, kFastestSpeechPercent);
+    m_speechRate->setSingleStep(10);
+    m_speechRate->setSuffix(QStringLiteral(" %"));
+    addCaptionedRow(*form, m_speechRate, tr("&Скорость речи"));
+    return group;
 }
 
 QGroupBox* SettingsDialog::createReviewGroup() {
@@ -187,6 +205,8 @@ void SettingsDialog::showSettings(const UserSettings& settings) {
     m_yoIsYe->setChecked(settings.answers.yoIsYe);
     m_ignorePunctuation->setChecked(settings.answers.ignorePunctuation);
     m_language->setCurrentIndex(m_language->findData(static_cast<int>(settings.language)));
+    m_speakAutomatically->setChecked(settings.speech.speakAutomatically);
+    m_speechRate->setValue(settings.speech.ratePercent);
 }
 
 UserSettings SettingsDialog::settings() const {
@@ -196,6 +216,8 @@ UserSettings SettingsDialog::settings() const {
     chosen.answers.yoIsYe = m_yoIsYe->isChecked();
     chosen.answers.ignorePunctuation = m_ignorePunctuation->isChecked();
     chosen.language = static_cast<LanguageChoice>(m_language->currentData().toInt());
+    chosen.speech.speakAutomatically = m_speakAutomatically->isChecked();
+    chosen.speech.ratePercent = m_speechRate->value();
     return chosen;
 }
 

@@ -46,6 +46,7 @@ private:
     void showSettings(const UserSettings& settings);
     QCheckBox* addSwitch(const char* name, const QString& caption);
     void createLanguageChoice();
+    QGroupBox* createSpeechGroup();
     QGroupBox* createReviewGroup();
     void showReviewModel(const std::optional<ReviewModel>& model);
     void acceptIfValid();
@@ -56,6 +57,8 @@ private:
     QCheckBox* m_yoIsYe = nullptr;
     QCheckBox* m_ignorePunctuation = nullptr;
     QComboBox* m_language = nullptr;
+    QCheckBox* m_speakAutomatically = nullptr;
+    QSpinBox* m_speechRate = nullptr;
     QGroupBox* m_reviewGroup = nullptr;
     QFormLayout* m_reviewForm = nullptr;
     QSpinBox* m_retention = nullptr;

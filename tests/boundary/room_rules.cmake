@@ -11,6 +11,7 @@ set(floor_lesson 3)
 set(floor_interchange 4)
 set(floor_review 4)
 set(floor_settings 4)
+set(floor_speech 4)
 set(floor_statistics 5)
 set(floor_session 6)
 

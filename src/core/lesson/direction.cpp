@@ -10,6 +10,8 @@ std::string_view recordNameSuffix(DirectionMode mode) {
         return " (обратно)";
     case DirectionMode::BothWays:
         return " (в обе стороны)";
+    case DirectionMode::Dictation:
+        return " (диктант)";
     }
     return {};
 }

@@ -103,6 +103,7 @@ void Drill::nextQuestion() {
     std::optional<std::size_t> slot;
     // Without a pending item there is nothing to bring in; that only happens with learnCount 1, where an
     // item can be learned while the set still fills.
+    m_askedNew = false;
     if ((m_remaining >= kSlotCount || m_fillPhase) && (slot = freeSlot()) && !m_pending.empty()) {
         bringIn(*slot);
     } else {
@@ -138,6 +139,10 @@ void Drill::bringIn(std::size_t slot) {
         played.entry = &m_list.entry(item / 2);
         played.direction = static_cast<Direction>(item % 2);
         break;
+    case DirectionMode::Dictation:
+        played.entry = &m_list.entry(item);
+        played.direction = Direction::Dictation;
+        break;
     }
     const WordEntry& entry = *played.entry;
     played.cells =
@@ -147,7 +152,9 @@ void Drill::bringIn(std::size_t slot) {
     m_current = &played;
     m_view.addSuggestion(columns.answer);
     if (!m_progress.examMode()) {
-        m_view.showNewWord(newWordHeader(columns), newWordMeaning(columns));
+        const ItemColumns preview = previewColumns(columns, played.direction);
+        m_view.showNewWord(newWordHeader(preview), newWordMeaning(preview));
+        m_askedNew = true;
     }
 }
 
@@ -187,7 +194,7 @@ void Drill::checkAnswer(std::string_view answer) {
     if (played.shownAnswer.empty()) {
         played.shownAnswer = lowerCaseText(played.columns().answer);
     }
-    const bool right = played.answerKeys.matches(answerKey(answer, m_rules.answers));
+    const bool right = isRight(played, answer);
     if (m_listener != nullptr) {
         m_listener->judged(*played.entry, played.direction, right);
     }
@@ -219,6 +226,15 @@ void Drill::checkAnswer(std::string_view answer) {
     if (m_remaining != 0) {
         nextQuestion();
     }
+}
+
+bool Drill::isRight(const InPlay& played, std::string_view answer) const {
+    const std::string key = answerKey(answer, m_rules.answers);
+    if (played.answerKeys.matches(key)) {
+        return true;
+    }
+    return played.direction == Direction::Dictation && m_pronouncer != nullptr &&
+           spellsHomophone(key, *played.entry, m_list, m_rules.answers, *m_pronouncer);
 }
 
 void Drill::correct(const InPlay& played, std::string_view answer) {
@@ -266,7 +282,7 @@ std::string Drill::statusText() const {
 }
 
 std::string Drill::questionText(const InPlay& played) const {
-    return kelo::questionText(played.columns().question,
+    return kelo::questionText(played.columns(), played.direction,
                               m_progress.examMode() ? QuestionCount::Showings : QuestionCount::RightAnswers,
                               played.hits);
 }

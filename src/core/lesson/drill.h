@@ -2,6 +2,7 @@
 
 #include "lesson/answer_check.h"
 #include "lesson/direction.h"
+#include "lesson/homophones.h"
 #include "lesson/lesson_view.h"
 #include "lesson/random_source.h"
 #include "lesson/word_list.h"
@@ -71,6 +72,9 @@ public:
 
     // Starts a lesson on the freshly loaded list (after selectProgress); lessonRefusal must have let it.
     void startLesson();
+    // Dictation takes an answer that spells another entry sounding exactly as the asked one, as told by
+    // this (nullptr: none is taken).
+    void pronounceWith(Pronouncer* pronouncer) { m_pronouncer = pronouncer; }
     // Every judged answer goes to the listener from now on (nullptr: to none).
     void listenToAnswers(AnswerListener* listener) { m_listener = listener; }
     // Ends the lesson before its list is released, so that nothing refers to a released entry.
@@ -90,6 +94,8 @@ public:
     // The entry asked last, and the way it was asked; they stay so while the answer is judged.
     const WordEntry* currentWord() const { return m_asked; }
     Direction currentDirection() const { return m_askedDirection; }
+    // Whether the question on show came with its entry's preview.
+    bool currentIsNew() const { return m_askedNew; }
     // Slot numbers run from 1 to 8; a free slot gives nullptr.
     const WordEntry* activeSlot(std::int32_t slot) const {
         return m_slots[static_cast<std::size_t>(slot - 1)].entry;
@@ -132,6 +138,7 @@ private:
     InPlay* drawRepeat();
     bool followsLastAsked(const InPlay& played) const;
     bool setHoldsOther() const;
+    bool isRight(const InPlay& played, std::string_view answer) const;
     void correct(const InPlay& played, std::string_view answer);
     void learn(InPlay& played);
     void finishLesson();
@@ -145,10 +152,12 @@ private:
     LessonView& m_view;
     RandomSource& m_random;
     AnswerListener* m_listener = nullptr;
+    Pronouncer* m_pronouncer = nullptr;
 
     InPlay* m_current = nullptr;
     const WordEntry* m_asked = nullptr;
     Direction m_askedDirection = Direction::PhraseToTranslation;
+    bool m_askedNew = false;
     std::string_view m_askedQuestion;
     DirectionMode m_directions = DirectionMode::PhraseToTranslation;
     std::array<InPlay, kSlotCount> m_slots{};

@@ -21,6 +21,7 @@ struct LessonPieces {
         translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", " (правильных ответов "));
     std::string showingsQuestion =
         translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", " (показа слова "));
+    std::string byEar = translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "На слух"));
     std::string rightAnswer =
         translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Правильный ответ: "));
     std::string yourAnswer = translatedText(kContext, QT_TRANSLATE_NOOP("kelo::LessonTexts", "Ваш ответ: "));
@@ -97,6 +98,18 @@ std::string questionText(std::string_view question, QuestionCount count, std::in
     const std::string_view counted =
         count == QuestionCount::Showings ? pieces().showingsQuestion : pieces().rightAnswersQuestion;
     return joinText({question, counted, Decimal(number), ")"});
+}
+
+std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count, std::int32_t number) {
+    return questionText(direction == Direction::Dictation ? std::string_view(pieces().byEar) : item.question, count,
+                        number);
+}
+
+ItemColumns previewColumns(const ItemColumns& item, Direction direction) {
+    if (direction == Direction::Dictation) {
+        return {item.answer, item.question, item.note1, item.note2};
+    }
+    return item;
 }
 
 std::string entryLine(const ItemColumns& item, std::string_view shownAnswer) {

@@ -33,6 +33,13 @@ enum class QuestionCount { RightAnswers, Showings };
 // «‹question› (правильных ответов N)» or «‹question› (показа слова N)».
 std::string questionText(std::string_view question, QuestionCount count, std::int32_t number);
 
+// The question line of an item: a dictation item's phrase is heard, never shown, so the line reads «На
+// слух (правильных ответов N)».
+std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count, std::int32_t number);
+
+// The columns a new item's preview shows: in dictation the phrase heard, then its translation.
+ItemColumns previewColumns(const ItemColumns& item, Direction direction);
+
 // The item once answered, as the correct-answer box and the last-entry line show it: «‹question› -
 // ‹answer in small letters› ‹note1› ‹note2›»; `shownAnswer` is the answer column in small letters.
 std::string entryLine(const ItemColumns& item, std::string_view shownAnswer);

@@ -1,5 +1,7 @@
 #include "lesson/word_list.h"
 
+#include "format/list_format.h"
+
 #include <cstring>
 #include <optional>
 
@@ -47,13 +49,18 @@ public:
         m_list.m_encoding = encoding;
         m_list.m_entries.reserve(m_lines);
     }
-    bool take(const ListLine& line, const ListReader&) {
+    bool take(const ListLine& line, const ListReader& reader) {
         if (line.kind == LineKind::Faulty) {
             m_fault = ListFault{line.number, line.fault};
             return false;
         }
         if (line.kind == LineKind::Entry) {
             m_list.m_entries.emplace_back(line.columns);
+        } else if (!m_list.m_languagesLine) {
+            // Only the first languages line counts.
+            if (std::string text = reader.lineText(); isLanguagesDirective(text)) {
+                m_list.m_languagesLine = std::move(text);
+            }
         }
         return true;
     }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +44,8 @@ public:
         return m_entries[m_entries.size() - 1 - static_cast<std::size_t>(index)];
     }
     ListEncoding encoding() const { return m_encoding; }
+    // The list's first `;languages:` comment line, UTF-8; nothing when it has none.
+    const std::optional<std::string>& languagesLine() const { return m_languagesLine; }
 
 private:
     friend class WordListLoader;
@@ -50,6 +54,7 @@ private:
     TextStore m_store;
     std::vector<WordEntry> m_entries; // in file order
     ListEncoding m_encoding = ListEncoding::Windows1251;
+    std::optional<std::string> m_languagesLine;
 };
 
 // The whole list, or the fault that keeps all of it out.

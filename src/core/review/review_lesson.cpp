@@ -74,8 +74,8 @@ const ReviewEntry* ReviewLesson::currentEntry() const {
 
 void ReviewLesson::askNext() {
     // Every item still asked has had no right answer in this lesson.
-    m_view.showQuestion(
-        questionText(m_entries[m_queue.front()].columns().question, QuestionCount::RightAnswers, 0));
+    const ReviewEntry& entry = m_entries[m_queue.front()];
+    m_view.showQuestion(questionText(entry.columns(), entry.direction, QuestionCount::RightAnswers, 0));
     m_view.resetInput();
 }
 

@@ -220,10 +220,27 @@ void addTallyAndModel(SqliteDatabase& database, const ReviewModel& seed) {
     addModel(database, seed);
 }
 
+// Version 4: the languages of each list, as the learner chose them and as they were last found, so that a
+// review lesson speaks an item in its list's language without opening the list.
+void addListLanguages(SqliteDatabase& database) {
+    database.execute(R"sql(
+        CREATE TABLE list_language (
+            list_name TEXT PRIMARY KEY,
+            phrase_chosen INTEGER NOT NULL,
+            phrase_choice TEXT NOT NULL,
+            translation_chosen INTEGER NOT NULL,
+            translation_choice TEXT NOT NULL,
+            phrase_found TEXT NOT NULL,
+            translation_found TEXT NOT NULL
+        ) WITHOUT ROWID;
+    )sql");
+}
+
 using SchemaStep = void (*)(SqliteDatabase&, const ReviewModel& seed);
 constexpr std::array<SchemaStep, kReviewSchemaVersion> kSchemaSteps = {
     [](SqliteDatabase& database, const ReviewModel&) { createVersion1(database); },
-    [](SqliteDatabase& database, const ReviewModel&) { addDirection(database); }, addTallyAndModel};
+    [](SqliteDatabase& database, const ReviewModel&) { addDirection(database); }, addTallyAndModel,
+    [](SqliteDatabase& database, const ReviewModel&) { addListLanguages(database); }};
 
 std::optional<ReviewModelFault> modelFault(const ReviewModel& model) {
     for (std::size_t i = 0; i < kFsrsWeightCount; ++i) {
@@ -443,9 +460,14 @@ constexpr char kCardColumns[] =
 
 // A direction this program does not know (a later version's) is asked as the first one.
 Direction directionOf(std::int64_t stored) {
-    return stored == static_cast<std::int64_t>(Direction::TranslationToPhrase)
-               ? Direction::TranslationToPhrase
-               : Direction::PhraseToTranslation;
+    switch (stored) {
+    case static_cast<std::int64_t>(Direction::TranslationToPhrase):
+        return Direction::TranslationToPhrase;
+    case static_cast<std::int64_t>(Direction::Dictation):
+        return Direction::Dictation;
+    default:
+        return Direction::PhraseToTranslation;
+    }
 }
 
 ReviewCard cardFrom(const SqliteStatement& row) {
@@ -798,6 +820,44 @@ std::optional<ReviewCard> ReviewStore::card(std::string_view listName, std::stri
             return cardFrom(query);
         }
         return std::nullopt;
+    });
+}
+
+std::optional<ListLanguageRecord> ReviewStore::listLanguages(std::string_view listName) const {
+    return guarded(m_path, ReviewFault::Damaged, [&]() -> std::optional<ListLanguageRecord> {
+        SqliteStatement query = m_connection->database.prepare(
+            "SELECT phrase_chosen, phrase_choice, translation_chosen, translation_choice, phrase_found, "
+            "translation_found FROM list_language WHERE list_name = ?1");
+        query.bind(1, listName);
+        if (!query.step()) {
+            return std::nullopt;
+        }
+        const auto choice = [&query](int chosen) -> std::optional<std::string> {
+            if (query.int64(chosen) == 0) {
+                return std::nullopt;
+            }
+            return query.text(chosen + 1);
+        };
+        return ListLanguageRecord{.phraseChoice = choice(0),
+                                  .translationChoice = choice(2),
+                                  .phraseFound = query.text(4),
+                                  .translationFound = query.text(5)};
+    });
+}
+
+void ReviewStore::keepListLanguages(std::string_view listName, const ListLanguageRecord& record) {
+    guarded(m_path, ReviewFault::FolderNotWritable, [&] {
+        SqliteStatement write = m_connection->database.prepare(
+            "INSERT OR REPLACE INTO list_language (list_name, phrase_chosen, phrase_choice, translation_chosen, "
+            "translation_choice, phrase_found, translation_found) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        write.bind(1, listName)
+            .bind(2, std::int64_t{record.phraseChoice.has_value()})
+            .bind(3, record.phraseChoice.value_or(std::string()))
+            .bind(4, std::int64_t{record.translationChoice.has_value()})
+            .bind(5, record.translationChoice.value_or(std::string()))
+            .bind(6, record.phraseFound)
+            .bind(7, record.translationFound);
+        write.step();
     });
 }
 

@@ -19,7 +19,7 @@ namespace kelo {
 // The review database's file name, in the folder of the progress file.
 inline constexpr char kReviewFileName[] = "kelo_review.sqlite";
 // The schema this program writes (PRAGMA user_version); a file of a later version is refused.
-inline constexpr std::int64_t kReviewSchemaVersion = 3;
+inline constexpr std::int64_t kReviewSchemaVersion = 4;
 inline constexpr std::int32_t kDefaultDailyReviewLimit = 200;
 // The desired retention a learner may choose: below 70 % the intervals outrun what is worth keeping, above
 // 97 % the reviews multiply for little gain.
@@ -59,6 +59,17 @@ struct ReviewLogRow {
     Day day = 0;
     std::int64_t rating = 0;
     std::int64_t wallMs = 0; // milliseconds since 1970-01-01 UTC
+};
+
+// The languages of a list's two columns as the review memory keeps them, BCP 47 tags: the learner's choice
+// of each (nothing: none made; empty: «не задан» chosen), and the languages last found when the list was
+// opened (empty: none), which a review lesson speaks in.
+struct ListLanguageRecord {
+    std::optional<std::string> phraseChoice;
+    std::optional<std::string> translationChoice;
+    std::string phraseFound;
+    std::string translationFound;
+    friend bool operator==(const ListLanguageRecord&, const ListLanguageRecord&) = default;
 };
 
 // What the learner chooses of the model, kept in the review memory so that it travels with the file.
@@ -157,6 +168,10 @@ public:
     // a failure or a kill leaves the old memory whole. Gives the fault and changes nothing for a model
     // outside the bounds. Throws ReviewStoreError.
     std::optional<ReviewModelFault> useModel(const ReviewModel& model);
+
+    // The languages kept for a list; nothing when none are. Throws ReviewStoreError.
+    std::optional<ListLanguageRecord> listLanguages(std::string_view listName) const;
+    void keepListLanguages(std::string_view listName, const ListLanguageRecord& record);
 
 private:
     struct Connection;

@@ -3,6 +3,7 @@
 #include "lesson/clock_text.h"
 #include "lesson/lesson_texts.h"
 #include "review/review_log_csv.h"
+#include "speech/extra_letters.h"
 #include "support/regular_file.h"
 #include "support/io_error.h"
 
@@ -29,6 +30,7 @@ Session::Session(LessonView& view, RandomSource& random, QString progressPath, R
     : m_view(view), m_progressPath(std::move(progressPath)), m_userDataFolder(std::move(userDataFolder)),
       m_drill(m_list, m_progress, m_rules, view, random), m_clock(clock), m_review(m_recorder, view, clock) {
     m_drill.listenToAnswers(this);
+    m_drill.pronounceWith(&m_phraseSounds);
 }
 
 void Session::useOptions(const Options& options) {
@@ -56,6 +58,8 @@ void Session::releaseList() {
     m_drill.release();
     m_list = WordList();
     m_listPath.clear();
+    m_languages = {};
+    m_extraLetters.clear();
 }
 
 std::optional<IoError> Session::loadProgress() {
@@ -113,10 +117,16 @@ OpenOutcome Session::loadAndStart(const QString& path) {
         releaseList();
         return outcomeOf(OpenResult::Refused, refusalText(*refusal));
     }
+    m_listName = QFileInfo(path).fileName().toStdString();
+    findListLanguages();
+    if (const std::optional<QString> refusal = dictationRefusal()) {
+        releaseList();
+        return outcomeOf(OpenResult::Refused, *refusal);
+    }
+    m_extraLetters = kelo::extraLetters(m_list, m_rules.directions);
     // Lessons that another trainer finished on the list count towards its mode too.
     m_progress.refreshProgress(m_progressPath);
     m_progress.selectProgress(path, m_options.examAfter, recordNameSuffix(m_rules.directions));
-    m_listName = QFileInfo(path).fileName().toStdString();
     m_listPath = path;
     m_elapsedSeconds = 0;
     m_paused = false;

@@ -12,6 +12,9 @@
 #include "review/review_store.h"
 #include "session/options.h"
 #include "settings/user_settings.h"
+#include "speech/list_languages.h"
+#include "speech/speech_plan.h"
+#include "speech/speech_support.h"
 #include "statistics/statistics_reader.h"
 #include "support/io_error.h"
 #include "support/result.h"
@@ -19,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,7 +148,41 @@ public:
     const ProgressStore& progress() const { return m_progress; }
     const ProgressRecord* currentRecord() const { return m_progress.currentProgress(); }
 
+    // Speech. What the program speaks with, found on first need; nothing: no speech, no detection.
+    void useSpeech(SpeechSupport* support) { m_speech = support; }
+    // The open list's languages, as found when it was opened (or chosen since).
+    const ListLanguages& listLanguages() const { return m_languages; }
+    bool listOpen() const { return !m_listPath.isEmpty(); }
+    // The voice for a column of the open list, or why it has none.
+    Voicing listVoicing(ListColumn column) const;
+    // Keeps the learner's choice of the open list's languages in the review memory (nothing: no choice for
+    // that column; an empty tag: «не задан») and uses it at once. Returns the failed step; the choice
+    // holds for this run all the same.
+    std::optional<IoError> chooseListLanguages(const std::optional<std::string>& phrase,
+                                               const std::optional<std::string>& translation);
+    // A text to speak and the voice for it, or why there is none.
+    struct SpokenText {
+        Utterance utterance;
+        Voicing voicing;
+    };
+    // What F5 says: the question on show in its column's language; nothing while none is.
+    std::optional<SpokenText> questionSpeech() const;
+    // What is spoken by itself as the question on show comes up, and after a wrong answer to it.
+    std::vector<SpokenText> speechOnQuestion() const;
+    std::vector<SpokenText> speechOnWrongAnswer() const;
+    // The questions that may come next, to be made ready while the learner types.
+    std::vector<SpokenText> upcomingSpeech() const;
+    // The letters the open list's answers use that a keyboard lacks (speech/extra_letters.h).
+    const std::vector<char32_t>& extraLetters() const { return m_extraLetters; }
+
 private:
+    std::optional<AskedItem> askedItem() const;
+    std::optional<QString> dictationRefusal() const;
+    void findListLanguages();
+    SpokenText voiced(Utterance utterance, const std::string& listName) const;
+    std::vector<SpokenText> voicedAll(std::vector<Utterance> utterances) const;
+    ListLanguages languagesOfList(const std::string& listName) const;
+
     OpenOutcome loadAndStart(const QString& path);
     void releaseList();
     void judged(const WordEntry& entry, Direction direction, bool right) override;
@@ -185,6 +223,22 @@ private:
     std::optional<IoError> m_quietSaveFailure;
     std::int32_t m_elapsedSeconds = 0;
     bool m_paused = false;
+
+    SpeechSupport* m_speech = nullptr;
+    ListLanguages m_languages;
+    std::vector<char32_t> m_extraLetters;
+    // The review lesson speaks each item in its own list's languages, read from the memory once a list.
+    mutable std::map<std::string, ListLanguages, std::less<>> m_reviewLanguages;
+    // How the open list's phrases sound, for the dictation's homophones.
+    class PhraseSounds : public Pronouncer {
+    public:
+        explicit PhraseSounds(const Session& session) : m_session(session) {}
+        std::optional<std::string> phonemes(std::string_view text) override;
+
+    private:
+        const Session& m_session;
+    };
+    PhraseSounds m_phraseSounds{*this};
 };
 
 } // namespace kelo

@@ -18,12 +18,15 @@ constexpr char kIgnoreAccentsKey[] = "answers/ignore-accents";
 constexpr char kYoIsYeKey[] = "answers/yo-is-ye";
 constexpr char kIgnorePunctuationKey[] = "answers/ignore-punctuation";
 constexpr char kLanguageKey[] = "interface/language";
+constexpr char kSpeakAutomaticallyKey[] = "speech/speak-automatically";
+constexpr char kSpeechRateKey[] = "speech/rate-percent";
 
 // The file keeps words rather than numbers, so that a later mode cannot be read as a known one.
-constexpr std::array<std::pair<DirectionMode, const char*>, 3> kDirectionWords = {{
+constexpr std::array<std::pair<DirectionMode, const char*>, 4> kDirectionWords = {{
     {DirectionMode::PhraseToTranslation, "phrase-to-translation"},
     {DirectionMode::TranslationToPhrase, "translation-to-phrase"},
     {DirectionMode::BothWays, "both-ways"},
+    {DirectionMode::Dictation, "dictation"},
 }};
 
 constexpr std::array<std::pair<LanguageChoice, const char*>, 3> kLanguageWords = {{
@@ -89,6 +92,19 @@ public:
         }
     }
 
+    void readPercent(const char* key, std::int32_t lowest, std::int32_t highest, std::int32_t& percent) {
+        if (!m_file.contains(QLatin1String(key))) {
+            return;
+        }
+        bool isNumber = false;
+        const int value = m_file.value(QLatin1String(key)).toString().toInt(&isNumber);
+        if (isNumber && value >= lowest && value <= highest) {
+            percent = value;
+        } else {
+            m_unknown = true;
+        }
+    }
+
     bool metUnknown() const { return m_unknown; }
 
 private:
@@ -132,6 +148,9 @@ SettingsReading readUserSettings(const QString& path) {
     reader.readSwitch(kYoIsYeKey, reading.settings.answers.yoIsYe);
     reader.readSwitch(kIgnorePunctuationKey, reading.settings.answers.ignorePunctuation);
     reader.readWord(kLanguageKey, kLanguageWords, reading.settings.language);
+    reader.readSwitch(kSpeakAutomaticallyKey, reading.settings.speech.speakAutomatically);
+    reader.readPercent(kSpeechRateKey, kSlowestSpeechPercent, kFastestSpeechPercent,
+                       reading.settings.speech.ratePercent);
     if (reader.metUnknown()) {
         reading.notice = unknownValues(path);
     }
@@ -150,6 +169,8 @@ void writeUserSettings(const QString& path, const UserSettings& settings) {
     file.setValue(QLatin1String(kYoIsYeKey), settings.answers.yoIsYe);
     file.setValue(QLatin1String(kIgnorePunctuationKey), settings.answers.ignorePunctuation);
     file.setValue(QLatin1String(kLanguageKey), wordOf(kLanguageWords, settings.language));
+    file.setValue(QLatin1String(kSpeakAutomaticallyKey), settings.speech.speakAutomatically);
+    file.setValue(QLatin1String(kSpeechRateKey), settings.speech.ratePercent);
     file.sync();
     // A damaged file read before keeps FormatError in the status, though the new settings were written.
     if (file.status() == QSettings::AccessError) {

@@ -6,9 +6,21 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelo {
+
+// The speech rate a learner may choose, in percent of the synthesizer's own.
+inline constexpr std::int32_t kSlowestSpeechPercent = 50;
+inline constexpr std::int32_t kFastestSpeechPercent = 200;
+
+struct SpeechSettings {
+    // Questions, new words and the right answer after a wrong one are spoken as they appear.
+    bool speakAutomatically = false;
+    std::int32_t ratePercent = 100;
+    friend bool operator==(const SpeechSettings&, const SpeechSettings&) = default;
+};
 
 // What the user chooses in «Настройки» and keeps for later starts.
 struct UserSettings {
@@ -16,6 +28,7 @@ struct UserSettings {
     AnswerRules answers{};
     // Takes effect at the next start.
     LanguageChoice language = LanguageChoice::System;
+    SpeechSettings speech{};
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };
 
