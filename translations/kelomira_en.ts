@@ -243,6 +243,569 @@ Knowledge of the new words: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::LanguageNames</name>
+    <message>
+        <source>африкаанс</source>
+        <translation>Afrikaans</translation>
+    </message>
+    <message>
+        <source>амхарский</source>
+        <translation>Amharic</translation>
+    </message>
+    <message>
+        <source>арагонский</source>
+        <translation>Aragonese</translation>
+    </message>
+    <message>
+        <source>арабский</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>ассамский</source>
+        <translation>Assamese</translation>
+    </message>
+    <message>
+        <source>азербайджанский</source>
+        <translation>Azerbaijani</translation>
+    </message>
+    <message>
+        <source>башкирский</source>
+        <translation>Bashkir</translation>
+    </message>
+    <message>
+        <source>белорусский</source>
+        <translation>Belarusian</translation>
+    </message>
+    <message>
+        <source>болгарский</source>
+        <translation>Bulgarian</translation>
+    </message>
+    <message>
+        <source>бенгальский</source>
+        <translation>Bengali</translation>
+    </message>
+    <message>
+        <source>бишнуприя-манипури</source>
+        <translation>Bishnupriya Manipuri</translation>
+    </message>
+    <message>
+        <source>боснийский</source>
+        <translation>Bosnian</translation>
+    </message>
+    <message>
+        <source>каталанский</source>
+        <translation>Catalan</translation>
+    </message>
+    <message>
+        <source>чероки</source>
+        <translation>Cherokee</translation>
+    </message>
+    <message>
+        <source>китайский (мандаринский)</source>
+        <translation>Chinese (Mandarin)</translation>
+    </message>
+    <message>
+        <source>китайский (мандаринский, пиньинь)</source>
+        <translation>Chinese (Mandarin, Pinyin)</translation>
+    </message>
+    <message>
+        <source>чешский</source>
+        <translation>Czech</translation>
+    </message>
+    <message>
+        <source>чувашский</source>
+        <translation>Chuvash</translation>
+    </message>
+    <message>
+        <source>валлийский</source>
+        <translation>Welsh</translation>
+    </message>
+    <message>
+        <source>датский</source>
+        <translation>Danish</translation>
+    </message>
+    <message>
+        <source>немецкий</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>греческий</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>английский</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>английский (Карибы)</source>
+        <translation>English (Caribbean)</translation>
+    </message>
+    <message>
+        <source>английский (Великобритания)</source>
+        <translation>English (United Kingdom)</translation>
+    </message>
+    <message>
+        <source>английский (Шотландия)</source>
+        <translation>English (Scotland)</translation>
+    </message>
+    <message>
+        <source>английский (Ланкастер)</source>
+        <translation>English (Lancaster)</translation>
+    </message>
+    <message>
+        <source>английский (Уэст-Мидлендс)</source>
+        <translation>English (West Midlands)</translation>
+    </message>
+    <message>
+        <source>английский (нормативное британское произношение)</source>
+        <translation>English (Received Pronunciation)</translation>
+    </message>
+    <message>
+        <source>английский (США)</source>
+        <translation>English (United States)</translation>
+    </message>
+    <message>
+        <source>английский (Нью-Йорк)</source>
+        <translation>English (New York City)</translation>
+    </message>
+    <message>
+        <source>эсперанто</source>
+        <translation>Esperanto</translation>
+    </message>
+    <message>
+        <source>испанский</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>испанский (Латинская Америка)</source>
+        <translation>Spanish (Latin America)</translation>
+    </message>
+    <message>
+        <source>испанский (Мексика)</source>
+        <translation>Spanish (Mexico)</translation>
+    </message>
+    <message>
+        <source>эстонский</source>
+        <translation>Estonian</translation>
+    </message>
+    <message>
+        <source>баскский</source>
+        <translation>Basque</translation>
+    </message>
+    <message>
+        <source>персидский</source>
+        <translation>Persian</translation>
+    </message>
+    <message>
+        <source>персидский (латиница)</source>
+        <translation>Persian (Latin script)</translation>
+    </message>
+    <message>
+        <source>финский</source>
+        <translation>Finnish</translation>
+    </message>
+    <message>
+        <source>французский</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>французский (Бельгия)</source>
+        <translation>French (Belgium)</translation>
+    </message>
+    <message>
+        <source>французский (Швейцария)</source>
+        <translation>French (Switzerland)</translation>
+    </message>
+    <message>
+        <source>французский (Франция)</source>
+        <translation>French (France)</translation>
+    </message>
+    <message>
+        <source>ирландский</source>
+        <translation>Irish</translation>
+    </message>
+    <message>
+        <source>шотландский гэльский</source>
+        <translation>Scottish Gaelic</translation>
+    </message>
+    <message>
+        <source>гуарани</source>
+        <translation>Guarani</translation>
+    </message>
+    <message>
+        <source>древнегреческий</source>
+        <translation>Ancient Greek</translation>
+    </message>
+    <message>
+        <source>гуджарати</source>
+        <translation>Gujarati</translation>
+    </message>
+    <message>
+        <source>хакка</source>
+        <translation>Hakka Chinese</translation>
+    </message>
+    <message>
+        <source>гавайский</source>
+        <translation>Hawaiian</translation>
+    </message>
+    <message>
+        <source>сербохорватский</source>
+        <translation>Serbo-Croatian</translation>
+    </message>
+    <message>
+        <source>иврит</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>хинди</source>
+        <translation>Hindi</translation>
+    </message>
+    <message>
+        <source>хорватский</source>
+        <translation>Croatian</translation>
+    </message>
+    <message>
+        <source>гаитянский креольский</source>
+        <translation>Haitian Creole</translation>
+    </message>
+    <message>
+        <source>венгерский</source>
+        <translation>Hungarian</translation>
+    </message>
+    <message>
+        <source>армянский</source>
+        <translation>Armenian</translation>
+    </message>
+    <message>
+        <source>армянский (восточный)</source>
+        <translation>Armenian (Eastern)</translation>
+    </message>
+    <message>
+        <source>армянский (западный)</source>
+        <translation>Armenian (Western)</translation>
+    </message>
+    <message>
+        <source>западноармянский</source>
+        <translation>Western Armenian</translation>
+    </message>
+    <message>
+        <source>интерлингва</source>
+        <translation>Interlingua</translation>
+    </message>
+    <message>
+        <source>индонезийский</source>
+        <translation>Indonesian</translation>
+    </message>
+    <message>
+        <source>идо</source>
+        <translation>Ido</translation>
+    </message>
+    <message>
+        <source>исландский</source>
+        <translation>Icelandic</translation>
+    </message>
+    <message>
+        <source>итальянский</source>
+        <translation>Italian</translation>
+    </message>
+    <message>
+        <source>японский</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>ложбан</source>
+        <translation>Lojban</translation>
+    </message>
+    <message>
+        <source>грузинский</source>
+        <translation>Georgian</translation>
+    </message>
+    <message>
+        <source>казахский</source>
+        <translation>Kazakh</translation>
+    </message>
+    <message>
+        <source>гренландский</source>
+        <translation>Greenlandic</translation>
+    </message>
+    <message>
+        <source>каннада</source>
+        <translation>Kannada</translation>
+    </message>
+    <message>
+        <source>корейский</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>конкани</source>
+        <translation>Konkani</translation>
+    </message>
+    <message>
+        <source>курдский</source>
+        <translation>Kurdish</translation>
+    </message>
+    <message>
+        <source>киргизский</source>
+        <translation>Kyrgyz</translation>
+    </message>
+    <message>
+        <source>латинский</source>
+        <translation>Latin</translation>
+    </message>
+    <message>
+        <source>люксембургский</source>
+        <translation>Luxembourgish</translation>
+    </message>
+    <message>
+        <source>лингва франка нова</source>
+        <translation>Lingua Franca Nova</translation>
+    </message>
+    <message>
+        <source>литовский</source>
+        <translation>Lithuanian</translation>
+    </message>
+    <message>
+        <source>латгальский</source>
+        <translation>Latgalian</translation>
+    </message>
+    <message>
+        <source>латышский</source>
+        <translation>Latvian</translation>
+    </message>
+    <message>
+        <source>маори</source>
+        <translation>Maori</translation>
+    </message>
+    <message>
+        <source>македонский</source>
+        <translation>Macedonian</translation>
+    </message>
+    <message>
+        <source>малаялам</source>
+        <translation>Malayalam</translation>
+    </message>
+    <message>
+        <source>маратхи</source>
+        <translation>Marathi</translation>
+    </message>
+    <message>
+        <source>малайский</source>
+        <translation>Malay</translation>
+    </message>
+    <message>
+        <source>мальтийский</source>
+        <translation>Maltese</translation>
+    </message>
+    <message>
+        <source>бирманский</source>
+        <translation>Burmese</translation>
+    </message>
+    <message>
+        <source>норвежский букмол</source>
+        <translation>Norwegian Bokmål</translation>
+    </message>
+    <message>
+        <source>классический науатль</source>
+        <translation>Classical Nahuatl</translation>
+    </message>
+    <message>
+        <source>непальский</source>
+        <translation>Nepali</translation>
+    </message>
+    <message>
+        <source>нидерландский</source>
+        <translation>Dutch</translation>
+    </message>
+    <message>
+        <source>норвежский</source>
+        <translation>Norwegian</translation>
+    </message>
+    <message>
+        <source>ногайский</source>
+        <translation>Nogai</translation>
+    </message>
+    <message>
+        <source>оромо</source>
+        <translation>Oromo</translation>
+    </message>
+    <message>
+        <source>ория</source>
+        <translation>Odia</translation>
+    </message>
+    <message>
+        <source>панджаби</source>
+        <translation>Punjabi</translation>
+    </message>
+    <message>
+        <source>папьяменто</source>
+        <translation>Papiamento</translation>
+    </message>
+    <message>
+        <source>клингонский</source>
+        <translation>Klingon</translation>
+    </message>
+    <message>
+        <source>польский</source>
+        <translation>Polish</translation>
+    </message>
+    <message>
+        <source>португальский</source>
+        <translation>Portuguese</translation>
+    </message>
+    <message>
+        <source>португальский (Бразилия)</source>
+        <translation>Portuguese (Brazil)</translation>
+    </message>
+    <message>
+        <source>португальский (Португалия)</source>
+        <translation>Portuguese (Portugal)</translation>
+    </message>
+    <message>
+        <source>пьяш</source>
+        <translation>Pyash</translation>
+    </message>
+    <message>
+        <source>белтерский</source>
+        <translation>Lang Belta</translation>
+    </message>
+    <message>
+        <source>кечуа</source>
+        <translation>Quechua</translation>
+    </message>
+    <message>
+        <source>киче</source>
+        <translation>K&apos;iche&apos;</translation>
+    </message>
+    <message>
+        <source>квенья</source>
+        <translation>Quenya</translation>
+    </message>
+    <message>
+        <source>румынский</source>
+        <translation>Romanian</translation>
+    </message>
+    <message>
+        <source>русский</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>русский (Латвия)</source>
+        <translation>Russian (Latvia)</translation>
+    </message>
+    <message>
+        <source>синдхи</source>
+        <translation>Sindhi</translation>
+    </message>
+    <message>
+        <source>шанский</source>
+        <translation>Shan</translation>
+    </message>
+    <message>
+        <source>сингальский</source>
+        <translation>Sinhala</translation>
+    </message>
+    <message>
+        <source>синдарин</source>
+        <translation>Sindarin</translation>
+    </message>
+    <message>
+        <source>словацкий</source>
+        <translation>Slovak</translation>
+    </message>
+    <message>
+        <source>словенский</source>
+        <translation>Slovenian</translation>
+    </message>
+    <message>
+        <source>луле-саамский</source>
+        <translation>Lule Sami</translation>
+    </message>
+    <message>
+        <source>албанский</source>
+        <translation>Albanian</translation>
+    </message>
+    <message>
+        <source>сербский</source>
+        <translation>Serbian</translation>
+    </message>
+    <message>
+        <source>шведский</source>
+        <translation>Swedish</translation>
+    </message>
+    <message>
+        <source>суахили</source>
+        <translation>Swahili</translation>
+    </message>
+    <message>
+        <source>тамильский</source>
+        <translation>Tamil</translation>
+    </message>
+    <message>
+        <source>телугу</source>
+        <translation>Telugu</translation>
+    </message>
+    <message>
+        <source>тайский</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>туркменский</source>
+        <translation>Turkmen</translation>
+    </message>
+    <message>
+        <source>тсвана</source>
+        <translation>Tswana</translation>
+    </message>
+    <message>
+        <source>турецкий</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>татарский</source>
+        <translation>Tatar</translation>
+    </message>
+    <message>
+        <source>уйгурский</source>
+        <translation>Uyghur</translation>
+    </message>
+    <message>
+        <source>украинский</source>
+        <translation>Ukrainian</translation>
+    </message>
+    <message>
+        <source>урду</source>
+        <translation>Urdu</translation>
+    </message>
+    <message>
+        <source>узбекский</source>
+        <translation>Uzbek</translation>
+    </message>
+    <message>
+        <source>вьетнамский</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>вьетнамский (центральный)</source>
+        <translation>Vietnamese (Central)</translation>
+    </message>
+    <message>
+        <source>вьетнамский (южный)</source>
+        <translation>Vietnamese (Southern)</translation>
+    </message>
+    <message>
+        <source>кантонский</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>китайский</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>китайский (традиционное письмо)</source>
+        <translation>Chinese (Traditional)</translation>
+    </message>
+</context>
+<context>
     <name>kelo::LessonTexts</name>
     <message>
         <source>Новое слово: </source>
@@ -283,6 +846,10 @@ Knowledge of the new words: </translation>
     <message>
         <source>. Осталось повторить слов </source>
         <translation>. Words left to review: </translation>
+    </message>
+    <message>
+        <source>На слух</source>
+        <translation>By ear</translation>
     </message>
 </context>
 <context>
@@ -448,6 +1015,25 @@ Words reviewed: </translation>
     <message>
         <source>Повторение недоступно: не удалось открыть файл повторений.</source>
         <translation>Review is unavailable: the review file could not be opened.</translation>
+    </message>
+    <message>
+        <source>Для диктанта нет голоса: %1</source>
+        <translation>No voice for the dictation: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::Speech</name>
+    <message>
+        <source>Не установлен синтезатор речи espeak-ng</source>
+        <translation>The espeak-ng speech synthesizer is not installed</translation>
+    </message>
+    <message>
+        <source>Язык столбца не задан (Файл → Языки списка…)</source>
+        <translation>The column&apos;s language is not set (File → List languages…)</translation>
+    </message>
+    <message>
+        <source>Нет голоса для языка: %1</source>
+        <translation>No voice for the language: %1</translation>
     </message>
 </context>
 <context>
@@ -779,6 +1365,17 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::app::LetterRow</name>
+    <message>
+        <source>%1 (Alt+%2; с Shift — заглавная)</source>
+        <translation>%1 (Alt+%2; with Shift, the capital)</translation>
+    </message>
+    <message>
+        <source>%1 (с Shift — заглавная)</source>
+        <translation>%1 (with Shift, the capital)</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::ListBuilderWindow</name>
     <message>
         <source>Создатель баз для Ovi</source>
@@ -954,6 +1551,41 @@ Words reviewed: </translation>
     <message>
         <source>Сохранить изменения?</source>
         <translation>Save changes?</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::ListLanguagesDialog</name>
+    <message>
+        <source>из списка</source>
+        <translation>from the list</translation>
+    </message>
+    <message>
+        <source>определён по словам</source>
+        <translation>detected from the words</translation>
+    </message>
+    <message>
+        <source>выбран вами</source>
+        <translation>chosen by you</translation>
+    </message>
+    <message>
+        <source>Языки списка</source>
+        <translation>List languages</translation>
+    </message>
+    <message>
+        <source>Язык &amp;слов</source>
+        <translation>&amp;Words language</translation>
+    </message>
+    <message>
+        <source>Язык &amp;перевода</source>
+        <translation>&amp;Translation language</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
     </message>
 </context>
 <context>
@@ -1176,6 +1808,10 @@ Words reviewed: </translation>
         <source>Статистика не открывается: %1</source>
         <translation>Statistics cannot be opened: %1</translation>
     </message>
+    <message>
+        <source>&amp;Языки списка…</source>
+        <translation>List lan&amp;guages…</translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::SettingsDialog</name>
@@ -1254,6 +1890,51 @@ Words reviewed: </translation>
     <message>
         <source>Подобрать по моим повторениям</source>
         <translation>Fit to my reviews</translation>
+    </message>
+    <message>
+        <source>Диктант: на слух → слово</source>
+        <translation>Dictation: by ear → word</translation>
+    </message>
+    <message>
+        <source>Произношение</source>
+        <translation>Pronunciation</translation>
+    </message>
+    <message>
+        <source>Произносить &amp;вопросы и новые слова</source>
+        <translation>Speak &amp;questions and new words</translation>
+    </message>
+    <message>
+        <source>&amp;Скорость речи</source>
+        <translation>Speech &amp;rate</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::SoundChannel</name>
+    <message>
+        <source>Нет устройства вывода звука</source>
+        <translation>No sound output device</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::Speaker</name>
+    <message>
+        <source>Произнести</source>
+        <translation>Speak</translation>
+    </message>
+    <message>
+        <source>Нет вопроса</source>
+        <translation>No question</translation>
+    </message>
+    <message>
+        <source>Произнести: %1 (F5)</source>
+        <translation>Speak: %1 (F5)</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::SpeechModule</name>
+    <message>
+        <source>не найден модуль %1</source>
+        <translation>module %1 not found</translation>
     </message>
 </context>
 <context>
@@ -1441,6 +2122,17 @@ Words reviewed: </translation>
     <message>
         <source>Зрелые: %1</source>
         <translation>Mature: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kelo::app::Synthesizer</name>
+    <message>
+        <source>espeak-ng не ответил за %1 мс</source>
+        <translation>espeak-ng did not answer within %1 ms</translation>
+    </message>
+    <message>
+        <source>espeak-ng не дал звука (код %1)</source>
+        <translation>espeak-ng gave no sound (code %1)</translation>
     </message>
 </context>
 </TS>

@@ -135,8 +135,10 @@ void MainWindowTest::designedControls_data() {
     QTest::addColumn<QRect>("geometry"); // an empty size: the control sizes itself to its text
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("question line") << QByteArray("question") << QRect(8, 8, 425, 17)
+    // The speaker takes the question line's right end.
+    QTest::newRow("question line") << QByteArray("question") << QRect(8, 8, 403, 17)
                                    << QStringLiteral("Словосочетание или слова");
+    QTest::newRow("speaker") << QByteArray("speakButton") << QRect(413, 6, 21, 21) << QStringLiteral("Произнести");
     QTest::newRow("input caption") << QByteArray("answerCaption") << QRect(8, 33, 0, 0)
                                    << QStringLiteral("Перевод");
     QTest::newRow("input box") << QByteArray("answer") << QRect(64, 31, 145, 21) << QString();

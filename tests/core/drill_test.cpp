@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -145,7 +146,7 @@ public:
     // The whole answer column of the item asked, which is always right.
     std::string rightAnswer() const {
         const WordEntry& entry = *drill.currentWord();
-        return std::string(drill.currentDirection() == Direction::TranslationToPhrase ? entry.phrase()
+        return std::string(drill.currentDirection() != Direction::PhraseToTranslation ? entry.phrase()
                                                                                       : entry.translation());
     }
     void answerRight() { drill.checkAnswer(rightAnswer()); }
@@ -767,6 +768,101 @@ TEST(DrillDirections, ReverseLessonAsksTheTranslationAndWantsThePhrase) {
                   "ShowStatus: Совершено ошибок 1. Осталось выучить слов 0",
                   "ShowLastEntry: Дом - w n1 n2",
               }));
+}
+
+// Dictation asks the phrase by ear: the question line never shows it, the preview shows it with its
+// translation, and the phrase is the answer.
+TEST(DrillDirections, DictationHidesThePhraseAndWantsIt) {
+    Lesson lesson({"Haus	дом	n1	n2"},
+                  {.learnCount = 2, .showLastWord = true, .directions = DirectionMode::Dictation});
+    lesson.drill.startLesson();
+    EXPECT_EQ(lesson.view.calls, (std::vector<std::string>{
+                                     "ShowStatus: Совершено ошибок 0. Осталось выучить слов 1",
+                                     "AddSuggestion: Haus",
+                                     "ShowNewWord: Новое слово: Haus   |дом n1 n2  ",
+                                     "ShowQuestion: На слух (правильных ответов 0)",
+                                     "ResetInput",
+                                 }));
+    EXPECT_EQ(lesson.drill.currentDirection(), Direction::Dictation);
+    EXPECT_TRUE(lesson.drill.currentIsNew());
+    std::size_t before = lesson.view.calls.size();
+    lesson.drill.checkAnswer("Hause");
+    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
+                                             "ShowMessage: Правильный ответ: дом - haus n1 n2\nВаш ответ: Hause",
+                                             "ShowStatus: Совершено ошибок 1. Осталось выучить слов 1",
+                                             "ShowLastEntry: дом - haus n1 n2",
+                                             "ClearNewWord",
+                                             "ShowQuestion: На слух (правильных ответов 0)",
+                                             "ResetInput",
+                                         }));
+    EXPECT_FALSE(lesson.drill.currentIsNew());
+    lesson.drill.checkAnswer("haus");
+    lesson.drill.checkAnswer("HAUS");
+    EXPECT_FALSE(lesson.drill.lessonActive());
+}
+
+// Sounds from a table; counts what it was asked.
+class TablePronouncer : public Pronouncer {
+public:
+    std::optional<std::string> phonemes(std::string_view text) override {
+        asked.emplace_back(text);
+        const auto found = sounds.find(std::string(text));
+        return found == sounds.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    std::map<std::string, std::string> sounds{{"Rad", "r'A:t"}, {"Rat", "r'A:t"}, {"Tag", "t'A:k"}};
+    std::vector<std::string> asked;
+};
+
+struct HomophoneCase {
+    const char* name;
+    const char* answer;
+    bool right;
+    bool pronouncer = true;
+};
+
+class DrillHomophones : public testing::TestWithParam<HomophoneCase> {};
+
+// Only the dictation of "Rad" is asked: one entry in a list with two others.
+TEST_P(DrillHomophones, AnotherEntrySoundingTheSameIsRight) {
+    Lesson lesson({"Rad	wheel", "Rat	council", "Tag	day", "Rad; Fahrrad	bicycle"},
+                  {.learnCount = 1, .directions = DirectionMode::Dictation});
+    TablePronouncer pronouncer;
+    if (GetParam().pronouncer) {
+        lesson.drill.pronounceWith(&pronouncer);
+    }
+    lesson.random.script = {3};
+    lesson.drill.startLesson();
+    ASSERT_EQ(lesson.drill.currentWord()->phrase(), "Rad");
+    lesson.drill.checkAnswer(GetParam().answer);
+    EXPECT_EQ(lesson.drill.mistakes(), GetParam().right ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillHomophones,
+    testing::Values(HomophoneCase{"theAskedPhrase", "rad", true}, HomophoneCase{"homophone", "rat", true},
+                    HomophoneCase{"otherSound", "Tag", false}, HomophoneCase{"noEntry", "Rant", false},
+                    HomophoneCase{"noSynthesizer", "Rat", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrillHomophones, OnlyDictationAsksHowWordsSound) {
+    Lesson lesson({"Rad	wheel", "Rat	council"}, {.learnCount = 1, .directions = DirectionMode::TranslationToPhrase});
+    TablePronouncer pronouncer;
+    lesson.drill.pronounceWith(&pronouncer);
+    lesson.random.script = {1};
+    lesson.drill.startLesson();
+    ASSERT_EQ(lesson.drill.currentWord()->phrase(), "Rad");
+    lesson.drill.checkAnswer("Rat");
+    EXPECT_EQ(lesson.drill.mistakes(), 1);
+    EXPECT_TRUE(pronouncer.asked.empty());
+}
+
+TEST(DrillHomophones, ATypoCostsNoSynthesis) {
+    Lesson lesson({"Rad	wheel", "Rat	council"}, {.learnCount = 1, .directions = DirectionMode::Dictation});
+    TablePronouncer pronouncer;
+    lesson.drill.pronounceWith(&pronouncer);
+    lesson.drill.startLesson();
+    lesson.drill.checkAnswer("Raat");
+    EXPECT_TRUE(pronouncer.asked.empty()) << "no entry is spelled, so nothing needs to be heard";
 }
 
 // Both ways, each entry is two items, each counted, brought in and previewed as an entry is one way.

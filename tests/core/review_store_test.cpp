@@ -288,8 +288,8 @@ TEST_F(ReviewStoreTest, VersionOneFileStepsToTheCurrentSchemaKeepingEverything) 
         "last_review_day,reps,lapses");
     EXPECT_EQ(
         raw.queryText("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_schema ORDER BY name)"),
-        "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,review_log,"
-        "review_log_by_entry,review_model,review_tallied,review_tally,sqlite_autoindex_entry_1");
+        "due_tally,entry,entry_by_due_day,entry_due_added,entry_due_moved,entry_due_removed,list_language,"
+        "review_log,review_log_by_entry,review_model,review_tallied,review_tally,sqlite_autoindex_entry_1");
     EXPECT_EQ(raw.queryText("PRAGMA integrity_check"), "ok");
 }
 

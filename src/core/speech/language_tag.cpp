@@ -40,6 +40,8 @@ std::optional<std::string> laterSubtag(std::string subtag) {
 std::optional<std::string> normalizedLanguageTag(std::string_view text) {
     std::string tag;
     std::size_t start = 0;
+    // After a singleton (`x-`, `u-`) come private or extension subtags, which keep small letters.
+    bool extension = false;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '-' && text[i] != '_') {
             continue;
@@ -55,10 +57,19 @@ std::optional<std::string> normalizedLanguageTag(std::string_view text) {
             tag = subtag;
             continue;
         }
+        if (extension) {
+            if (subtag.empty() || subtag.size() > 8 || !allOf(subtag, std::isalnum)) {
+                return std::nullopt;
+            }
+            toLower(subtag);
+            tag += '-' + subtag;
+            continue;
+        }
         const std::optional<std::string> later = laterSubtag(std::move(subtag));
         if (!later) {
             return std::nullopt;
         }
+        extension = later->size() == 1;
         tag += '-' + *later;
     }
     return tag;

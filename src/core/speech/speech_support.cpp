@@ -4,6 +4,7 @@
 #include "speech/language_tag.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace kelo {
 
@@ -46,7 +47,13 @@ QString languageDisplayName(std::string_view tag) {
         return languageName(primaryLanguage(tag)) + QStringLiteral(" (") +
                QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())) + QLatin1Char(')');
     }
-    return QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()));
+    // A language no voice speaks has no name of ours; Qt knows most of them by their English name.
+    const QString code = QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size()));
+    const QLocale::Language language = QLocale::codeToLanguage(code.section(QLatin1Char('-'), 0, 0));
+    if (language != QLocale::AnyLanguage && language != QLocale::C) {
+        return QLocale::languageToString(language) + QStringLiteral(" (") + code + QLatin1Char(')');
+    }
+    return code;
 }
 
 } // namespace kelo
