@@ -1365,6 +1365,25 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::app::LanguagesDialog</name>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Языки списка</source>
+        <translation>Languages of the list</translation>
+    </message>
+    <message>
+        <source>На каком языке слова каждого столбца:</source>
+        <translation>The language of each column&apos;s words:</translation>
+    </message>
+    <message>
+        <source>Язык задаётся тегом BCP 47, например de, en-US или pt-BR, или остаётся «не задан».</source>
+        <translation>A language is given as a BCP 47 tag, such as de, en-US or pt-BR, or left “not set”.</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::LetterRow</name>
     <message>
         <source>%1 (Alt+%2; с Shift — заглавная)</source>
@@ -1552,6 +1571,14 @@ Words reviewed: </translation>
         <source>Сохранить изменения?</source>
         <translation>Save changes?</translation>
     </message>
+    <message>
+        <source>Языки…</source>
+        <translation>Languages…</translation>
+    </message>
+    <message>
+        <source>Языки списка записаны; они сохранятся вместе со списком.</source>
+        <translation>The list&apos;s languages are set; they are saved with the list.</translation>
+    </message>
 </context>
 <context>
     <name>kelo::app::ListLanguagesDialog</name>
@@ -1657,6 +1684,10 @@ Words reviewed: </translation>
     <message>
         <source>комментарий должен начинаться с «;»</source>
         <translation>a comment must begin with “;”</translation>
+    </message>
+    <message>
+        <source>Задать языки</source>
+        <translation>Set languages</translation>
     </message>
 </context>
 <context>

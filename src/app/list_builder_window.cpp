@@ -1,9 +1,11 @@
 #include "list_builder_window.h"
 
 #include "import_mapping_dialog.h"
+#include "languages_dialog.h"
 #include "list_table_model.h"
 #include "window_look.h"
 
+#include "builder/language_line.h"
 #include "builder/list_file.h"
 #include "interchange/import_file.h"
 #include "interchange/import_readers.h"
@@ -285,6 +287,7 @@ void ListBuilderWindow::createActions() {
     m_openAction = makeAction("openAction", tr("Открыть список"), {QKeySequence::Open});
     m_importAction = makeAction("importAction", tr("Импорт…"), {});
     m_exportAction = makeAction("exportAction", tr("Экспорт…"), {});
+    m_languagesAction = makeAction("languagesAction", tr("Языки…"), {});
     m_undoAction = m_undoStack->createUndoAction(this, tr("Отменить"));
     m_undoAction->setObjectName(QStringLiteral("undoAction"));
     m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -313,6 +316,8 @@ void ListBuilderWindow::createMenus() {
     file->addSeparator();
     file->addAction(m_saveAction);
     file->addAction(m_exportAction);
+    file->addSeparator();
+    file->addAction(m_languagesAction);
     QMenu* edit = menuBar->addMenu(tr("&Правка"));
     edit->setObjectName(QStringLiteral("editMenu"));
     edit->addAction(m_undoAction);
@@ -329,6 +334,7 @@ void ListBuilderWindow::connectSignals() {
     connect(m_openAction, &QAction::triggered, this, &ListBuilderWindow::openFromDialog);
     connect(m_importAction, &QAction::triggered, this, &ListBuilderWindow::importFromDialog);
     connect(m_exportAction, &QAction::triggered, this, &ListBuilderWindow::exportToDialog);
+    connect(m_languagesAction, &QAction::triggered, this, &ListBuilderWindow::chooseLanguages);
     connect(m_deleteAction, &QAction::triggered, this, &ListBuilderWindow::removeSelectedRows);
     connect(m_model, &ListTableModel::rowsChanged, this, &ListBuilderWindow::updateAfterRowChanges);
     connect(m_model, &ListTableModel::refused, this, &ListBuilderWindow::showNote);
@@ -437,6 +443,18 @@ void ListBuilderWindow::removeSelectedRows() {
         rows.append(index.row());
     }
     m_model->removeRowsAt(rows);
+}
+
+// A line the list already has stays as it is written unless the learner chose other languages.
+bool ListBuilderWindow::chooseLanguages() {
+    const ListLanguageTags current = documentLanguages(m_model->document());
+    LanguagesDialog dialog(current, this);
+    if (!m_dialogs.runDialog(dialog) || dialog.languages() == current) {
+        return false;
+    }
+    m_model->setLanguageLine(languageLine(dialog.languages()));
+    showNote(tr("Языки списка записаны; они сохранятся вместе со списком."));
+    return true;
 }
 
 bool ListBuilderWindow::hasUnsavedChanges() const {

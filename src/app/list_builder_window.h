@@ -51,6 +51,9 @@ public:
     // «Экспорт…»: writes the table as CSV or kvtml; false when nothing was written.
     bool exportToDialog();
     void removeSelectedRows();
+    // «Языки…»: lets the learner name the languages of the phrase and translation columns, which the list
+    // keeps in its languages line; false when nothing changed.
+    bool chooseLanguages();
 
     bool hasUnsavedChanges() const;
     const ListTableModel& model() const { return *m_model; }
@@ -106,6 +109,7 @@ private:
     QAction* m_openAction = nullptr;
     QAction* m_importAction = nullptr;
     QAction* m_exportAction = nullptr;
+    QAction* m_languagesAction = nullptr;
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     QAction* m_deleteAction = nullptr;

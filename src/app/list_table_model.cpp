@@ -1,5 +1,6 @@
 #include "list_table_model.h"
 
+#include "builder/language_line.h"
 #include "text/utf8.h"
 
 #include <QColor>
@@ -41,11 +42,10 @@ QList<int> utf16Marks(const ListRow& row, Column column, ListEncoding rules) {
     return result;
 }
 
-class AppendRowCommand : public QUndoCommand {
+class InsertRowCommand : public QUndoCommand {
 public:
-    AppendRowCommand(ListTableModel& model, ListRow row)
-        : QUndoCommand(ListTableModel::tr("Добавить слово")), m_model(model), m_row(std::move(row)),
-          m_at(model.document().rowCount()) {}
+    InsertRowCommand(ListTableModel& model, ListRow row, std::size_t at, const QString& text)
+        : QUndoCommand(text), m_model(model), m_row(std::move(row)), m_at(at) {}
     void redo() override { m_model.applyInsert(m_at, {m_row}); }
     void undo() override { m_model.applyTake(m_at, 1); }
 
@@ -225,7 +225,21 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 void ListTableModel::appendEntry(ListRow row) {
-    m_undoStack.push(new AppendRowCommand(*this, std::move(row)));
+    m_undoStack.push(
+        new InsertRowCommand(*this, std::move(row), m_document.rowCount(), tr("Добавить слово")));
+}
+
+void ListTableModel::setLanguageLine(const std::optional<std::string>& line) {
+    const std::optional<std::size_t> row = languageLineRow(m_document);
+    if (!row) {
+        if (line) {
+            m_undoStack.push(new InsertRowCommand(*this, commentRow(*line), 0, tr("Задать языки")));
+        }
+    } else if (!line) {
+        removeRowsAt({static_cast<int>(*row)});
+    } else if (m_document.row(*row).cell(Column::Phrase).text != *line) {
+        m_undoStack.push(new EditCellCommand(*this, *row, Column::Phrase, Cell{*line}));
+    }
 }
 
 void ListTableModel::removeRowsAt(QList<int> rows) {

@@ -5,6 +5,9 @@
 #include <QAbstractTableModel>
 #include <QList>
 
+#include <optional>
+#include <string>
+
 class QUndoStack;
 
 namespace kelo::app {
@@ -36,6 +39,9 @@ public:
     // Undoable changes.
     void appendEntry(ListRow row);
     void removeRowsAt(QList<int> rows);
+    // Writes the list's languages line: a new one on top, the text of the one it has, or, for none, no
+    // line at all.
+    void setLanguageLine(const std::optional<std::string>& line);
 
     // Used by the undo commands.
     void applyInsert(std::size_t at, std::vector<ListRow> rows);

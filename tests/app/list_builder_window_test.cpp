@@ -5,8 +5,11 @@
 #include "text/text_1251.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +146,8 @@ private slots:
     void unsavedChangesQuestion_data();
     void unsavedChangesQuestion();
     void noQuestionWithoutChanges();
+    void languagesDialog_data();
+    void languagesDialog();
 };
 
 void ListBuilderWindowTest::asDesigned_data() {
@@ -606,6 +611,84 @@ void ListBuilderWindowTest::noQuestionWithoutChanges() {
     builder.window.close();
     QVERIFY(builder.dialogs.questions.isEmpty());
     QVERIFY(!builder.window.isVisible());
+}
+
+void ListBuilderWindowTest::languagesDialog_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("shownPhrase");
+    QTest::addColumn<QString>("shownTranslation");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("saved");
+
+    const QString entries = QStringLiteral("Katze\tкошка\r\nHund\tсобака\r\n");
+    QTest::newRow("a new line goes on top") << entries << "не задан"
+                                            << "не задан"
+                                            << "de"
+                                            << "ru" << true << ";languages: de ru\r\n" + entries;
+    QTest::newRow("a typed tag is tidied, an unknown column holds its place")
+        << entries << "не задан"
+        << "не задан"
+        << "en_us"
+        << "не задан" << true << ";languages: en-US -\r\n" + entries;
+    QTest::newRow("the list's line is changed where it stands")
+        << "; Tiere\r\n;languages: de ru\r\n" + entries << "de"
+        << "ru"
+        << "de"
+        << "uk" << true << "; Tiere\r\n;languages: de uk\r\n" + entries;
+    QTest::newRow("the same languages leave the line as it is written")
+        << ";LANGUAGES:  de_DE ru\r\n" + entries << "de-DE"
+        << "ru"
+        << "de-DE"
+        << "ru" << false << ";LANGUAGES:  de_DE ru\r\n" + entries;
+    QTest::newRow("no language known removes the line") << ";languages: de ru\r\n" + entries << "de"
+                                                        << "ru"
+                                                        << "не задан"
+                                                        << "не задан" << true << entries;
+    QTest::newRow("text that is no tag cannot be accepted") << entries << "не задан"
+                                                            << "не задан"
+                                                            << "Deutsch!"
+                                                            << "ru" << false << entries;
+}
+
+// The dialog shows the list's languages, and what the learner chooses is saved with the list.
+void ListBuilderWindowTest::languagesDialog() {
+    QFETCH(QString, list);
+    QFETCH(QString, shownPhrase);
+    QFETCH(QString, shownTranslation);
+    QFETCH(QString, phrase);
+    QFETCH(QString, translation);
+    QFETCH(bool, accepted);
+    QFETCH(QString, saved);
+
+    Builder builder;
+    const QString file = builder.path("animals.txt");
+    writeBytes(file, cp1251(list));
+    QVERIFY(builder.window.openFile(file));
+    builder.dialogs.onDialog = [&](QDialog& dialog) {
+        auto* phraseChoice = dialog.findChild<QComboBox*>(QStringLiteral("phraseLanguage"));
+        auto* translationChoice = dialog.findChild<QComboBox*>(QStringLiteral("translationLanguage"));
+        QVERIFY(phraseChoice != nullptr && translationChoice != nullptr);
+        QCOMPARE(phraseChoice->currentText(), shownPhrase);
+        QCOMPARE(translationChoice->currentText(), shownTranslation);
+        phraseChoice->setCurrentText(phrase);
+        translationChoice->setCurrentText(translation);
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        if (ok->isEnabled()) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            dialog.reject();
+        }
+    };
+    builder.window.findChild<QAction*>(QStringLiteral("languagesAction"))->trigger();
+    QCOMPARE(builder.dialogs.dialogNames, QStringList{QStringLiteral("languagesDialog")});
+    QCOMPARE(builder.window.hasUnsavedChanges(), accepted);
+    QCOMPARE(builder.count(), QStringLiteral("2"));
+
+    builder.dialogs.nextSaveNames << file;
+    QVERIFY(builder.window.createList());
+    QCOMPARE(readBytes(file), cp1251(saved));
 }
 
 QTEST_MAIN(ListBuilderWindowTest)

@@ -25,11 +25,18 @@
 
 namespace kelo::test {
 
+// A card template's question and answer formats.
+struct AnkiTemplate {
+    std::string question;
+    std::string answer;
+};
+
 struct AnkiNoteType {
     std::int64_t id;
     std::string name;
     std::vector<std::string> fields;
     bool cloze = false;
+    std::vector<AnkiTemplate> templates = {};
 };
 
 struct AnkiNote {
@@ -66,6 +73,10 @@ CREATE UNIQUE INDEX idx_notetypes_name ON notetypes (name);
 CREATE TABLE fields (ntid integer NOT NULL, ord integer NOT NULL, name text NOT NULL COLLATE unicase,
   config blob NOT NULL, PRIMARY KEY (ntid, ord)) without rowid;
 CREATE UNIQUE INDEX idx_fields_name_ntid ON fields (name, ntid);
+CREATE TABLE templates (ntid integer NOT NULL, ord integer NOT NULL, name text NOT NULL COLLATE unicase,
+  mtime_secs integer NOT NULL, usn integer NOT NULL, config blob NOT NULL, PRIMARY KEY (ntid, ord))
+  without rowid;
+CREATE UNIQUE INDEX idx_templates_name_ntid ON templates (name, ntid);
 )sql";
 
 // Runs statements on an open database with text bound in order.
@@ -126,10 +137,18 @@ inline std::string modelsJson(const std::vector<AnkiNoteType>& types) {
         for (std::size_t ord = 0; ord < type.fields.size(); ++ord) {
             fields.append(QJsonObject{{"name", QString::fromStdString(type.fields[ord])}, {"ord", int(ord)}});
         }
+        QJsonArray templates;
+        for (std::size_t ord = 0; ord < type.templates.size(); ++ord) {
+            templates.append(QJsonObject{{"name", QStringLiteral("Card %1").arg(ord + 1)},
+                                         {"ord", int(ord)},
+                                         {"qfmt", QString::fromStdString(type.templates[ord].question)},
+                                         {"afmt", QString::fromStdString(type.templates[ord].answer)}});
+        }
         models.insert(QString::number(type.id), QJsonObject{{"id", double(type.id)},
                                                             {"name", QString::fromStdString(type.name)},
                                                             {"type", type.cloze ? 1 : 0},
-                                                            {"flds", fields}});
+                                                            {"flds", fields},
+                                                            {"tmpls", templates}});
     }
     return QJsonDocument(models).toJson(QJsonDocument::Compact).toStdString();
 }
@@ -139,6 +158,25 @@ inline std::string notetypeConfig(bool cloze) {
     std::string config = std::string("\x1a\x05", 2) + ".card";
     config += std::string("\x08", 1) + (cloze ? '\x01' : '\x00');
     return config;
+}
+
+// A length-delimited protobuf field.
+inline std::string protobufText(int number, const std::string& text) {
+    std::string field(1, static_cast<char>(number << 3 | 2));
+    for (std::size_t length = text.size();; length >>= 7) {
+        const auto low = static_cast<char>(length & 0x7F);
+        field += length > 0x7F ? static_cast<char>(low | 0x80) : low;
+        if (length <= 0x7F) {
+            break;
+        }
+    }
+    return field + text;
+}
+
+// CardTemplate.Config as Anki stores it: the question format (field 1), then the answer (field 2), then
+// the browser's font size (field 7), a varint.
+inline std::string templateConfig(const AnkiTemplate& cardTemplate) {
+    return protobufText(1, cardTemplate.question) + protobufText(2, cardTemplate.answer) + "\x38\x0c";
 }
 
 inline void insertNotes(FixtureDatabase& db, const std::vector<AnkiNote>& notes) {
@@ -174,6 +212,11 @@ inline void writeAnkiCollection(const QString& path, AnkiSchema schema,
             for (std::size_t ord = 0; ord < type.fields.size(); ++ord) {
                 db.run("INSERT INTO fields VALUES (?, ?, ?, '')",
                        {integer(type.id), integer(static_cast<std::int64_t>(ord)), text(type.fields[ord])});
+            }
+            for (std::size_t ord = 0; ord < type.templates.size(); ++ord) {
+                db.run("INSERT INTO templates VALUES (?, ?, ?, 0, 0, ?)",
+                       {integer(type.id), integer(static_cast<std::int64_t>(ord)),
+                        text("Card " + std::to_string(ord + 1)), text(templateConfig(type.templates[ord]))});
             }
         }
     }

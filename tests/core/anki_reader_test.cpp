@@ -1,6 +1,7 @@
 #include "interchange/anki_reader.h"
 #include "interchange/format_detect.h"
 #include "interchange/import_file.h"
+#include "interchange/imported_list.h"
 #include "support/io_error.h"
 #include "anki_package_maker.h"
 #include "test_support.h"
@@ -22,6 +23,7 @@ namespace {
 using test::AnkiNote;
 using test::AnkiNoteType;
 using test::AnkiSchema;
+using test::AnkiTemplate;
 
 const std::vector<AnkiNoteType> kTypes = {
     {1001, "Basic", {"Front", "Back"}},
@@ -322,6 +324,100 @@ TEST_F(AnkiPackageTest, NothingIsLeftInTheTemporaryFolder) {
     const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     systemTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", systemTemp);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
+// ---- languages from the card templates ----
+
+struct SpokenCase {
+    const char* name;
+    std::string_view cardTemplate;
+    std::vector<SpokenField> spoken;
+};
+
+class SpokenFieldsTest : public testing::TestWithParam<SpokenCase> {};
+
+TEST_P(SpokenFieldsTest, FindsEachFieldTheTemplateSpeaks) {
+    EXPECT_EQ(spokenFields(GetParam().cardTemplate), GetParam().spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SpokenFieldsTest,
+    testing::Values(
+        SpokenCase{"Plain", "{{Front}}{{tts en_US:Front}}", {{"Front", "en_US"}}},
+        SpokenCase{"Options", "{{tts en_US voices=Apple_Samantha speed=1.4:Front}}", {{"Front", "en_US"}}},
+        SpokenCase{"FilterBeforeTheField", "{{tts fr_FR:cloze-only:Text}}", {{"Text", "fr_FR"}}},
+        SpokenCase{"SpacesInTheTag", "{{ tts de_DE : Wort mit Artikel }}", {{"Wort mit Artikel", "de_DE"}}},
+        SpokenCase{"BothSides",
+                   "{{tts en_US:Front}}<hr id=answer>{{tts ru_RU:Back}}",
+                   {{"Front", "en_US"}, {"Back", "ru_RU"}}},
+        SpokenCase{"NoSpeech", "{{Front}}<hr id=answer>{{type:Back}}", {}},
+        SpokenCase{"VoiceList", "{{tts-voices:}}", {}}, SpokenCase{"TtsWithoutLanguage", "{{tts:Front}}", {}},
+        SpokenCase{"SpeechAsALaterFilter", "{{text:tts en_US:Front}}", {}},
+        SpokenCase{"Unclosed", "{{tts en_US:Front", {}}),
+    [](const testing::TestParamInfo<SpokenCase>& info) { return std::string(info.param.name); });
+
+struct AnkiLanguagesCase {
+    const char* name;
+    std::vector<AnkiTemplate> templates;
+    std::optional<std::string> firstLine; // none when the first row is an entry
+};
+
+class AnkiLanguagesTest : public AnkiPackageTest, public testing::WithParamInterface<AnkiLanguagesCase> {};
+
+// The offered mapping takes Word and Meaning; Example is left out of the list.
+TEST_P(AnkiLanguagesTest, TheSpokenFieldsMappedNameTheListsLanguages) {
+    const AnkiLanguagesCase& c = GetParam();
+    const std::vector<AnkiNoteType> types = {
+        {2001, "Vocabulary", {"Word", "Meaning", "Example"}, false, c.templates}};
+    const std::vector<AnkiNote> notes = {{2001, {"Katze", "кошка", "Die Katze schläft."}}};
+    for (const AnkiSchema schema : {AnkiSchema::V11, AnkiSchema::V18}) {
+        SCOPED_TRACE(schema == AnkiSchema::V11 ? "schema 11" : "schema 18");
+        const QString path = m_dir.filePath(QStringLiteral("spoken.apkg"));
+        test::writeAnkiPackage(path, m_dir.filePath(QStringLiteral("work.sqlite")), schema, types, notes);
+        const ImportOutcome outcome = importFile(path);
+        ASSERT_TRUE(outcome.hasValue());
+        const ImportedList imported = importedList(*outcome, outcome->defaultMapping);
+        ASSERT_EQ(imported.document.rowCount(), c.firstLine ? 2u : 1u);
+        EXPECT_EQ(imported.document.row(0),
+                  c.firstLine ? commentRow(*c.firstLine) : entryRow("Katze", "кошка"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, AnkiLanguagesTest,
+    testing::Values(
+        AnkiLanguagesCase{
+            "BothSpoken", {{"{{tts de_DE:Word}}", "{{tts ru_RU:Meaning}}"}}, ";languages: de-DE ru-RU"},
+        AnkiLanguagesCase{
+            "WithOptions",
+            {{"{{tts en_US voices=Apple_Samantha speed=1.4:Word}}", "{{FrontSide}}{{Meaning}}"}},
+            ";languages: en-US -"},
+        AnkiLanguagesCase{"OnTheSecondCard",
+                          {{"{{Word}}", "{{Meaning}}"}, {"{{Meaning}}", "{{tts ru_RU:Meaning}}"}},
+                          ";languages: - ru-RU"},
+        AnkiLanguagesCase{
+            "FirstTemplateWins", {{"{{tts de_AT:Word}}", "{{tts de_DE:Word}}"}}, ";languages: de-AT -"},
+        AnkiLanguagesCase{"NoSpeech", {{"{{Word}}", "{{FrontSide}}<hr id=answer>{{Meaning}}"}}, std::nullopt},
+        AnkiLanguagesCase{
+            "OnlyAFieldNotMapped", {{"{{Word}}", "{{Meaning}}{{tts de_DE:Example}}"}}, std::nullopt},
+        AnkiLanguagesCase{"OnlyTheVoiceList", {{"{{Word}}{{tts-voices:}}", "{{Meaning}}"}}, std::nullopt},
+        AnkiLanguagesCase{"NoTemplates", {}, std::nullopt}),
+    [](const testing::TestParamInfo<AnkiLanguagesCase>& info) { return std::string(info.param.name); });
+
+// Note types that share their fields form one table; a field one of them does not speak takes the other's.
+TEST_F(AnkiPackageTest, NoteTypesOfOneTableLendEachOtherTheirLanguages) {
+    const std::vector<AnkiNoteType> types = {
+        {3001, "Forward", {"Front", "Back"}, false, {{"{{tts de_DE:Front}}", "{{Back}}"}}},
+        {3002, "Backward", {"Front", "Back"}, false, {{"{{tts fr_FR:Front}}{{tts ru:Back}}", "{{Front}}"}}},
+    };
+    const std::vector<AnkiNote> notes = {{3001, {"Katze", "кошка"}}, {3002, {"Hund", "собака"}}};
+    const QString path = m_dir.filePath(QStringLiteral("shared.apkg"));
+    test::writeAnkiPackage(path, m_dir.filePath(QStringLiteral("work.sqlite")), AnkiSchema::V18, types,
+                           notes);
+    const AnkiOutcome outcome = readAnkiPackage(path);
+    const AnkiNotes& read = notesOf(outcome);
+    ASSERT_EQ(read.groups.size(), 1u);
+    EXPECT_EQ(read.groups[0].columnLanguages, (std::vector<std::string>{"de_DE", "ru"}));
 }
 
 } // namespace

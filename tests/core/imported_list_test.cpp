@@ -3,9 +3,11 @@
 #include "interchange/imported_list.h"
 #include "interchange/kvtml_reader.h"
 #include "interchange/list_export.h"
+#include "import_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,4 +111,75 @@ TEST(ExportBytes, KvtmlComesBackAsTheSameEntries) {
     const ListDocument back = reimported(readKvtml(kvtml));
     const std::vector<ListRow> all = rowsOf(sampleDocument());
     EXPECT_EQ(rowsOf(back), std::vector<ListRow>(all.begin() + 1, all.end()));
+}
+
+namespace {
+
+// A kvtml file whose identifiers name the locales given, one entry long.
+std::string kvtmlWithLocales(const std::string& first, const std::string& second) {
+    const auto identifier = [](int id, const std::string& locale) {
+        return "<identifier id=\"" + std::to_string(id) + "\"><name>L" + std::to_string(id) + "</name>" +
+               (locale.empty() ? std::string() : "<locale>" + locale + "</locale>") + "</identifier>";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kvtml version=\"2.0\"><identifiers>" +
+           identifier(0, first) + identifier(1, second) +
+           "</identifiers><entries><entry id=\"0\"><translation id=\"0\"><text>Katze</text></translation>"
+           "<translation id=\"1\"><text>кошка</text></translation></entry></entries></kvtml>";
+}
+
+struct KvtmlLanguagesCase {
+    const char* name;
+    std::string kvtml;
+    std::optional<ColumnMapping> mapping; // the one offered first when none
+    std::optional<std::string> firstLine; // none when the first row is an entry
+};
+
+class KvtmlLanguagesTest : public testing::TestWithParam<KvtmlLanguagesCase> {};
+
+} // namespace
+
+// The languages follow the columns the learner maps, not the identifiers' order.
+TEST_P(KvtmlLanguagesTest, TheMappedColumnsNameTheListsLanguages) {
+    const KvtmlLanguagesCase& c = GetParam();
+    const ImportOutcome outcome = readKvtml(c.kvtml);
+    const ImportSource& source = test::sourceOf(outcome);
+    const ImportedList imported = importedList(source, c.mapping.value_or(source.defaultMapping));
+    ASSERT_GT(imported.document.rowCount(), 0u);
+    const ListRow& first = imported.document.row(0);
+    if (c.firstLine) {
+        EXPECT_EQ(first, commentRow(*c.firstLine));
+    } else {
+        EXPECT_EQ(first.kind, RowKind::Entry);
+    }
+    EXPECT_EQ(imported.document.entryCount(), source.rows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KvtmlLanguagesTest,
+    testing::Values(KvtmlLanguagesCase{"TwoIdentifiers", test::fixture("kvtml2_two_identifiers.kvtml"),
+                                       std::nullopt, ";languages: en ru"},
+                    KvtmlLanguagesCase{"SwappedColumns", test::fixture("kvtml2_two_identifiers.kvtml"),
+                                       ColumnMapping{1, 0, std::nullopt, std::nullopt}, ";languages: ru en"},
+                    KvtmlLanguagesCase{"CommentAsPhraseHasNoLanguage",
+                                       test::fixture("kvtml2_two_identifiers.kvtml"),
+                                       ColumnMapping{2, 1, std::nullopt, std::nullopt}, ";languages: - ru"},
+                    KvtmlLanguagesCase{"Version1Languages",
+                                       test::fixture("kvtml1_original_translation.kvtml"), std::nullopt,
+                                       ";languages: de ru"},
+                    KvtmlLanguagesCase{"HintHasNoLanguage", test::fixture("kvtml2_one_identifier_hint.kvtml"),
+                                       std::nullopt, ";languages: en -"},
+                    KvtmlLanguagesCase{"LocalesTidied", kvtmlWithLocales("pt_br", "EN-gb"), std::nullopt,
+                                       ";languages: pt-BR en-GB"},
+                    KvtmlLanguagesCase{"LocaleThatIsNoTag", kvtmlWithLocales("Deutsch (Schweiz)", "ru"),
+                                       std::nullopt, ";languages: - ru"},
+                    KvtmlLanguagesCase{"NoLocales", kvtmlWithLocales("", ""), std::nullopt, std::nullopt}),
+    [](const testing::TestParamInfo<KvtmlLanguagesCase>& info) { return std::string(info.param.name); });
+
+TEST(MappedLanguages, AColumnPastTheNamedOnesHasNone) {
+    ImportSource source;
+    source.columnNames = {"a", "b", "c"};
+    source.columnLanguages = {"de"};
+    EXPECT_EQ(mappedLanguages(source, {0, 2, std::nullopt, std::nullopt}),
+              (ListLanguageTags{"de", std::nullopt}));
+    EXPECT_EQ(mappedLanguages(source, {1, 2, std::nullopt, std::nullopt}), ListLanguageTags{});
 }

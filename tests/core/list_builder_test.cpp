@@ -1,5 +1,8 @@
+#include "builder/language_line.h"
 #include "builder/list_document.h"
 #include "builder/list_file.h"
+#include "format/language_tag.h"
+#include "format/list_format.h"
 #include "text/word_chars.h"
 #include "lesson/word_list.h"
 #include "support/io_error.h"
@@ -786,8 +789,7 @@ RoadTaken saveAndLoadRandomTables(bool unicode, std::optional<ListEncoding> sour
         // NFC as the reader gives them.
         const OpenedList reopened = openList(file);
         EXPECT_TRUE(reopened.faultyLines.empty()) << "seed " << seed;
-        EXPECT_EQ(writeList(reopened.document, encoding),
-                  writeList(entriesInNfc(document), encoding))
+        EXPECT_EQ(writeList(reopened.document, encoding), writeList(entriesInNfc(document), encoding))
             << "seed " << seed;
     }
     return taken;
@@ -805,6 +807,134 @@ TEST(RoundTripProperty, UnicodeTablesTheBuilderSavesTheTrainerLoadsInNfc) {
     EXPECT_GT(taken.saved, 100);
     EXPECT_GT(taken.refused, 100);
     EXPECT_GT(taken.utf8, 100) << "most random Unicode tables do not fit the code page";
+}
+
+// ---- the languages line ----
+
+struct TagCase {
+    const char* name;
+    std::string_view text;
+    std::optional<std::string> tag;
+};
+
+class LanguageTagTest : public testing::TestWithParam<TagCase> {};
+
+TEST_P(LanguageTagTest, WritesTheTagAsBcp47OrRefusesIt) {
+    EXPECT_EQ(normalizedLanguageTag(GetParam().text), GetParam().tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LanguageTagTest,
+    testing::Values(TagCase{"Language", "de", "de"}, TagCase{"CapitalLanguage", "DE", "de"},
+                    TagCase{"AnkiRegion", "en_US", "en-US"}, TagCase{"SmallRegion", "pt-br", "pt-BR"},
+                    TagCase{"Script", "ZH_hant_tw", "zh-Hant-TW"},
+                    TagCase{"NumericRegion", "es-419", "es-419"}, TagCase{"ThreeLetters", "Yue", "yue"},
+                    TagCase{"Empty", "", std::nullopt}, TagCase{"OneLetter", "e", std::nullopt},
+                    TagCase{"FourLetters", "engl", std::nullopt},
+                    TagCase{"Name", "English (UK)", std::nullopt},
+                    TagCase{"TrailingDash", "de-", std::nullopt}, TagCase{"Digits", "12", std::nullopt},
+                    TagCase{"LongSubtag", "de-abcdefghi", std::nullopt}, TagCase{"Dash", "-", std::nullopt}),
+    [](const testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+
+struct LineCase {
+    const char* name;
+    ListLanguageTags languages;
+    std::optional<std::string> line;
+};
+
+class LanguageLineTest : public testing::TestWithParam<LineCase> {};
+
+// The line is what the trainer reads back, so writing it and reading it must agree.
+TEST_P(LanguageLineTest, NamesEachColumnOrHoldsItsPlace) {
+    const std::optional<std::string> line = languageLine(GetParam().languages);
+    EXPECT_EQ(line, GetParam().line);
+    if (line) {
+        EXPECT_TRUE(isLanguagesDirective(*line));
+        const ListLanguageTags back = languagesOfLine(*line);
+        EXPECT_EQ(back.phrase,
+                  GetParam().languages.phrase ? normalizedLanguageTag(*GetParam().languages.phrase) : std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LanguageLineTest,
+    testing::Values(LineCase{"Both", {"de", "ru"}, ";languages: de ru"},
+                    LineCase{"TidiedOnTheWay", {"en_us", "PT_br"}, ";languages: en-US pt-BR"},
+                    LineCase{"UnknownPhrase", {std::nullopt, "ru"}, ";languages: - ru"},
+                    LineCase{"UnknownTranslation", {"de", std::nullopt}, ";languages: de -"},
+                    LineCase{"NoTagCountsAsUnknown", {"Deutsch!", "ru"}, ";languages: - ru"},
+                    LineCase{"NeitherKnown", {std::nullopt, std::nullopt}, std::nullopt},
+                    LineCase{"NeitherATag", {"", "?"}, std::nullopt}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+struct ReadLineCase {
+    const char* name;
+    std::string_view line;
+    ListLanguageTags languages;
+};
+
+class ReadLanguageLineTest : public testing::TestWithParam<ReadLineCase> {};
+
+TEST_P(ReadLanguageLineTest, ReadsWhatTheLineNames) {
+    EXPECT_EQ(languagesOfLine(GetParam().line), GetParam().languages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReadLanguageLineTest,
+    testing::Values(ReadLineCase{"Plain", ";languages: de ru", {"de", "ru"}},
+                    ReadLineCase{"CaseAndUnderscores", ";LANGUAGES:\ten_gb  RU\r", {"en-GB", "ru"}},
+                    ReadLineCase{"NoSpaceAfterTheMark", ";languages:de ru", {"de", "ru"}},
+                    ReadLineCase{"DashHoldsAPlace", ";languages: - ru", {std::nullopt, "ru"}},
+                    ReadLineCase{"OneWord", ";languages: de", {"de", std::nullopt}},
+                    ReadLineCase{"NoTag", ";languages: Deutsch! ru", {std::nullopt, "ru"}},
+                    ReadLineCase{"Empty", ";languages:", {}},
+                    ReadLineCase{"OtherComment", "; languages: de ru", {}}),
+    [](const testing::TestParamInfo<ReadLineCase>& info) { return std::string(info.param.name); });
+
+TEST(LanguageLineInList, GoesOnTopAsAComment) {
+    ListDocument document;
+    document.appendRow(commentRow("; животные"));
+    document.appendRow(entryRow("Katze", "кошка"));
+    addLanguageLine(document, {"de", std::nullopt});
+    EXPECT_EQ(writeList(document, kUtf8), ";languages: de -\r\n; животные\r\nKatze\tкошка\r\n");
+    EXPECT_EQ(languageLineRow(document), 0u);
+    EXPECT_EQ(document.entryCount(), 1u);
+}
+
+TEST(LanguageLineInList, NothingKnownAddsNothing) {
+    ListDocument document;
+    document.appendRow(entryRow("Katze", "кошка"));
+    addLanguageLine(document, {});
+    EXPECT_EQ(document.rowCount(), 1u);
+    EXPECT_FALSE(languageLineRow(document));
+}
+
+// A list's own line may be written in any case and stand anywhere; it is kept byte for byte and no second
+// line is written, whatever languages are offered.
+TEST(LanguageLineInList, ALineTheListHasIsKeptAsItStands) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } lists[] = {
+        {"OnTop", ";Languages:  de_de\t-\r\nKatze\tкошка\r\n"},
+        {"BelowAComment", "; Tiere\r\n;languages: de ru\r\nKatze\tкошка\r\n"},
+        {"AmongEntries", "Katze\tкошка\r\n;LANGUAGES: xx-unknown-tag ru\r\nHund\tсобака\r\n"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        OpenedList opened = readList(list.bytes);
+        ASSERT_TRUE(opened.faultyLines.empty());
+        addLanguageLine(opened.document, {"fr", "en"});
+        EXPECT_EQ(writeList(opened.document, kUtf8), list.bytes);
+    }
+}
+
+TEST(LanguageLineInList, TheFirstLineCounts) {
+    const OpenedList opened =
+        readList("; words\r\n;languages: de ru\r\n;languages: fr en\r\nKatze\tкошка\r\n");
+    EXPECT_EQ(languageLineRow(opened.document), 1u);
+    EXPECT_EQ(documentLanguages(opened.document), (ListLanguageTags{"de", "ru"}));
+    EXPECT_EQ(documentLanguages(readList("Katze\tкошка\r\n").document), ListLanguageTags{});
 }
 
 } // namespace

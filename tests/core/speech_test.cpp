@@ -1,6 +1,6 @@
 #include "lesson/word_list.h"
 #include "speech/extra_letters.h"
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 #include "speech/list_languages.h"
 #include "speech/speech_plan.h"
 #include "speech/speech_support.h"

@@ -1,6 +1,6 @@
 #include "speech/cld2_identifier.h"
 
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 
 #include <cstdio> // compact_lang_det.h uses FILE without including <cstdio>.
 #include <cld2/public/compact_lang_det.h>

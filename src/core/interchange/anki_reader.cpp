@@ -132,6 +132,8 @@ struct NoteType {
     std::string name;
     std::vector<std::string> fields;
     bool cloze = false;
+    // The language each field is spoken in by the type's card templates, by field name.
+    std::map<std::string, std::string> spoken;
 };
 
 using NoteTypes = std::map<std::int64_t, NoteType>;
@@ -146,61 +148,119 @@ QString notACollection(const SqliteError& error) {
 std::map<std::string, std::string> tableKinds(SqliteDatabase& database) {
     std::map<std::string, std::string> kinds;
     SqliteStatement statement = database.prepare("SELECT name, type FROM sqlite_master WHERE name IN "
-                                                 "('col', 'notes', 'notetypes', 'fields')");
+                                                 "('col', 'notes', 'notetypes', 'fields', 'templates')");
     while (statement.step()) {
         kinds[statement.text(0)] = statement.text(1);
     }
     return kinds;
 }
 
-// Field 1 of Anki's NotetypeConfig message is its kind, 1 for cloze. Reads the protobuf's top level only.
-int notetypeKind(std::string_view config) {
-    std::size_t at = 0;
-    const auto varint = [&]() -> std::optional<std::uint64_t> {
+// The top-level fields of a protobuf message, enough to read Anki's configs without its schema: each varint
+// field's number and value and each length-delimited field's number and bytes. A damaged message ends the
+// walk where it breaks.
+class ProtobufFields {
+public:
+    struct Field {
+        std::uint64_t number = 0;
+        std::optional<std::uint64_t> value;
+        std::string_view bytes;
+    };
+
+    explicit ProtobufFields(std::string_view message) : m_message(message) {}
+
+    std::optional<Field> next() {
+        while (m_at < m_message.size()) {
+            const std::optional<std::uint64_t> key = varint();
+            if (!key) {
+                return std::nullopt;
+            }
+            const std::uint64_t wireType = *key & 7;
+            if (wireType == kVarint) {
+                const std::optional<std::uint64_t> value = varint();
+                return value ? std::optional<Field>(Field{*key >> 3, value, {}}) : std::nullopt;
+            }
+            const std::optional<std::uint64_t> length = skippedLength(wireType);
+            if (!length || *length > m_message.size() - m_at) {
+                return std::nullopt;
+            }
+            const std::string_view bytes = m_message.substr(m_at, static_cast<std::size_t>(*length));
+            m_at += bytes.size();
+            if (wireType == kLengthDelimited) {
+                return Field{*key >> 3, std::nullopt, bytes};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::uint64_t kVarint = 0;
+    static constexpr std::uint64_t kFixed64 = 1;
+    static constexpr std::uint64_t kLengthDelimited = 2;
+    static constexpr std::uint64_t kFixed32 = 5;
+
+    std::optional<std::uint64_t> varint() {
         std::uint64_t value = 0;
-        for (int shift = 0; shift < 64 && at < config.size(); shift += 7) {
-            const auto byte = static_cast<unsigned char>(config[at++]);
+        for (int shift = 0; shift < 64 && m_at < m_message.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(m_message[m_at++]);
             value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
             if ((byte & 0x80) == 0) {
                 return value;
             }
         }
         return std::nullopt;
-    };
-    while (at < config.size()) {
-        const std::optional<std::uint64_t> key = varint();
-        if (!key) {
-            break;
+    }
+
+    // The bytes a field of any other wire type takes; groups, long out of use, end the walk.
+    std::optional<std::uint64_t> skippedLength(std::uint64_t wireType) {
+        switch (wireType) {
+        case kFixed64:
+            return 8;
+        case kFixed32:
+            return 4;
+        case kLengthDelimited:
+            return varint();
+        default:
+            return std::nullopt;
         }
-        const std::uint64_t wireType = *key & 7;
-        std::uint64_t skipped = 0;
-        if (wireType == 0) {
-            const std::optional<std::uint64_t> value = varint();
-            if (value && *key >> 3 == 1) {
-                return static_cast<int>(std::min<std::uint64_t>(*value, 0xFF));
-            }
-            if (!value) {
-                break;
-            }
-            continue;
+    }
+
+    std::string_view m_message;
+    std::size_t m_at = 0;
+};
+
+// Field 1 of Anki's NotetypeConfig message is its kind, 1 for cloze.
+int notetypeKind(std::string_view config) {
+    ProtobufFields fields(config);
+    while (const std::optional<ProtobufFields::Field> field = fields.next()) {
+        if (field->number == 1 && field->value) {
+            return static_cast<int>(std::min<std::uint64_t>(*field->value, 0xFF));
         }
-        if (wireType == 1 || wireType == 5) {
-            skipped = wireType == 1 ? 8 : 4;
-        } else if (wireType == 2) {
-            skipped = varint().value_or(config.size());
-        } else {
-            break;
-        }
-        if (skipped > config.size() - at) {
-            break;
-        }
-        at += static_cast<std::size_t>(skipped);
     }
     return 0;
 }
 
-// Schema 18 keeps note types in tables of their own.
-void readNoteTypes18(SqliteDatabase& database, NoteTypes& types) {
+// The question (field 1) and answer (field 2) formats of Anki's CardTemplate.Config message.
+std::vector<std::string_view> templateFormats(std::string_view config) {
+    std::vector<std::string_view> formats;
+    ProtobufFields fields(config);
+    while (const std::optional<ProtobufFields::Field> field = fields.next()) {
+        if ((field->number == 1 || field->number == 2) && !field->value) {
+            formats.push_back(field->bytes);
+        }
+    }
+    return formats;
+}
+
+// A field keeps the language of the first template that speaks it.
+void learnSpokenFields(NoteType& type, std::string_view cardTemplate) {
+    for (SpokenField& spoken : spokenFields(cardTemplate)) {
+        type.spoken.try_emplace(std::move(spoken.field), std::move(spoken.language));
+    }
+}
+
+// Schema 18 keeps note types in tables of their own, and their card templates in one more, which a
+// collection made by another program may lack.
+void readNoteTypes18(SqliteDatabase& database, NoteTypes& types, bool withTemplates) {
     SqliteStatement typeRows = database.prepare("SELECT id, name, config FROM notetypes");
     while (typeRows.step()) {
         NoteType& type = types[typeRows.int64(0)];
@@ -210,6 +270,20 @@ void readNoteTypes18(SqliteDatabase& database, NoteTypes& types) {
     SqliteStatement fieldRows = database.prepare("SELECT ntid, name FROM fields ORDER BY ntid, ord");
     while (fieldRows.step()) {
         types[fieldRows.int64(0)].fields.push_back(fieldRows.text(1));
+    }
+    if (!withTemplates) {
+        return;
+    }
+    SqliteStatement templateRows = database.prepare("SELECT ntid, config FROM templates ORDER BY ntid, ord");
+    while (templateRows.step()) {
+        const auto type = types.find(templateRows.int64(0));
+        if (type == types.end()) {
+            continue;
+        }
+        const std::string config = templateRows.text(1);
+        for (const std::string_view format : templateFormats(config)) {
+            learnSpokenFields(type->second, format);
+        }
     }
 }
 
@@ -226,6 +300,12 @@ NoteType noteTypeFromJson(const QJsonObject& model) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& field : fields) {
         type.fields.push_back(std::move(field.second));
+    }
+    for (const QJsonValue& cardTemplate : model.value(u"tmpls").toArray()) {
+        const QJsonObject object = cardTemplate.toObject();
+        for (const QStringView format : {u"qfmt", u"afmt"}) {
+            learnSpokenFields(type, object.value(format).toString().toStdString());
+        }
     }
     return type;
 }
@@ -254,6 +334,27 @@ std::optional<ImportFault> readNoteTypes11(SqliteDatabase& database, NoteTypes& 
         types[id] = noteTypeFromJson(object);
     }
     return std::nullopt;
+}
+
+std::string_view trimmedTag(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The language of a tag's leftmost filter when that is the speech filter: `tts` and a space, the language,
+// then options. `tts-voices` lists the voices and speaks no field.
+std::optional<std::string_view> ttsLanguage(std::string_view filter) {
+    constexpr std::string_view kTts = "tts";
+    if (!filter.starts_with(kTts) || filter.size() == kTts.size() ||
+        (filter[kTts.size()] != ' ' && filter[kTts.size()] != '\t')) {
+        return std::nullopt;
+    }
+    const std::string_view rest = trimmedTag(filter.substr(kTts.size()));
+    const std::string_view language = rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size()));
+    return language.empty() ? std::nullopt : std::optional<std::string_view>(language);
 }
 
 std::vector<std::string> splitFields(std::string_view flds) {
@@ -344,10 +445,26 @@ private:
             m_groups.push_back(std::move(source));
         }
         ImportSource& group = m_groups[found->second];
+        // A note type new to the group is named in its title and lends it the languages of its templates.
         if (group.title.find(typeName) == std::string::npos) {
             group.title += group.title.empty() ? typeName : ", " + typeName;
+            if (type != nullptr) {
+                learnLanguages(group, *type);
+            }
         }
         return group;
+    }
+
+    // Note types that share their fields may speak different ones; each field keeps the first language
+    // found for it.
+    static void learnLanguages(ImportSource& group, const NoteType& type) {
+        group.columnLanguages.resize(group.columnNames.size());
+        for (std::size_t column = 0; column < group.columnNames.size(); ++column) {
+            const auto spoken = type.spoken.find(group.columnNames[column]);
+            if (group.columnLanguages[column].empty() && spoken != type.spoken.end()) {
+                group.columnLanguages[column] = spoken->second;
+            }
+        }
     }
 
     const NoteTypes& m_types;
@@ -392,7 +509,7 @@ AnkiOutcome readCollection(const QString& collectionPath, const AnkiLimits& limi
     }
     NoteTypes types;
     if (isTable("notetypes") && isTable("fields")) {
-        readNoteTypes18(database, types);
+        readNoteTypes18(database, types, isTable("templates"));
     } else if (std::optional<ImportFault> refused = readNoteTypes11(database, types)) {
         return *refused;
     }
@@ -403,6 +520,31 @@ AnkiOutcome readCollection(const QString& collectionPath, const AnkiLimits& limi
 }
 
 } // namespace
+
+// Anki's filters stand left of the field, the first applied nearest to it, so the field is the last part
+// of a tag and the speech filter, which must take the finished text, the first.
+std::vector<SpokenField> spokenFields(std::string_view cardTemplate) {
+    std::vector<SpokenField> spoken;
+    std::size_t at = 0;
+    while ((at = cardTemplate.find("{{", at)) != std::string_view::npos) {
+        const std::size_t end = cardTemplate.find("}}", at + 2);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        const std::string_view tag = trimmedTag(cardTemplate.substr(at + 2, end - at - 2));
+        at = end + 2;
+        const std::size_t lastColon = tag.rfind(':');
+        if (lastColon == std::string_view::npos) {
+            continue;
+        }
+        const std::optional<std::string_view> language = ttsLanguage(tag.substr(0, tag.find(':')));
+        const std::string_view field = trimmedTag(tag.substr(lastColon + 1));
+        if (language && !field.empty()) {
+            spoken.push_back({std::string(field), std::string(*language)});
+        }
+    }
+    return spoken;
+}
 
 CollectionChoice chooseCollection(const std::vector<ZipEntry>& entries) {
     for (const ZipEntry& entry : entries) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelo {
@@ -49,12 +50,24 @@ std::optional<ImportFault> unpackCollection(ZipArchive& archive, const PackageCo
 // The notes of a package, grouped by the field names of their note types, so that note types that share
 // their fields (Basic, Basic and reversed) form one table. The group with the most notes comes first (ties
 // by the first note); each group's `otherRows` counts the notes of every other group. Fields are the cells
-// (HTML, as Anki keeps them); cloze deletions of cloze note types are resolved to their answers.
+// (HTML, as Anki keeps them); cloze deletions of cloze note types are resolved to their answers. A field
+// that a card template speaks (spokenFields) has that language.
 struct AnkiNotes {
     std::vector<ImportSource> groups;
 };
 
 using AnkiOutcome = Result<AnkiNotes, ImportFault>;
+
+// A field that a card template has spoken: `{{tts en_US:Front}}`, also with options after the language
+// (`{{tts en_US voices=Apple_Samantha speed=1.4:Front}}`) and filters before the field
+// (`{{tts fr_FR:cloze-only:Text}}`). The language is as the template writes it.
+struct SpokenField {
+    std::string field;
+    std::string language;
+
+    bool operator==(const SpokenField&) const = default;
+};
+std::vector<SpokenField> spokenFields(std::string_view cardTemplate);
 
 // Reads an unpacked collection file (schema 11 or 18), opened read-only.
 AnkiOutcome readAnkiCollection(const QString& collectionPath, const AnkiLimits& limits = {});

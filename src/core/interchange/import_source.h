@@ -35,6 +35,9 @@ struct ColumnMapping {
 struct ImportSource {
     ImportFormat format = ImportFormat::Unknown;
     std::vector<std::string> columnNames;
+    // The language of each column as the file names it (a kvtml locale, an Anki field's speech), beside
+    // columnNames; empty where the file names none, and it may be shorter than columnNames.
+    std::vector<std::string> columnLanguages;
     std::vector<SourceRow> rows;
     ColumnMapping defaultMapping;
     // The cells hold HTML (Anki), whose tags are removed and entities decoded when they are mapped.

@@ -16,8 +16,20 @@ ImportedList importedList(const std::vector<MappedRow>& rows) {
     return result;
 }
 
+ListLanguageTags mappedLanguages(const ImportSource& source, const ColumnMapping& mapping) {
+    const auto languageOf = [&source](std::size_t column) -> std::optional<std::string> {
+        if (column >= source.columnLanguages.size() || source.columnLanguages[column].empty()) {
+            return std::nullopt;
+        }
+        return source.columnLanguages[column];
+    };
+    return {languageOf(mapping.phrase), languageOf(mapping.translation)};
+}
+
 ImportedList importedList(const ImportSource& source, const ColumnMapping& mapping) {
-    return importedList(applyMapping(source, mapping));
+    ImportedList imported = importedList(applyMapping(source, mapping));
+    addLanguageLine(imported.document, mappedLanguages(source, mapping));
+    return imported;
 }
 
 } // namespace kelo

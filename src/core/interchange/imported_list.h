@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/language_line.h"
 #include "builder/list_document.h"
 #include "interchange/import_source.h"
 
@@ -18,7 +19,10 @@ struct ImportedList {
 // Every mapped row becomes an entry row in its order, refused rows too, so that the builder marks them for
 // repair instead of losing them. The table has no format yet: it is chosen when it is saved.
 ImportedList importedList(const std::vector<MappedRow>& rows);
-// The source's rows mapped by applyMapping, as above.
+// The languages the file names for the columns mapped to the phrase and the translation.
+ListLanguageTags mappedLanguages(const ImportSource& source, const ColumnMapping& mapping);
+// The source's rows mapped by applyMapping, as above, under a languages line where the file names the
+// language of the column mapped to the phrase or the translation.
 ImportedList importedList(const ImportSource& source, const ColumnMapping& mapping);
 
 } // namespace kelo

@@ -382,6 +382,10 @@ ImportSource tableOf(KvtmlContent content) {
     source.format = ImportFormat::Kvtml;
     KvtmlColumns table = columnsOf(content);
     source.columnNames = std::move(table.names);
+    // Only an identifier's own words are surely in its language; its comments and examples may not be.
+    for (const Identifier& identifier : content.identifiers) {
+        source.columnLanguages.push_back(identifier.locale);
+    }
     source.rows.reserve(content.entryStarts.size());
     for (std::size_t index = 0; index < content.entryStarts.size(); ++index) {
         source.rows.push_back(rowOf(content.entry(index), table.columns));

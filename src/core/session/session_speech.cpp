@@ -1,7 +1,7 @@
 // The session's speech: the open list's languages, the voices for them, and what a lesson speaks when.
 #include "session/session.h"
 
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "speech/speech_support.h"
 
 #include "speech/language_names.h"
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "speech/voices.h"
 
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "speech/language_tag.h"
+#include "format/language_tag.h"
 
 #include <algorithm>
 #include <cctype>
