@@ -86,8 +86,12 @@ bool LetterRow::typeByKey(const QKeyEvent& event) {
             shiftedKey = true;
         }
     }
-    if (index >= kKeyedLetters || index >= m_letters.size()) {
+    if (index >= kKeyedLetters || m_letters.empty()) {
         return false;
+    }
+    // A digit the row has no letter for types nothing either, as the row's other keys.
+    if (index >= m_letters.size()) {
+        return true;
     }
     type(index, shiftedKey || event.modifiers().testFlag(Qt::ShiftModifier));
     return true;
