@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelo {
@@ -292,6 +294,95 @@ TEST_F(SessionOpen, ReviewModelChangeMovesTheDueDays) {
     EXPECT_DOUBLE_EQ(reading->statistics.reviews(StatisticsPeriod::Month).desiredRetentionPercent, 70.0)
         << "the statistics draw the retention in use";
     EXPECT_EQ(m_session.takeReviewFailure(), std::nullopt);
+}
+
+// Voices of German, French and Russian; no identifier: a list without a languages line has none.
+class GermanFrenchRussian : public SpeechSupport {
+public:
+    const std::optional<std::vector<Voice>>& voices() override { return m_voices; }
+    const LanguageIdentifier* languageIdentifier() override { return nullptr; }
+    std::optional<std::string> phonemes(std::string_view, std::string_view) override { return std::nullopt; }
+
+private:
+    std::optional<std::vector<Voice>> m_voices = std::vector<Voice>{
+        {"de", {{"de", 5}}}, {"fr-fr", {{"fr-FR", 5}, {"fr", 5}}}, {"ru", {{"ru", 5}}}};
+};
+
+QString writtenList(const QTemporaryDir& dir, const char* name, const char* utf8) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    test::writeFile(path, QByteArray(utf8));
+    return path;
+}
+
+// Each column speaks in its list's language; the memory keeps the languages found, so that a review of
+// items from two lists speaks each in its own, and the learner's choice holds over the list's line.
+TEST_F(SessionOpen, ReviewSpeaksEachItemInItsOwnListsLanguages) {
+    GermanFrenchRussian voices;
+    m_session.useSpeech(&voices);
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    Options options;
+    options.learnCount = 1;
+    m_session.useOptions(options);
+    UserSettings settings;
+    settings.speech.speakAutomatically = true;
+    m_session.useSettings(settings);
+    for (const auto& [name, text] : {std::pair{"german.txt", ";languages: de ru\nHaus\tдом\n"},
+                                     std::pair{"french.txt", ";languages: fr ru\nmaison\tдомик\n"}}) {
+        ASSERT_EQ(m_session.openList(writtenList(m_dir, name, text)).result, OpenResult::Opened);
+        const std::vector<Session::SpokenText> asked = m_session.speechOnQuestion();
+        ASSERT_EQ(asked.size(), 2u) << "a new word: its question, then its answer";
+        EXPECT_EQ(asked[1].voicing.voice, "ru");
+        m_session.answer(std::string(m_session.lesson().currentWord()->translation()));
+    }
+    m_clock.day += 3;
+    ASSERT_EQ(m_session.startReview(), std::nullopt);
+    std::map<std::string, std::string> voiceOfPhrase;
+    while (m_session.reviewing()) {
+        const std::optional<Session::SpokenText> question = m_session.questionSpeech();
+        ASSERT_TRUE(question);
+        voiceOfPhrase[question->utterance.text] = question->voicing.voice.value_or("none");
+        m_session.answer(m_session.review().currentEntry()->translation);
+    }
+    EXPECT_EQ(voiceOfPhrase, (std::map<std::string, std::string>{{"Haus", "de"}, {"maison", "fr-fr"}}));
+
+    ASSERT_EQ(m_session.openList(m_dir.filePath(QStringLiteral("german.txt"))).result, OpenResult::Opened);
+    EXPECT_EQ(m_session.listLanguages().phrase, (ColumnLanguage{"de", LanguageSource::List}));
+    ASSERT_EQ(m_session.chooseListLanguages(std::string("fr"), std::nullopt), std::nullopt);
+    EXPECT_EQ(m_session.listVoicing(ListColumn::Phrase).voice, "fr-fr");
+    ASSERT_EQ(m_session.openList(m_dir.filePath(QStringLiteral("german.txt"))).result, OpenResult::Opened);
+    EXPECT_EQ(m_session.listLanguages().phrase, (ColumnLanguage{"fr", LanguageSource::Chosen}));
+    EXPECT_EQ(m_session.listLanguages().translation, (ColumnLanguage{"ru", LanguageSource::List}));
+}
+
+// A dictation is refused like any list that cannot be drilled, and leaves the records as they were; one
+// that can be heard makes items of a third direction, asked by ear in the review.
+TEST_F(SessionOpen, DictationNeedsAVoiceAndReviewsByEar) {
+    GermanFrenchRussian voices;
+    m_session.useSpeech(&voices);
+    ASSERT_EQ(m_session.openReviewStore(), std::nullopt);
+    Options options;
+    options.learnCount = 1;
+    m_session.useOptions(options);
+    UserSettings settings;
+    settings.directions = DirectionMode::Dictation;
+    m_session.useSettings(settings);
+    const OpenOutcome refused = m_session.openList(writtenList(m_dir, "zulu.txt", ";languages: zu ru\nHaus\tдом\n"));
+    EXPECT_EQ(refused.result, OpenResult::Refused);
+    EXPECT_EQ(refused.message, QStringLiteral("Для диктанта нет голоса: Нет голоса для языка: Zulu (zu)"));
+    EXPECT_EQ(m_session.progress().count(), 0u);
+    EXPECT_FALSE(m_session.listOpen());
+
+    ASSERT_EQ(m_session.openList(writtenList(m_dir, "german.txt", ";languages: de ru\nHaus\tдом\n")).result,
+              OpenResult::Opened);
+    EXPECT_EQ(m_session.askedDirection(), Direction::Dictation);
+    m_session.answer("haus");
+    m_clock.day += 3;
+    ASSERT_EQ(m_session.startReview(), std::nullopt);
+    EXPECT_EQ(m_session.review().currentEntry()->direction, Direction::Dictation);
+    const std::vector<Session::SpokenText> heard = m_session.speechOnQuestion();
+    ASSERT_EQ(heard.size(), 1u) << "a dictation item is heard though speaking by itself is off";
+    EXPECT_EQ(heard[0].utterance.text, "Haus");
+    EXPECT_EQ(heard[0].voicing.voice, "de");
 }
 
 TEST_F(SessionOpen, OpeningAListEndsTheReview) {
