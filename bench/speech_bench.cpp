@@ -1,4 +1,5 @@
 // Speech: a list's languages told from its words, and F5 to the first samples handed to the sound output.
+#include "bench_windows.h"
 #include "dialogs.h"
 #include "main_window.h"
 #include "speaker.h"
@@ -26,9 +27,13 @@
 
 namespace {
 
-constexpr std::array kGerman = {"Haus", "Katze", "Hund", "Straße", "Baum", "Wasser", "gehen", "schön",
-                                "Fenster", "Brot", "lesen", "schreiben", "Freund", "Stadt", "Morgen", "Abend"};
-constexpr std::array kRussian = {"дом",  "кошка", "собака",  "улица",  "дерево", "вода",  "идти",  "красивый",
+using kelo::bench::BenchDialogs;
+using kelo::bench::ensureApplication;
+
+constexpr std::array kGerman = {"Haus",   "Katze", "Hund",    "Straße", "Baum",  "Wasser",
+                                "gehen",  "schön", "Fenster", "Brot",   "lesen", "schreiben",
+                                "Freund", "Stadt", "Morgen",  "Abend"};
+constexpr std::array kRussian = {"дом",  "кошка", "собака", "улица",  "дерево", "вода",  "идти", "красивый",
                                  "окно", "хлеб",  "читать", "писать", "друг",   "город", "утро", "вечер"};
 
 // Entries of two German words and their two Russian ones, each line different.
@@ -66,18 +71,6 @@ void BM_DetectListLanguages(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectListLanguages)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "kelo_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QApplication application(argc, argv);
-    }
-}
-
 // Notes when the first samples reach it, and hears nothing.
 class TimedOutput : public kelo::app::SoundOutput {
 public:
@@ -92,19 +85,6 @@ public:
 
     std::chrono::steady_clock::time_point handed;
     int plays = 0;
-};
-
-class BenchDialogs : public kelo::app::Dialogs {
-public:
-    explicit BenchDialogs(QString file) : m_file(std::move(file)) {}
-    void message(QWidget*, const QString&) override {}
-    void correction(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-    bool question(QWidget*, const QString&) override { return false; }
-    QString openFileName(QWidget*, const QString&) override { return std::exchange(m_file, QString()); }
-
-private:
-    QString m_file;
 };
 
 // Waits for the output's next samples; false after five seconds.
@@ -129,7 +109,8 @@ void BM_SpeakQuestion(benchmark::State& state) {
     QTemporaryDir dir;
     const QString list = dir.filePath(QStringLiteral("german.txt"));
     QFile file(list);
-    if (!file.open(QIODevice::WriteOnly) || file.write(";languages: de ru\nGuten Morgen\tдоброе утро\n") < 0) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(";languages: de ru\nGuten Morgen\tдоброе утро\n") < 0) {
         state.SkipWithError("cannot write the list");
         return;
     }

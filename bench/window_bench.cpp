@@ -1,6 +1,7 @@
 // The main window on a list whose single entry is 100 MB: from the chosen file to a lesson that can be
 // answered, with the window laid out and painted. Run it alone (--benchmark_filter=HugeEntry) for the
 // peak memory counter to belong to it.
+#include "bench_windows.h"
 #include "dialogs.h"
 #include "import_inputs.h"
 #include "list_builder_window.h"
@@ -25,33 +26,10 @@
 
 namespace {
 
+using kelo::bench::BenchDialogs;
+using kelo::bench::ensureApplication;
+
 constexpr qint64 kColumnBytes = 50 * 1024 * 1024;
-
-// Answers the open dialog with the list and every box at once.
-class BenchDialogs : public kelo::app::Dialogs {
-public:
-    explicit BenchDialogs(QString file) : m_file(std::move(file)) {}
-    void message(QWidget*, const QString&) override {}
-    void correction(QWidget*, const QString&, const QString&) override {}
-    void error(QWidget*, const QString&) override {}
-    bool question(QWidget*, const QString&) override { return false; }
-    QString openFileName(QWidget*, const QString&) override { return std::exchange(m_file, QString()); }
-
-private:
-    QString m_file;
-};
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "kelo_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static QApplication application(argc, argv);
-    }
-}
 
 void writeColumn(QFile& out) {
     const QByteArray chunk = QByteArray("many words ").repeated(100'000);

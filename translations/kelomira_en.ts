@@ -1845,6 +1845,13 @@ Words reviewed: </translation>
     </message>
 </context>
 <context>
+    <name>kelo::app::ModuleLoader</name>
+    <message>
+        <source>не найден модуль %1</source>
+        <translation>module %1 not found</translation>
+    </message>
+</context>
+<context>
     <name>kelo::app::SettingsDialog</name>
     <message>
         <source>Настройки</source>
@@ -1959,20 +1966,6 @@ Words reviewed: </translation>
     <message>
         <source>Произнести: %1 (F5)</source>
         <translation>Speak: %1 (F5)</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::app::SpeechModule</name>
-    <message>
-        <source>не найден модуль %1</source>
-        <translation>module %1 not found</translation>
-    </message>
-</context>
-<context>
-    <name>kelo::app::StatisticsView</name>
-    <message>
-        <source>не найден модуль %1</source>
-        <translation>module %1 not found</translation>
     </message>
 </context>
 <context>

@@ -49,9 +49,8 @@ void LetterRow::showLetters(const std::vector<char32_t>& letters) {
                                              : tr("%1 (с Shift — заглавная)").arg(letter));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(kButtonSize, kButtonSize);
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            type(i, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { type(i, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier)); });
         row->insertWidget(static_cast<int>(i), button);
         m_buttons.push_back(button);
     }

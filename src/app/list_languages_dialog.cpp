@@ -27,8 +27,8 @@ QString languageSourceText(LanguageSource source) {
     return {};
 }
 
-ListLanguagesDialog::ListLanguagesDialog(const ListLanguages& languages, const std::vector<std::string>& voiced,
-                                         QWidget* parent)
+ListLanguagesDialog::ListLanguagesDialog(const ListLanguages& languages,
+                                         const std::vector<std::string>& voiced, QWidget* parent)
     : QDialog(parent), m_shown(languages) {
     setObjectName(QStringLiteral("listLanguagesDialog"));
     setWindowTitle(tr("Языки списка"));
@@ -37,7 +37,8 @@ ListLanguagesDialog::ListLanguagesDialog(const ListLanguages& languages, const s
     layout->addLayout(form);
     m_phrase = addColumn("phraseLanguage", tr("Язык &слов"), languages.phrase, voiced);
     m_translation = addColumn("translationLanguage", tr("Язык &перевода"), languages.translation, voiced);
-    for (auto [combo, language] : {std::pair{m_phrase, &languages.phrase}, {m_translation, &languages.translation}}) {
+    for (auto [combo, language] :
+         {std::pair{m_phrase, &languages.phrase}, {m_translation, &languages.translation}}) {
         auto* caption = new QLabel(combo->property("caption").toString(), this);
         caption->setObjectName(combo->objectName() + QStringLiteral("Caption"));
         caption->setBuddy(combo);
@@ -59,7 +60,8 @@ ListLanguagesDialog::ListLanguagesDialog(const ListLanguages& languages, const s
 
 // The languages sorted by their names in the interface language; a language shown that has no voice
 // is offered too, so that the choice can stay as it is.
-QComboBox* ListLanguagesDialog::addColumn(const char* name, const QString& caption, const ColumnLanguage& language,
+QComboBox* ListLanguagesDialog::addColumn(const char* name, const QString& caption,
+                                          const ColumnLanguage& language,
                                           const std::vector<std::string>& voiced) {
     auto* combo = new QComboBox(this);
     combo->setObjectName(QString::fromLatin1(name));
@@ -71,8 +73,9 @@ QComboBox* ListLanguagesDialog::addColumn(const char* name, const QString& capti
     if (language.tag && std::find(voiced.begin(), voiced.end(), *language.tag) == voiced.end()) {
         named.emplace_back(languageDisplayName(*language.tag), QString::fromStdString(*language.tag));
     }
-    std::sort(named.begin(), named.end(),
-              [](const auto& left, const auto& right) { return left.first.localeAwareCompare(right.first) < 0; });
+    std::sort(named.begin(), named.end(), [](const auto& left, const auto& right) {
+        return left.first.localeAwareCompare(right.first) < 0;
+    });
     combo->addItem(tr("не задан"), QString());
     for (const auto& [text, tag] : named) {
         combo->addItem(text, tag);

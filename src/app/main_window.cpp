@@ -492,13 +492,13 @@ void MainWindow::showListLanguages() {
         return;
     }
     const std::optional<std::vector<Voice>>& voices = m_speechSupport->voices();
-    ListLanguagesDialog dialog(m_session.listLanguages(), voices ? voicedLanguages(*voices) : std::vector<std::string>{},
-                               this);
+    ListLanguagesDialog dialog(m_session.listLanguages(),
+                               voices ? voicedLanguages(*voices) : std::vector<std::string>{}, this);
     if (!m_dialogs.runDialog(dialog)) {
         return;
     }
-    if (const std::optional<IoError> error =
-            m_session.chooseListLanguages(dialog.chosen(ListColumn::Phrase), dialog.chosen(ListColumn::Translation))) {
+    if (const std::optional<IoError> error = m_session.chooseListLanguages(
+            dialog.chosen(ListColumn::Phrase), dialog.chosen(ListColumn::Translation))) {
         m_dialogs.error(this, error->text());
     }
     if (m_session.lessonRunning()) {

@@ -46,7 +46,8 @@ std::optional<SpeechRequest> Speaker::requestFor(const Session::SpokenText& spok
     if (!spoken.voicing.voice || spoken.utterance.text.empty()) {
         return std::nullopt;
     }
-    const double rate = espeak::kOwnWordsPerMinute * m_session.settings().speech.ratePercent / 100.0 * rateFactor;
+    const double rate =
+        espeak::kOwnWordsPerMinute * m_session.settings().speech.ratePercent / 100.0 * rateFactor;
     return SpeechRequest{spoken.utterance.text, *spoken.voicing.voice, static_cast<int>(std::lround(rate))};
 }
 
@@ -110,8 +111,9 @@ void Speaker::showButtonState() {
         m_speakAction->setToolTip(problem);
         return;
     }
-    m_speakAction->setToolTip(tr("Произнести: %1 (F5)")
-                                  .arg(languageDisplayName(question->voicing.language.value_or(std::string()))));
+    m_speakAction->setToolTip(
+        tr("Произнести: %1 (F5)")
+            .arg(languageDisplayName(question->voicing.language.value_or(std::string()))));
 }
 
 } // namespace kelo::app

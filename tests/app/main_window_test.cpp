@@ -138,7 +138,8 @@ void MainWindowTest::designedControls_data() {
     // The speaker takes the question line's right end.
     QTest::newRow("question line") << QByteArray("question") << QRect(8, 8, 403, 17)
                                    << QStringLiteral("Словосочетание или слова");
-    QTest::newRow("speaker") << QByteArray("speakButton") << QRect(413, 6, 21, 21) << QStringLiteral("Произнести");
+    QTest::newRow("speaker") << QByteArray("speakButton") << QRect(413, 6, 21, 21)
+                             << QStringLiteral("Произнести");
     QTest::newRow("input caption") << QByteArray("answerCaption") << QRect(8, 33, 0, 0)
                                    << QStringLiteral("Перевод");
     QTest::newRow("input box") << QByteArray("answer") << QRect(64, 31, 145, 21) << QString();

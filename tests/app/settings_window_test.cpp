@@ -173,7 +173,8 @@ void SettingsWindowTest::dialogShowsItsControlsAndDefaults() {
         for (int i = 0; i < directions->count(); ++i) {
             items << directions->itemText(i);
         }
-        QCOMPARE(items, QStringList({"Слово → перевод", "Перевод → слово", "В обе стороны", "Диктант: на слух → слово"}));
+        QCOMPARE(items, QStringList({"Слово → перевод", "Перевод → слово", "В обе стороны",
+                                     "Диктант: на слух → слово"}));
         QCOMPARE(directions->currentText(), QStringLiteral("Слово → перевод"));
         QCOMPARE(accessibleName(directions), QStringLiteral("Слово → перевод"));
         auto* caption = child<QLabel>(dialog, "directionsCaption");

@@ -138,15 +138,16 @@ void SpeechWindowTest::buttonSaysWhyItIsSilent_data() {
     QTest::addColumn<QString>("tooltip");
     QTest::addColumn<bool>("enabled");
 
-    QTest::newRow("speaks") << kGermanList << true << true << QStringLiteral("Произнести: немецкий (F5)") << true;
+    QTest::newRow("speaks") << kGermanList << true << true << QStringLiteral("Произнести: немецкий (F5)")
+                            << true;
     QTest::newRow("no synthesizer") << kGermanList << false << true
                                     << QStringLiteral("Не установлен синтезатор речи espeak-ng") << false;
     QTest::newRow("no language") << QByteArray("Haus\tдом\n") << true << true
                                  << QStringLiteral("Язык столбца не задан (Файл → Языки списка…)") << false;
     QTest::newRow("no voice") << QByteArray(";languages: zu ru\nHaus\tдом\n") << true << true
                               << QStringLiteral("Нет голоса для языка: Zulu (zu)") << false;
-    QTest::newRow("no device") << kGermanList << true << false << QStringLiteral("Нет устройства вывода звука")
-                               << false;
+    QTest::newRow("no device") << kGermanList << true << false
+                               << QStringLiteral("Нет устройства вывода звука") << false;
 }
 
 void SpeechWindowTest::buttonSaysWhyItIsSilent() {
@@ -201,7 +202,8 @@ void SpeechWindowTest::dictationAsksByEar() {
     // Heard though speaking by itself is off.
     QCOMPARE(trainer.channel.said(), QStringList({"de 175 Haus"}));
     QVERIFY(trainer.text("previewHeader").contains(QStringLiteral("Haus")));
-    QCOMPARE(kelo::toUnicode(trainer.session().currentRecord()->listName()), QStringLiteral("german.txt (диктант)"));
+    QCOMPARE(kelo::toUnicode(trainer.session().currentRecord()->listName()),
+             QStringLiteral("german.txt (диктант)"));
     trainer.type(QStringLiteral("haus"));
     trainer.press(Qt::Key_Return);
     QCOMPARE(trainer.lesson().mistakes(), 0);
@@ -212,7 +214,8 @@ void SpeechWindowTest::dictationTakesAWordThatSoundsTheSame() {
     settings.directions = kelo::DirectionMode::Dictation;
     SpeakingTrainer trainer(settings);
     trainer.support.sounds = {{"Rad", "r'A:t"}, {"Rat", "r'A:t"}};
-    QVERIFY(trainer.start(trainer.writeList(QStringLiteral("rad.txt"), ";languages: de ru\nRad\tколесо\nRat\tсовет\n")));
+    QVERIFY(trainer.start(
+        trainer.writeList(QStringLiteral("rad.txt"), ";languages: de ru\nRad\tколесо\nRat\tсовет\n")));
     const QString asked = QString::fromUtf8(trainer.lesson().currentWord()->phrase());
     trainer.type(asked == QStringLiteral("Rad") ? QStringLiteral("Rat") : QStringLiteral("Rad"));
     trainer.clickOk();
@@ -235,8 +238,8 @@ void SpeechWindowTest::dictationIsRefusedWithoutAVoice() {
 void SpeechWindowTest::lettersRowTypesWhatTheKeyboardLacks() {
     SpeakingTrainer trainer;
     const int designedHeight = trainer.window().height();
-    QVERIFY(trainer.start(
-        trainer.writeList(QStringLiteral("german.txt"), "дом\tHäuser\nулица\tStraße\nключ\tSchlüssel\nмышь\tMäuse\n")));
+    QVERIFY(trainer.start(trainer.writeList(QStringLiteral("german.txt"),
+                                            "дом\tHäuser\nулица\tStraße\nключ\tSchlüssel\nмышь\tMäuse\n")));
     auto* row = trainer.control<kelo::app::LetterRow>("letterRow");
     QVERIFY(row->isVisible());
     QStringList shown;

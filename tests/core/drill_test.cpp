@@ -787,14 +787,15 @@ TEST(DrillDirections, DictationHidesThePhraseAndWantsIt) {
     EXPECT_TRUE(lesson.drill.currentIsNew());
     std::size_t before = lesson.view.calls.size();
     lesson.drill.checkAnswer("Hause");
-    EXPECT_EQ(lesson.view.since(before), (std::vector<std::string>{
-                                             "ShowMessage: Правильный ответ: дом - haus n1 n2\nВаш ответ: Hause",
-                                             "ShowStatus: Совершено ошибок 1. Осталось выучить слов 1",
-                                             "ShowLastEntry: дом - haus n1 n2",
-                                             "ClearNewWord",
-                                             "ShowQuestion: На слух (правильных ответов 0)",
-                                             "ResetInput",
-                                         }));
+    EXPECT_EQ(lesson.view.since(before),
+              (std::vector<std::string>{
+                  "ShowMessage: Правильный ответ: дом - haus n1 n2\nВаш ответ: Hause",
+                  "ShowStatus: Совершено ошибок 1. Осталось выучить слов 1",
+                  "ShowLastEntry: дом - haus n1 n2",
+                  "ClearNewWord",
+                  "ShowQuestion: На слух (правильных ответов 0)",
+                  "ResetInput",
+              }));
     EXPECT_FALSE(lesson.drill.currentIsNew());
     lesson.drill.checkAnswer("haus");
     lesson.drill.checkAnswer("HAUS");
@@ -837,15 +838,17 @@ TEST_P(DrillHomophones, AnotherEntrySoundingTheSameIsRight) {
     EXPECT_EQ(lesson.drill.mistakes(), GetParam().right ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrillHomophones,
-    testing::Values(HomophoneCase{"theAskedPhrase", "rad", true}, HomophoneCase{"homophone", "rat", true},
-                    HomophoneCase{"otherSound", "Tag", false}, HomophoneCase{"noEntry", "Rant", false},
-                    HomophoneCase{"noSynthesizer", "Rat", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrillHomophones,
+                         testing::Values(HomophoneCase{"theAskedPhrase", "rad", true},
+                                         HomophoneCase{"homophone", "rat", true},
+                                         HomophoneCase{"otherSound", "Tag", false},
+                                         HomophoneCase{"noEntry", "Rant", false},
+                                         HomophoneCase{"noSynthesizer", "Rat", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrillHomophones, OnlyDictationAsksHowWordsSound) {
-    Lesson lesson({"Rad	wheel", "Rat	council"}, {.learnCount = 1, .directions = DirectionMode::TranslationToPhrase});
+    Lesson lesson({"Rad	wheel", "Rat	council"},
+                  {.learnCount = 1, .directions = DirectionMode::TranslationToPhrase});
     TablePronouncer pronouncer;
     lesson.drill.pronounceWith(&pronouncer);
     lesson.random.script = {1};

@@ -851,8 +851,9 @@ TEST_P(LanguageLineTest, NamesEachColumnOrHoldsItsPlace) {
     if (line) {
         EXPECT_TRUE(isLanguagesDirective(*line));
         const ListLanguageTags back = languagesOfLine(*line);
-        EXPECT_EQ(back.phrase,
-                  GetParam().languages.phrase ? normalizedLanguageTag(*GetParam().languages.phrase) : std::nullopt);
+        EXPECT_EQ(back.phrase, GetParam().languages.phrase
+                                   ? normalizedLanguageTag(*GetParam().languages.phrase)
+                                   : std::nullopt);
     }
 }
 

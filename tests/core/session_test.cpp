@@ -304,8 +304,8 @@ public:
     std::optional<std::string> phonemes(std::string_view, std::string_view) override { return std::nullopt; }
 
 private:
-    std::optional<std::vector<Voice>> m_voices = std::vector<Voice>{
-        {"de", {{"de", 5}}}, {"fr-fr", {{"fr-FR", 5}, {"fr", 5}}}, {"ru", {{"ru", 5}}}};
+    std::optional<std::vector<Voice>> m_voices =
+        std::vector<Voice>{{"de", {{"de", 5}}}, {"fr-fr", {{"fr-FR", 5}, {"fr", 5}}}, {"ru", {{"ru", 5}}}};
 };
 
 QString writtenList(const QTemporaryDir& dir, const char* name, const char* utf8) {
@@ -366,7 +366,8 @@ TEST_F(SessionOpen, DictationNeedsAVoiceAndReviewsByEar) {
     UserSettings settings;
     settings.directions = DirectionMode::Dictation;
     m_session.useSettings(settings);
-    const OpenOutcome refused = m_session.openList(writtenList(m_dir, "zulu.txt", ";languages: zu ru\nHaus\tдом\n"));
+    const OpenOutcome refused =
+        m_session.openList(writtenList(m_dir, "zulu.txt", ";languages: zu ru\nHaus\tдом\n"));
     EXPECT_EQ(refused.result, OpenResult::Refused);
     EXPECT_EQ(refused.message, QStringLiteral("Для диктанта нет голоса: Нет голоса для языка: Zulu (zu)"));
     EXPECT_EQ(m_session.progress().count(), 0u);

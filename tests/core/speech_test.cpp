@@ -42,8 +42,9 @@ TEST_P(LanguageTags, AreWrittenAsBcp47DoesOrRefused) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageTags,
     testing::Values(TagCase{"language", "de", "de"}, TagCase{"capitals", "DE", "de"},
-                    TagCase{"regionInSmallLetters", "en-gb", "en-GB"}, TagCase{"underscore", "pt_br", "pt-BR"},
-                    TagCase{"script", "zh-hant", "zh-Hant"}, TagCase{"scriptAndRegion", "SR-LATN-rs", "sr-Latn-RS"},
+                    TagCase{"regionInSmallLetters", "en-gb", "en-GB"},
+                    TagCase{"underscore", "pt_br", "pt-BR"}, TagCase{"script", "zh-hant", "zh-Hant"},
+                    TagCase{"scriptAndRegion", "SR-LATN-rs", "sr-Latn-RS"},
                     TagCase{"numericRegion", "es-419", "es-419"}, TagCase{"threeLetters", "cmn", "cmn"},
                     TagCase{"privateUse", "EN-gb-X-RP", "en-GB-x-rp"},
                     TagCase{"punctuation", "xx-!!", std::nullopt}, TagCase{"empty", "", std::nullopt},
@@ -72,15 +73,19 @@ TEST_P(LanguagesLine, NamesEachColumnsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguagesLine,
-    testing::Values(
-        DirectiveCase{"both", ";languages: de ru", {NamedLanguage{"de"}, NamedLanguage{"ru"}}},
-        DirectiveCase{"spacesAndCase", ";Languages:   de_at \t pt-br  \r", {NamedLanguage{"de-AT"}, NamedLanguage{"pt-BR"}}},
-        DirectiveCase{"garbageNamesNoLanguage", ";languages: xx-!! ru", {NamedLanguage{std::nullopt}, NamedLanguage{"ru"}}},
-        DirectiveCase{"dashLeavesTheColumnOpen", ";languages: - ru", {std::nullopt, NamedLanguage{"ru"}}},
-        DirectiveCase{"phraseOnly", ";languages: zu", {NamedLanguage{"zu"}, std::nullopt}},
-        DirectiveCase{"noWords", ";languages:", {}},
-        DirectiveCase{"notTheDirective", "; languages: de ru", {}},
-        DirectiveCase{"anotherComment", ";lang: de ru", {}}),
+    testing::Values(DirectiveCase{"both", ";languages: de ru", {NamedLanguage{"de"}, NamedLanguage{"ru"}}},
+                    DirectiveCase{"spacesAndCase",
+                                  ";Languages:   de_at \t pt-br  \r",
+                                  {NamedLanguage{"de-AT"}, NamedLanguage{"pt-BR"}}},
+                    DirectiveCase{"garbageNamesNoLanguage",
+                                  ";languages: xx-!! ru",
+                                  {NamedLanguage{std::nullopt}, NamedLanguage{"ru"}}},
+                    DirectiveCase{
+                        "dashLeavesTheColumnOpen", ";languages: - ru", {std::nullopt, NamedLanguage{"ru"}}},
+                    DirectiveCase{"phraseOnly", ";languages: zu", {NamedLanguage{"zu"}, std::nullopt}},
+                    DirectiveCase{"noWords", ";languages:", {}},
+                    DirectiveCase{"notTheDirective", "; languages: de ru", {}},
+                    DirectiveCase{"anotherComment", ";lang: de ru", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanguagesLine, WrittenLineReadsBackAsWritten) {
@@ -123,7 +128,8 @@ TEST_P(ColumnLanguages, ComeFromTheChoiceTheLineOrTheWordsInThatOrder) {
     const WordList list = listOf("Haus\tдом\nKatze\tкошка\n");
     TableIdentifier identifier;
     identifier.answers = {{"Haus", "de"}, {"дом", std::nullopt}};
-    EXPECT_EQ(resolveColumnLanguage(GetParam().clues, &identifier, list, ListColumn::Phrase), GetParam().language);
+    EXPECT_EQ(resolveColumnLanguage(GetParam().clues, &identifier, list, ListColumn::Phrase),
+              GetParam().language);
     EXPECT_EQ(identifier.calls > 0, GetParam().identifierAsked);
 }
 
@@ -131,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ColumnLanguages,
     testing::Values(
         ResolveCase{"chosenFirst", {"fr", NamedLanguage{"it"}}, {"fr", LanguageSource::Chosen}, false},
-        ResolveCase{"chosenNoneHolds", {"", NamedLanguage{"it"}}, {std::nullopt, LanguageSource::Chosen}, false},
+        ResolveCase{
+            "chosenNoneHolds", {"", NamedLanguage{"it"}}, {std::nullopt, LanguageSource::Chosen}, false},
         ResolveCase{"lineNext", {std::nullopt, NamedLanguage{"it"}}, {"it", LanguageSource::List}, false},
         ResolveCase{"garbageLineIsNotSet", {std::nullopt, NamedLanguage{std::nullopt}}, {}, false},
         ResolveCase{"wordsLast", {std::nullopt, std::nullopt}, {"de", LanguageSource::Detected}, true}),
@@ -154,7 +161,8 @@ TEST(ColumnLanguages, SampleIsTheColumnInFileOrderCutAtAnEntry) {
 // A cut of espeak-ng 1.51's own listing, as `espeak-ng --voices` prints it.
 constexpr std::string_view kVoiceListing =
     "Pty Language       Age/Gender VoiceName          File                 Other Languages\n"
-    " 5  cmn             --/M      Chinese_(Mandarin,_latin_as_English) sit/cmn              (zh-cmn 5)(zh 5)\n"
+    " 5  cmn             --/M      Chinese_(Mandarin,_latin_as_English) sit/cmn              (zh-cmn 5)(zh "
+    "5)\n"
     " 5  de              --/M      German             gmw/de               \n"
     " 5  en-029          --/M      English_(Caribbean) gmw/en-029           (en 10)\n"
     " 2  en-gb           --/M      English_(Great_Britain) gmw/en               (en 2)\n"
@@ -205,7 +213,8 @@ TEST(Voices, ProblemsOfAColumnAreToldApart) {
     EXPECT_EQ(voicingFor("zu", voices).problem, SpeechProblem::NoVoice);
     EXPECT_EQ(voicingFor(std::nullopt, voices).problem, SpeechProblem::NoLanguage);
     EXPECT_EQ(voicingFor("de", std::nullopt).problem, SpeechProblem::NoSynthesizer);
-    EXPECT_EQ(speechProblemText(voicingFor("de", std::nullopt)), QStringLiteral("Не установлен синтезатор речи espeak-ng"));
+    EXPECT_EQ(speechProblemText(voicingFor("de", std::nullopt)),
+              QStringLiteral("Не установлен синтезатор речи espeak-ng"));
     EXPECT_EQ(speechProblemText(voicingFor("zu", voices)), QStringLiteral("Нет голоса для языка: Zulu (zu)"));
     EXPECT_EQ(speechProblemText(voicingFor(std::nullopt, voices)),
               QStringLiteral("Язык столбца не задан (Файл → Языки списка…)"));
@@ -234,17 +243,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlanCase{"quietByDefault", SpeechMoment::Question, Direction::PhraseToTranslation, false, {}},
         PlanCase{"questionSpoken", SpeechMoment::Question, Direction::PhraseToTranslation, true, {kPhrase}},
-        PlanCase{"reverseQuestion", SpeechMoment::Question, Direction::TranslationToPhrase, true, {kTranslation}},
-        PlanCase{"newWordThenItsAnswer", SpeechMoment::NewWordQuestion, Direction::PhraseToTranslation, true,
+        PlanCase{
+            "reverseQuestion", SpeechMoment::Question, Direction::TranslationToPhrase, true, {kTranslation}},
+        PlanCase{"newWordThenItsAnswer",
+                 SpeechMoment::NewWordQuestion,
+                 Direction::PhraseToTranslation,
+                 true,
                  {kPhrase, kTranslation}},
-        PlanCase{"reverseNewWord", SpeechMoment::NewWordQuestion, Direction::TranslationToPhrase, true,
+        PlanCase{"reverseNewWord",
+                 SpeechMoment::NewWordQuestion,
+                 Direction::TranslationToPhrase,
+                 true,
                  {kTranslation, kPhrase}},
         PlanCase{"newWordQuiet", SpeechMoment::NewWordQuestion, Direction::PhraseToTranslation, false, {}},
-        PlanCase{"rightAnswerAfterAWrongOne", SpeechMoment::WrongAnswer, Direction::PhraseToTranslation, true,
+        PlanCase{"rightAnswerAfterAWrongOne",
+                 SpeechMoment::WrongAnswer,
+                 Direction::PhraseToTranslation,
+                 true,
                  {kTranslation}},
         PlanCase{"wrongAnswerQuiet", SpeechMoment::WrongAnswer, Direction::TranslationToPhrase, false, {}},
         PlanCase{"dictationAlwaysSpeaks", SpeechMoment::Question, Direction::Dictation, false, {kPhrase}},
-        PlanCase{"dictationNewWordOnce", SpeechMoment::NewWordQuestion, Direction::Dictation, true, {kPhrase}},
+        PlanCase{
+            "dictationNewWordOnce", SpeechMoment::NewWordQuestion, Direction::Dictation, true, {kPhrase}},
         PlanCase{"dictationRightAnswer", SpeechMoment::WrongAnswer, Direction::Dictation, true, {kPhrase}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -283,11 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LettersCase{"german", "дом\tHäuser\nулица\tStraße\nключ\tSchlüssel\nмышь\tMäuse\n",
                     DirectionMode::PhraseToTranslation, U"äßü"},
-        LettersCase{"capitalCountsAsSmall", "x\tÄrger\ny\tätzend\nz\tÖl\n", DirectionMode::PhraseToTranslation,
-                    U"äö"},
-        LettersCase{"russianAndAsciiNeedNone", "Ёлка\tfir tree\nдом\thouse\n", DirectionMode::TranslationToPhrase,
-                    U""},
-        LettersCase{"phraseColumnAskedBackwards", "Straße\tулица\n", DirectionMode::TranslationToPhrase, U"ß"},
+        LettersCase{"capitalCountsAsSmall", "x\tÄrger\ny\tätzend\nz\tÖl\n",
+                    DirectionMode::PhraseToTranslation, U"äö"},
+        LettersCase{"russianAndAsciiNeedNone", "Ёлка\tfir tree\nдом\thouse\n",
+                    DirectionMode::TranslationToPhrase, U""},
+        LettersCase{"phraseColumnAskedBackwards", "Straße\tулица\n", DirectionMode::TranslationToPhrase,
+                    U"ß"},
         LettersCase{"dictationWantsThePhrase", "Straße\tcafé\n", DirectionMode::Dictation, U"ß"},
         LettersCase{"bothWaysBoth", "Straße\tcafé\n", DirectionMode::BothWays, U"ßé"},
         LettersCase{"notTheQuestionColumn", "Straße\tcafé\n", DirectionMode::PhraseToTranslation, U"é"},
@@ -347,9 +368,9 @@ TEST(WaveSounds, ExactSizeStopsAtTheData) {
 }
 
 TEST(WaveSounds, GarbageGivesNoSound) {
-    for (const std::string& garbage :
-         {std::string(), std::string("not a wave file at all, really"), waveHeader(4, 8) + "abcd",
-          waveHeader(4, 16, 0) + "abcd", waveHeader(4).substr(0, 30), std::string("RIFF\x04\0\0\0WAVE", 12)}) {
+    for (const std::string& garbage : {std::string(), std::string("not a wave file at all, really"),
+                                       waveHeader(4, 8) + "abcd", waveHeader(4, 16, 0) + "abcd",
+                                       waveHeader(4).substr(0, 30), std::string("RIFF\x04\0\0\0WAVE", 12)}) {
         EXPECT_FALSE(readWaveSound(garbage)) << garbage.size() << " bytes";
     }
 }

@@ -65,7 +65,9 @@ private:
 
 class SpeechModuleImpl final : public SpeechModule {
 public:
-    std::unique_ptr<LanguageIdentifier> makeIdentifier() override { return std::make_unique<Cld2Identifier>(); }
+    std::unique_ptr<LanguageIdentifier> makeIdentifier() override {
+        return std::make_unique<Cld2Identifier>();
+    }
     SoundOutput* makeSoundOutput(QObject* parent) override { return new AudioSinkOutput(parent); }
 };
 

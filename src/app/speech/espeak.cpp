@@ -7,7 +7,8 @@ namespace kelo::app::espeak {
 namespace {
 
 // Runs the synthesizer to its end, at most the time limit; its standard output when it ended well.
-std::optional<QByteArray> runToEnd(const QString& program, const QStringList& arguments, std::string_view text) {
+std::optional<QByteArray> runToEnd(const QString& program, const QStringList& arguments,
+                                   std::string_view text) {
     QProcess process;
     start(process, program, arguments, text);
     if (!process.waitForFinished(kTimeLimitMs)) {
@@ -29,8 +30,9 @@ QString program() {
 
 QStringList synthesisArguments(const std::string& voice, int wordsPerMinute) {
     // -b 1: the text is UTF-8 whatever the locale says.
-    return {QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("--stdout"), QStringLiteral("-v"),
-            QString::fromStdString(voice), QStringLiteral("-s"), QString::number(wordsPerMinute)};
+    return {QStringLiteral("-b"),           QStringLiteral("1"),           QStringLiteral("--stdout"),
+            QStringLiteral("-v"),           QString::fromStdString(voice), QStringLiteral("-s"),
+            QString::number(wordsPerMinute)};
 }
 
 void start(QProcess& process, const QString& program, const QStringList& arguments, std::string_view text) {
@@ -49,16 +51,18 @@ std::optional<std::vector<Voice>> voices(const QString& program) {
     if (!listing) {
         return std::nullopt;
     }
-    return parseEspeakVoices(std::string_view(listing->constData(), static_cast<std::size_t>(listing->size())));
+    return parseEspeakVoices(
+        std::string_view(listing->constData(), static_cast<std::size_t>(listing->size())));
 }
 
 std::optional<std::string> phonemes(const QString& program, std::string_view text, std::string_view voice) {
     if (program.isEmpty()) {
         return std::nullopt;
     }
-    const QStringList arguments{QStringLiteral("-b"), QStringLiteral("1"), QStringLiteral("-q"),
-                                QStringLiteral("-x"), QStringLiteral("-v"),
-                                QString::fromUtf8(voice.data(), static_cast<qsizetype>(voice.size()))};
+    const QStringList arguments{
+        QStringLiteral("-b"), QStringLiteral("1"),
+        QStringLiteral("-q"), QStringLiteral("-x"),
+        QStringLiteral("-v"), QString::fromUtf8(voice.data(), static_cast<qsizetype>(voice.size()))};
     const std::optional<QByteArray> output = runToEnd(program, arguments, text);
     if (!output) {
         return std::nullopt;

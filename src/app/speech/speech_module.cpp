@@ -1,8 +1,6 @@
 #include "speech/speech_module.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include "module_loader.h"
 
 // Defined where the module is linked in; the program itself leaves it to the module.
 extern "C" __attribute__((weak)) kelo::app::SpeechModule* keloMakeSpeechModule();
@@ -14,24 +12,12 @@ Result<SpeechModuleMaker, QString> speechModuleMaker() {
     if (&keloMakeSpeechModule != nullptr) {
         return SpeechModuleMaker(&keloMakeSpeechModule);
     }
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QStringList tried;
-    for (const QString& folder : {programFolder, programFolder + QStringLiteral("/" KELO_MODULES_FROM_BIN)}) {
-        const QString path = QFileInfo(folder + QStringLiteral("/" KELO_SPEECH_MODULE)).absoluteFilePath();
-        if (!QFileInfo::exists(path)) {
-            tried << path;
-            continue;
-        }
-        // Never unloaded: what it makes stays for the run.
-        QLibrary module(path);
-        module.setLoadHints(QLibrary::PreventUnloadHint);
-        if (auto maker = reinterpret_cast<SpeechModuleMaker>(module.resolve("keloMakeSpeechModule"))) {
-            return SpeechModuleMaker(maker);
-        }
-        return module.errorString();
+    const Result<QFunctionPointer, QString> entry =
+        moduleEntryPoint(KELO_SPEECH_MODULE, "keloMakeSpeechModule");
+    if (!entry) {
+        return entry.fault();
     }
-    return QCoreApplication::translate("kelo::app::SpeechModule", "не найден модуль %1")
-        .arg(tried.join(QStringLiteral(", ")));
+    return reinterpret_cast<SpeechModuleMaker>(*entry);
 }
 
 } // namespace

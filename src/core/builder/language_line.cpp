@@ -7,7 +7,8 @@ namespace kelo {
 
 std::optional<std::string> languageLine(const ListLanguageTags& languages) {
     return languagesDirective(languages.phrase ? normalizedLanguageTag(*languages.phrase) : std::nullopt,
-                              languages.translation ? normalizedLanguageTag(*languages.translation) : std::nullopt);
+                              languages.translation ? normalizedLanguageTag(*languages.translation)
+                                                    : std::nullopt);
 }
 
 ListLanguageTags languagesOfLine(std::string_view line) {

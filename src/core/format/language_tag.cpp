@@ -7,7 +7,8 @@ namespace kelo {
 namespace {
 
 bool allOf(std::string_view text, int (*test)(int)) {
-    return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [test](char c) { return test(static_cast<unsigned char>(c)); });
 }
 
 void toLower(std::string& text) {
@@ -50,7 +51,8 @@ std::optional<std::string> normalizedLanguageTag(std::string_view text) {
         start = i + 1;
         if (tag.empty()) {
             // The language: two or three letters (ISO 639), or five to eight registered ones.
-            if (subtag.size() < 2 || subtag.size() > 8 || subtag.size() == 4 || !allOf(subtag, std::isalpha)) {
+            if (subtag.size() < 2 || subtag.size() > 8 || subtag.size() == 4 ||
+                !allOf(subtag, std::isalpha)) {
                 return std::nullopt;
             }
             toLower(subtag);

@@ -100,9 +100,10 @@ std::string questionText(std::string_view question, QuestionCount count, std::in
     return joinText({question, counted, Decimal(number), ")"});
 }
 
-std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count, std::int32_t number) {
-    return questionText(direction == Direction::Dictation ? std::string_view(pieces().byEar) : item.question, count,
-                        number);
+std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count,
+                         std::int32_t number) {
+    return questionText(direction == Direction::Dictation ? std::string_view(pieces().byEar) : item.question,
+                        count, number);
 }
 
 ItemColumns previewColumns(const ItemColumns& item, Direction direction) {

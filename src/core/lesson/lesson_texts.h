@@ -35,7 +35,8 @@ std::string questionText(std::string_view question, QuestionCount count, std::in
 
 // The question line of an item: a dictation item's phrase is heard, never shown, so the line reads «На
 // слух (правильных ответов N)».
-std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count, std::int32_t number);
+std::string questionText(const ItemColumns& item, Direction direction, QuestionCount count,
+                         std::int32_t number);
 
 // The columns a new item's preview shows: in dictation the phrase heard, then its translation.
 ItemColumns previewColumns(const ItemColumns& item, Direction direction);

@@ -848,7 +848,8 @@ std::optional<ListLanguageRecord> ReviewStore::listLanguages(std::string_view li
 void ReviewStore::keepListLanguages(std::string_view listName, const ListLanguageRecord& record) {
     guarded(m_path, ReviewFault::FolderNotWritable, [&] {
         SqliteStatement write = m_connection->database.prepare(
-            "INSERT OR REPLACE INTO list_language (list_name, phrase_chosen, phrase_choice, translation_chosen, "
+            "INSERT OR REPLACE INTO list_language (list_name, phrase_chosen, phrase_choice, "
+            "translation_chosen, "
             "translation_choice, phrase_found, translation_found) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
         write.bind(1, listName)
             .bind(2, std::int64_t{record.phraseChoice.has_value()})

@@ -42,8 +42,8 @@ void Session::findListLanguages() {
         named = parseLanguagesDirective(*m_list.languagesLine());
     }
     const LanguageIdentifier* identifier = nullptr;
-    const auto resolve = [&](const std::optional<std::string>& chosen, const std::optional<NamedLanguage>& line,
-                             ListColumn column) {
+    const auto resolve = [&](const std::optional<std::string>& chosen,
+                             const std::optional<NamedLanguage>& line, ListColumn column) {
         const ColumnClues clues{chosen, line};
         // The identifier is loaded only when neither the learner nor the list says.
         if (!chosen && !line && identifier == nullptr && m_speech != nullptr) {
@@ -208,7 +208,8 @@ std::vector<Session::SpokenText> Session::upcomingSpeech() const {
             continue;
         }
         const AskedItem item{entry->phrase(), entry->translation(), m_drill.slotDirection(slot)};
-        for (Utterance& utterance : spokenAt(SpeechMoment::Question, item, m_settings.speech.speakAutomatically)) {
+        for (Utterance& utterance :
+             spokenAt(SpeechMoment::Question, item, m_settings.speech.speakAutomatically)) {
             upcoming.push_back(std::move(utterance));
         }
     }

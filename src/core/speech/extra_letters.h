@@ -15,7 +15,8 @@ inline constexpr std::size_t kMostExtraLetters = 16;
 // The letters a Russian or English keyboard lacks that a list's answers use (ä ö ü ß, é ñ, ά, ł), in small
 // letters, the most frequent first (ties in code order), at most `most`; none when the answers need none.
 // The answers are the columns the lesson's mode asks for: both columns both ways.
-std::vector<char32_t> extraLetters(const WordList& list, DirectionMode mode, std::size_t most = kMostExtraLetters);
+std::vector<char32_t> extraLetters(const WordList& list, DirectionMode mode,
+                                   std::size_t most = kMostExtraLetters);
 
 // The same for a set of texts.
 std::vector<char32_t> extraLettersOf(const std::vector<std::string_view>& texts,

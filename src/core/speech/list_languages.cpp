@@ -4,7 +4,6 @@
 #include "format/language_tag.h"
 #include "speech/language_identifier.h"
 
-
 namespace kelo {
 namespace {
 

@@ -43,7 +43,8 @@ struct ListLanguages {
 // What a column's words are read as by a language identifier: its texts, one a line, up to `mostBytes`,
 // cut where an entry ends.
 inline constexpr std::size_t kLanguageSampleBytes = 4096;
-std::string columnSample(const WordList& list, ListColumn column, std::size_t mostBytes = kLanguageSampleBytes);
+std::string columnSample(const WordList& list, ListColumn column,
+                         std::size_t mostBytes = kLanguageSampleBytes);
 
 // A column's language by the first that knows it: the learner's choice, the list's line, the identifier
 // (only where it is sure). `identifier` may be nothing (none could be loaded): then no detection.

@@ -8,7 +8,8 @@
 
 namespace kelo {
 
-Voicing voicingFor(const std::optional<std::string>& language, const std::optional<std::vector<Voice>>& voices) {
+Voicing voicingFor(const std::optional<std::string>& language,
+                   const std::optional<std::vector<Voice>>& voices) {
     if (!voices) {
         return {language, std::nullopt, SpeechProblem::NoSynthesizer};
     }

@@ -42,7 +42,8 @@ struct Voicing {
 };
 
 // `voices` is nothing when no synthesizer is installed.
-Voicing voicingFor(const std::optional<std::string>& language, const std::optional<std::vector<Voice>>& voices);
+Voicing voicingFor(const std::optional<std::string>& language,
+                   const std::optional<std::vector<Voice>>& voices);
 
 // What the speaker's tooltip says of a problem, in the user's language.
 QString speechProblemText(const Voicing& voicing);

@@ -52,7 +52,8 @@ std::optional<WaveSound> readWaveSound(std::string_view bytes) {
             return std::nullopt;
         }
         if (id == "fmt ") {
-            if (size < kFormatBytes || little16(bytes, at) != kPcmFormat || little16(bytes, at + 14) != kBitsPerSample) {
+            if (size < kFormatBytes || little16(bytes, at) != kPcmFormat ||
+                little16(bytes, at + 14) != kBitsPerSample) {
                 return std::nullopt;
             }
             sound.channels = little16(bytes, at + 2);
