@@ -483,6 +483,10 @@ void MainWindow::openList() {
 void MainWindow::openListAt(const QString& path) {
     const OpenOutcome outcome = m_session.openList(path);
     m_listLanguagesAction->setEnabled(m_session.listOpen());
+    // A list refused or cancelled leaves no question to speak.
+    if (!m_session.lessonRunning()) {
+        m_speaker->lessonEnded();
+    }
     showOpenOutcome(outcome);
     showReviewState();
 }

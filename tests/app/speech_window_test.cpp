@@ -218,7 +218,9 @@ void SpeechWindowTest::dictationTakesAWordThatSoundsTheSame() {
         trainer.writeList(QStringLiteral("rad.txt"), ";languages: de ru\nRad\tколесо\nRat\tсовет\n")));
     const QString asked = QString::fromUtf8(trainer.lesson().currentWord()->phrase());
     trainer.type(asked == QStringLiteral("Rad") ? QStringLiteral("Rat") : QStringLiteral("Rad"));
-    trainer.clickOk();
+    // A word of the list is no typo: Enter takes it, and it is judged by how it sounds.
+    QVERIFY(trainer.answer()->marked());
+    trainer.press(Qt::Key_Return);
     QCOMPARE(trainer.lesson().mistakes(), 0);
     QVERIFY(trainer.dialogs().messages.isEmpty());
 }
@@ -232,6 +234,7 @@ void SpeechWindowTest::dictationIsRefusedWithoutAVoice() {
              QStringList({"Для диктанта нет голоса: Нет голоса для языка: Zulu (zu)"}));
     QVERIFY(!trainer.session().lessonRunning());
     QVERIFY(!trainer.control<QWidget>("okButton")->isEnabled());
+    QVERIFY(!trainer.speakButton()->isEnabled());
     QVERIFY(!trainer.window().findChild<QAction*>(QStringLiteral("listLanguagesAction"))->isEnabled());
 }
 

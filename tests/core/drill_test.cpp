@@ -859,6 +859,21 @@ TEST(DrillHomophones, OnlyDictationAsksHowWordsSound) {
     EXPECT_TRUE(pronouncer.asked.empty());
 }
 
+// A phrase of the list is no typo in a dictation that takes homophones: Enter may confirm it.
+TEST(DrillHomophones, AnyPhraseOfTheListIsWorthJudging) {
+    Lesson lesson({"Rad\twheel", "Rat\tcouncil", "Tag; Tages\tday"}, {.directions = DirectionMode::Dictation});
+    TablePronouncer pronouncer;
+    lesson.drill.startLesson();
+    const std::string asked(lesson.drill.currentWord()->phrase());
+    const std::string other = asked == "Rat" ? "Rad" : "Rat";
+    EXPECT_FALSE(lesson.drill.isActiveTranslation(other)) << "without a synthesizer only the items in play";
+    lesson.drill.pronounceWith(&pronouncer);
+    EXPECT_TRUE(lesson.drill.isActiveTranslation(other));
+    EXPECT_TRUE(lesson.drill.isActiveTranslation("tages"));
+    EXPECT_FALSE(lesson.drill.isActiveTranslation("Raat"));
+    EXPECT_TRUE(pronouncer.asked.empty()) << "marking the input costs no synthesis";
+}
+
 TEST(DrillHomophones, ATypoCostsNoSynthesis) {
     Lesson lesson({"Rad	wheel", "Rat	council"}, {.learnCount = 1, .directions = DirectionMode::Dictation});
     TablePronouncer pronouncer;

@@ -65,6 +65,7 @@ void Drill::startLesson() {
 }
 
 void Drill::release() {
+    m_phraseKeys.reset();
     m_lessonActive = false;
     m_current = nullptr;
     m_asked = nullptr;
@@ -74,6 +75,7 @@ void Drill::release() {
 }
 
 void Drill::answerRulesChanged() {
+    m_phraseKeys.reset();
     for (InPlay& played : m_slots) {
         if (played.entry != nullptr) {
             played.answerKeys = AnswerKeys(played.columns().answer, m_rules.answers);
@@ -271,9 +273,26 @@ void Drill::finishLesson() {
 
 bool Drill::isActiveTranslation(std::string_view text) const {
     const std::string key = answerKey(text, m_rules.answers);
-    return std::any_of(m_slots.begin(), m_slots.end(), [&key](const InPlay& played) {
+    const bool inPlay = std::any_of(m_slots.begin(), m_slots.end(), [&key](const InPlay& played) {
         return played.entry != nullptr && played.answerKeys.matches(key);
     });
+    return inPlay || (m_directions == DirectionMode::Dictation && m_pronouncer != nullptr && spellsPhrase(key));
+}
+
+// A dictation answer may be another entry that sounds the same, so any phrase of the list is a word worth
+// judging rather than a typo. The keys are gathered the first time they are needed, under the rules in use.
+bool Drill::spellsPhrase(const std::string& key) const {
+    if (!m_phraseKeys) {
+        m_phraseKeys.emplace();
+        for (std::int32_t i = 0; i < m_list.count(); ++i) {
+            const std::string_view phrase = m_list.entry(i).phrase();
+            m_phraseKeys->insert(answerKey(phrase, m_rules.answers));
+            for (const std::string_view alternative : answerAlternatives(phrase)) {
+                m_phraseKeys->insert(answerKey(alternative, m_rules.answers));
+            }
+        }
+    }
+    return m_phraseKeys->contains(key);
 }
 
 std::string Drill::statusText() const {

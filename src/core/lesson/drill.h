@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kelo {
@@ -85,7 +86,7 @@ public:
     // The answer is the input box's text. Ignored while no lesson runs.
     void checkAnswer(std::string_view answer);
     // Whether the text spells the answer (or one of its alternatives) of an item in play, compared as
-    // answers are.
+    // answers are; in a dictation that can take homophones, also any phrase of the list.
     bool isActiveTranslation(std::string_view text) const;
 
     // The status line for the current mode and counters.
@@ -139,6 +140,7 @@ private:
     bool followsLastAsked(const InPlay& played) const;
     bool setHoldsOther() const;
     bool isRight(const InPlay& played, std::string_view answer) const;
+    bool spellsPhrase(const std::string& key) const;
     void correct(const InPlay& played, std::string_view answer);
     void learn(InPlay& played);
     void finishLesson();
@@ -170,6 +172,8 @@ private:
     // They are exactly the items a new question may take, so drawing among them needs no rejection and
     // costs the same at any list size.
     std::vector<std::int32_t> m_pending;
+    // In dictation, the keys of every phrase of the list and of its alternatives, once asked for.
+    mutable std::optional<std::unordered_set<std::string>> m_phraseKeys;
 };
 
 } // namespace kelo
