@@ -362,7 +362,8 @@ TEST(WaveSounds, StreamedSizesRunToTheEndOfWhatWasWritten) {
 }
 
 TEST(WaveSounds, ExactSizeStopsAtTheData) {
-    const std::optional<WaveSound> sound = readWaveSound(waveHeader(4) + "abcdTRAILER");
+    const std::string bytes = waveHeader(4) + "abcdTRAILER";
+    const std::optional<WaveSound> sound = readWaveSound(bytes);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->samples, "abcd");
 }
