@@ -11,8 +11,12 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
@@ -87,6 +91,26 @@ template <typename T = QWidget> T* child(QWidget& root, const char* name) {
     return found;
 }
 
+// The pen style of each line drawn in a chart's legend, by the text of its entry.
+QMap<QString, Qt::PenStyle> legendLineStyles(QChart& chart) {
+    QMap<QString, Qt::PenStyle> styles;
+    QList<QGraphicsItem*> items = chart.legend()->childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem* item = items.takeLast();
+        items << item->childItems();
+        const auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item);
+        if (line == nullptr || !line->isVisible()) {
+            continue;
+        }
+        for (QGraphicsItem* sibling : line->parentItem()->childItems()) {
+            if (const auto* label = qgraphicsitem_cast<QGraphicsTextItem*>(sibling)) {
+                styles.insert(label->toPlainText(), line->pen().style());
+            }
+        }
+    }
+    return styles;
+}
+
 // The main window's statistics window, made the first time: the window linked into the tests.
 StatisticsWindow& statisticsOf(Trainer& trainer) {
     auto* window = qobject_cast<StatisticsWindow*>(trainer.window().statisticsWindow());
@@ -110,6 +134,7 @@ private slots:
     void openWindowFollowsANewModel();
     void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
     void englishCaptionsAndNumbers();
+    void retentionLinesAreToldApartInTheLegend();
     void calendarHoverCountsInTheLanguage_data();
     void calendarHoverCountsInTheLanguage();
     void sizeIsKeptForTheNextRun_data();
@@ -358,6 +383,20 @@ void StatisticsWindowTest::englishCaptionsAndNumbers() {
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d% \\(\\d+ of \\d+\\)$")).match(allTime).hasMatch(),
              qPrintable(allTime));
     QCOMPARE(child<QLabel>(window, "averagePerDay")->text().contains(QLatin1Char(',')), false);
+}
+
+// The desired retention is dashed on the chart; its legend entry must be too, or the two lines of one
+// colour look alike there.
+void StatisticsWindowTest::retentionLinesAreToldApartInTheLegend() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    QWidget* page = child(window, "reviewsPage");
+    child<QTabWidget>(window, "pages")->setCurrentWidget(page);
+    QVERIFY(!page->grab().isNull());
+    QChart& chart = *child<QChartView>(window, "reviewsChart")->chart();
+    const QMap<QString, Qt::PenStyle> styles = legendLineStyles(chart);
+    QCOMPARE(styles.value(QStringLiteral("Желаемое удержание"), Qt::NoPen), Qt::DashLine);
+    QCOMPARE(styles.value(QStringLiteral("Удержание"), Qt::NoPen), Qt::SolidLine);
 }
 
 void StatisticsWindowTest::calendarHoverCountsInTheLanguage_data() {
