@@ -9,9 +9,9 @@ namespace kelo::app {
 
 InterfaceTranslators::InterfaceTranslators(InterfaceLanguage language) : m_language(language) {
     const QString code = languageCode(language);
-    // The program's catalogues are built into the executable, so nothing is looked up beside it.
-    if (language != InterfaceLanguage::Russian &&
-        m_program.load(QStringLiteral(":/i18n/kelomira_") + code + QStringLiteral(".qm"))) {
+    // The program's catalogues are built into the executable, so nothing is looked up beside it. The
+    // Russian one holds only the plural forms of the texts with a count, whose sources are written in one.
+    if (m_program.load(QStringLiteral(":/i18n/kelomira_") + code + QStringLiteral(".qm"))) {
         QCoreApplication::installTranslator(&m_program);
     }
     // Qt's own texts are written in English.

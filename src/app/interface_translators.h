@@ -7,10 +7,10 @@
 namespace kelo::app {
 
 // The translations of one language, installed into the running application for as long as this object
-// lives: the program's own (none for Russian, the language its texts are written in) and Qt's own
-// qtbase catalogue from Qt's translations folder (none for English, the language of Qt's texts), which
-// speaks for the file dialogs and the boxes' buttons. A catalogue that is missing leaves its texts as
-// they are written, without a word.
+// lives: the program's own (for Russian, the language its texts are written in, only the plural forms of
+// the texts with a count) and Qt's own qtbase catalogue from Qt's translations folder (none for English,
+// the language of Qt's texts), which speaks for the file dialogs and the boxes' buttons. A catalogue that is
+// missing leaves its texts as they are written, without a word.
 class InterfaceTranslators {
 public:
     explicit InterfaceTranslators(InterfaceLanguage language);

@@ -554,6 +554,9 @@ void StatisticsWindow::showReviews() {
     desired->append(static_cast<qreal>(figures.days.size()) - 0.5, figures.desiredRetentionPercent);
     attach(*chart, desired, dayAxisOf(*chart), percent);
     drawLine(*desired, lineColor, Qt::DashLine);
+    // Both lines share one colour, so their legend entries are told apart by the lines' own pens; the
+    // bars keep their squares.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // One legend entry for the retention line, however many runs it has.
     for (std::size_t i = 1; i < retention.size(); ++i) {
         chart->legend()->markers(retention[i]).first()->setVisible(false);

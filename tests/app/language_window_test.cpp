@@ -232,7 +232,8 @@ private slots:
 
     void environmentChoosesTheCatalogues() {
         QCOMPARE(m_translators->language(), expectedLanguage());
-        QCOMPARE(m_translators->hasProgramCatalogue(), english());
+        // Russian has one too: the plural forms of the texts with a count.
+        QVERIFY(m_translators->hasProgramCatalogue());
         // Qt's own texts are English; its Russian comes from Debian's qt6-translations-l10n.
         QCOMPARE(m_translators->hasQtCatalogue(), !english());
     }

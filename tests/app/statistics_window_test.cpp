@@ -1,5 +1,6 @@
 #include "trainer_harness.h"
 
+#include "calendar_view.h"
 #include "interface_translators.h"
 #include "statistics_window.h"
 #include "review/review_store.h"
@@ -10,9 +11,14 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +29,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using kelo::app::StatisticsWindow;
 
@@ -84,6 +91,26 @@ template <typename T = QWidget> T* child(QWidget& root, const char* name) {
     return found;
 }
 
+// The pen style of each line drawn in a chart's legend, by the text of its entry.
+QMap<QString, Qt::PenStyle> legendLineStyles(QChart& chart) {
+    QMap<QString, Qt::PenStyle> styles;
+    QList<QGraphicsItem*> items = chart.legend()->childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem* item = items.takeLast();
+        items << item->childItems();
+        const auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item);
+        if (line == nullptr || !line->isVisible()) {
+            continue;
+        }
+        for (QGraphicsItem* sibling : line->parentItem()->childItems()) {
+            if (const auto* label = qgraphicsitem_cast<QGraphicsTextItem*>(sibling)) {
+                styles.insert(label->toPlainText(), line->pen().style());
+            }
+        }
+    }
+    return styles;
+}
+
 // The main window's statistics window, made the first time: the window linked into the tests.
 StatisticsWindow& statisticsOf(Trainer& trainer) {
     auto* window = qobject_cast<StatisticsWindow*>(trainer.window().statisticsWindow());
@@ -107,6 +134,9 @@ private slots:
     void openWindowFollowsANewModel();
     void unreadableStoreIsToldOnceAndTheWindowStaysClosed();
     void englishCaptionsAndNumbers();
+    void retentionLinesAreToldApartInTheLegend();
+    void calendarHoverCountsInTheLanguage_data();
+    void calendarHoverCountsInTheLanguage();
     void sizeIsKeptForTheNextRun_data();
     void sizeIsKeptForTheNextRun();
 
@@ -353,6 +383,57 @@ void StatisticsWindowTest::englishCaptionsAndNumbers() {
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d% \\(\\d+ of \\d+\\)$")).match(allTime).hasMatch(),
              qPrintable(allTime));
     QCOMPARE(child<QLabel>(window, "averagePerDay")->text().contains(QLatin1Char(',')), false);
+}
+
+// The desired retention is dashed on the chart; its legend entry must be too, or the two lines of one
+// colour look alike there.
+void StatisticsWindowTest::retentionLinesAreToldApartInTheLegend() {
+    Trainer trainer;
+    StatisticsWindow& window = openWithAMonth(trainer);
+    QWidget* page = child(window, "reviewsPage");
+    child<QTabWidget>(window, "pages")->setCurrentWidget(page);
+    QVERIFY(!page->grab().isNull());
+    QChart& chart = *child<QChartView>(window, "reviewsChart")->chart();
+    const QMap<QString, Qt::PenStyle> styles = legendLineStyles(chart);
+    QCOMPARE(styles.value(QStringLiteral("Желаемое удержание"), Qt::NoPen), Qt::DashLine);
+    QCOMPARE(styles.value(QStringLiteral("Удержание"), Qt::NoPen), Qt::SolidLine);
+}
+
+void StatisticsWindowTest::calendarHoverCountsInTheLanguage_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("reviews");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one") << false << 1 << QStringLiteral("1 повторение");
+    QTest::newRow("two to four") << false << 2 << QStringLiteral("2 повторения");
+    QTest::newRow("five to twenty") << false << 5 << QStringLiteral("5 повторений");
+    QTest::newRow("eleven as five") << false << 11 << QStringLiteral("11 повторений");
+    QTest::newRow("twenty-one as one") << false << 21 << QStringLiteral("21 повторение");
+    QTest::newRow("twenty-two as two") << false << 22 << QStringLiteral("22 повторения");
+    QTest::newRow("English one") << true << 1 << QStringLiteral("1 review");
+    QTest::newRow("English twenty-one") << true << 21 << QStringLiteral("21 reviews");
+}
+
+// The hover over a day of the calendar, a text with %n, in the plural form the number takes.
+void StatisticsWindowTest::calendarHoverCountsInTheLanguage() {
+    QFETCH(bool, english);
+    QFETCH(int, reviews);
+    QFETCH(QString, count);
+    const kelo::app::InterfaceTranslators translators(english ? kelo::InterfaceLanguage::English
+                                                              : kelo::InterfaceLanguage::Russian);
+    const kelo::Day day = today();
+    kelo::app::CalendarView calendar;
+    calendar.setCalendar(
+        {.firstDay = day, .reviews = {reviews}, .streak = 1, .daysWithReviews = 1, .shades = {1}}, day,
+        kelo::interfaceLocale());
+    calendar.resize(calendar.sizeHint());
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    const QPoint at = calendar.squareOf(day).center();
+    QHelpEvent hover(QEvent::ToolTip, at, calendar.mapToGlobal(at));
+    QCoreApplication::sendEvent(&calendar, &hover);
+    const QString tip = QToolTip::text();
+    QToolTip::hideText();
+    QCOMPARE(tip.section(QLatin1Char('\n'), 1), count);
 }
 
 void StatisticsWindowTest::sizeIsKeptForTheNextRun_data() {
