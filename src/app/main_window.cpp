@@ -6,7 +6,6 @@
 #include "letter_row.h"
 #include "list_builder_window.h"
 #include "list_languages_dialog.h"
-#include "settings_dialog.h"
 #include "speaker.h"
 #include "speech/app_speech_support.h"
 #include "statistics_view.h"
@@ -17,24 +16,17 @@
 #include "text/text_cut.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <iostream>
 
 namespace kelo::app {
@@ -49,15 +41,6 @@ constexpr int kClockPanelWidth = 100;
 constexpr int kFontPixels = 13;
 constexpr int kLastEntryFontPixels = 11;
 constexpr int kClockInterval = 1000;
-// A wait shorter than this shows no dialog.
-constexpr int kWaitShownAfter = 400;
-// The fit's bar: its steps, and how often it is brought up to date.
-constexpr int kFitSteps = 100;
-constexpr int kFitProgressInterval = 50;
-
-QString programTitle() {
-    return MainWindow::tr("Учим слова...");
-}
 
 constexpr QRect kQuestionRect(8, 8, 403, 17);
 constexpr QRect kSpeakButtonRect(413, 6, 21, 21);
@@ -116,18 +99,6 @@ QString fittedText(std::string_view text, const QFont& font, int width) {
 void setCaption(QLabel& label, std::string_view text) {
     label.setText(fittedText(text, label.font(), kClientWidth - label.x()));
     label.adjustSize();
-}
-
-// Runs `work` on a worker thread while this thread's events go on, so that the windows draw meanwhile. The
-// loop also ends when the program is told to quit; the work is finished first.
-void runOnWorker(const std::function<void()>& work) {
-    const std::unique_ptr<QThread> worker(QThread::create(work));
-    QEventLoop waiting;
-    // Queued to this thread, so it cannot come before the loop runs.
-    QObject::connect(worker.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    worker->start();
-    waiting.exec();
-    worker->wait();
 }
 
 // For a program that no one watches: a failure that no box tells goes to the error stream.
@@ -189,6 +160,10 @@ MainWindow::MainWindow(Dialogs& dialogs, RandomSource& random, QString progressP
 
 MainWindow::~MainWindow() = default;
 
+QString MainWindow::programTitle() {
+    return tr("Учим слова...");
+}
+
 AboutWindow& MainWindow::aboutWindow() {
     if (m_about == nullptr) {
         m_about = new AboutWindow(m_dialogs, this);
@@ -201,21 +176,6 @@ ListBuilderWindow& MainWindow::listBuilderWindow() {
         m_listBuilder = std::make_unique<ListBuilderWindow>(m_dialogs);
     }
     return *m_listBuilder;
-}
-
-QDialog* MainWindow::statisticsWindow() {
-    if (m_statistics == nullptr) {
-        const Result<StatisticsViewMaker, QString> maker = statisticsViewMaker();
-        if (!maker) {
-            m_dialogs.error(this, tr("Статистика не открывается: %1").arg(maker.fault()));
-            return nullptr;
-        }
-        // The window is a child of this one, which deletes it.
-        m_statistics =
-            (*maker)([this](const ListChoice& list) { return m_session.statistics(list); }, m_dialogs, this);
-        keepStatisticsSize(m_statistics->dialog());
-    }
-    return &m_statistics->dialog();
 }
 
 ChartWindow& MainWindow::chartWindow() {
@@ -362,107 +322,6 @@ void MainWindow::loadProgress() {
     m_okButton->setEnabled(m_session.lesson().lessonActive());
 }
 
-// A settings file that cannot be read leaves the defaults; the program starts all the same.
-void MainWindow::loadSettings() {
-    const SettingsReading reading = readUserSettings(m_settingsPath);
-    m_session.useSettings(reading.settings);
-    m_answer->useAnswerRules(reading.settings.answers);
-    if (reading.notice) {
-        m_dialogs.error(this, *reading.notice);
-    }
-}
-
-void MainWindow::showSettings() {
-    SettingsDialog dialog(m_session.settings(), m_session.reviewModel(), this);
-    connect(&dialog, &SettingsDialog::fitRequested, this, [this, &dialog] { fitReviewWeights(dialog); });
-    if (!m_dialogs.runDialog(dialog)) {
-        return;
-    }
-    if (const std::optional<ReviewModel> model = dialog.reviewModel()) {
-        changeReviewModel(*model);
-    }
-    const UserSettings chosen = dialog.settings();
-    if (chosen == m_session.settings()) {
-        return;
-    }
-    // Settings that cannot be kept still hold for this run.
-    try {
-        writeUserSettings(m_settingsPath, chosen);
-    } catch (const IoError& error) {
-        m_dialogs.error(this, tr("Настройки не сохранены: ") + error.text());
-    }
-    applySettings(chosen);
-}
-
-// Every item's memory is worked out again, a second or two for a large memory: it runs on a worker thread
-// behind a wait that lets the windows draw and keeps input from the session meanwhile.
-void MainWindow::changeReviewModel(const ReviewModel& model) {
-    QProgressDialog wait(tr("Пересчёт расписания повторений…"), QString(), 0, 0, this);
-    wait.setObjectName(QStringLiteral("rescheduleWait"));
-    wait.setWindowTitle(programTitle());
-    wait.setWindowModality(Qt::ApplicationModal);
-    wait.setCancelButton(nullptr);
-    wait.setMinimumDuration(kWaitShownAfter);
-    ModelChange change = ModelChange::NoStore;
-    // When the program is told to quit meanwhile, the change is finished first, or undone whole.
-    runOnWorker([this, &model, &change] { change = m_session.changeReviewModel(model); });
-    if (change == ModelChange::StoreFailed) {
-        reportReviewFailure();
-    }
-    // An open statistics window shows the memory under the new model too.
-    if (change == ModelChange::Changed && m_statistics != nullptr) {
-        m_statistics->refreshFigures();
-    }
-    showReviewState();
-}
-
-// The fit reads the log and works for a fraction of a second, longer on a large memory: it runs on a worker
-// thread behind a bar whose «Отмена» stops it within a batch. Nothing changes until the settings' OK.
-void MainWindow::fitReviewWeights(SettingsDialog& dialog) {
-    QProgressDialog progress(tr("Подбор параметров…"), tr("Отмена"), 0, kFitSteps, &dialog);
-    progress.setObjectName(QStringLiteral("fitProgress"));
-    progress.setWindowTitle(programTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kWaitShownAfter);
-    std::atomic<bool> cancel = false;
-    std::atomic<int> step = 0;
-    connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
-    QTimer showStep;
-    connect(&showStep, &QTimer::timeout, &progress, [&progress, &step] { progress.setValue(step); });
-    showStep.start(kFitProgressInterval);
-    const FsrsFitControl control{&cancel, [&step](std::int64_t done, std::int64_t total) {
-                                     step = static_cast<int>(done * (kFitSteps - 1) /
-                                                             std::max<std::int64_t>(total, 1));
-                                 }};
-    std::optional<Result<std::optional<FsrsFitReport>, IoError>> outcome;
-    runOnWorker([this, &control, &outcome] { outcome.emplace(m_session.fitReviewWeights(control)); });
-    showStep.stop();
-    progress.reset();
-    if (!*outcome) {
-        m_dialogs.error(&dialog, outcome->fault().text());
-        return;
-    }
-    const std::optional<FsrsFitReport>& report = outcome->value();
-    if (!report || cancel) {
-        return;
-    }
-    m_dialogs.message(&dialog, fsrsFitSummary(*report));
-    if (report->better) {
-        dialog.showFittedWeights(report->weights);
-    }
-}
-
-void MainWindow::applySettings(const UserSettings& settings) {
-    m_answer->useAnswerRules(settings.answers);
-    if (const std::optional<OpenOutcome> reopened = m_session.useSettings(settings)) {
-        showOpenOutcome(*reopened);
-        showReviewState();
-    }
-    if (m_session.lessonRunning()) {
-        markAnswer();
-    }
-}
-
 // The review memory opens once the first open dialog has closed: nothing in it is needed before then, and
 // SQLite would add about 1.5 MB to the memory the program starts with. The title's count follows at once.
 // The memory is opened before the list itself, so that the first list is spoken in the languages the
@@ -507,75 +366,6 @@ void MainWindow::showListLanguages() {
     }
     if (m_session.lessonRunning()) {
         m_speaker->questionShown();
-    }
-}
-
-void MainWindow::openReviewStore() {
-    m_reviewStoreAsked = true;
-    if (const std::optional<IoError> error = m_session.openReviewStore()) {
-        m_dialogs.error(this, error->text());
-    }
-    showReviewState();
-}
-
-void MainWindow::startReview() {
-    const std::optional<ReviewRefusal> refusal = m_session.startReview();
-    m_listLanguagesAction->setEnabled(m_session.listOpen());
-    if (!refusal) {
-        startLessonControls();
-    } else if (*refusal == ReviewRefusal::StoreFailed) {
-        reportReviewFailure();
-    } else {
-        m_dialogs.message(this, refusalText(*refusal));
-    }
-    showReviewState();
-}
-
-// The statistics window opens at the size it was closed at, in this run or an earlier one. Qt's own setting
-// beside the user's settings: a size is no setting to choose, and a file that refuses it loses nothing else.
-void MainWindow::keepStatisticsSize(QDialog& window) {
-    static constexpr char kSizeKey[] = "StatisticsWindow/size";
-    const QSize kept =
-        QSettings(m_settingsPath, QSettings::IniFormat).value(QLatin1String(kSizeKey)).toSize();
-    if (kept.isValid()) {
-        window.resize(kept);
-    }
-    connect(&window, &QDialog::finished, this, [this, &window] {
-        QSettings(m_settingsPath, QSettings::IniFormat).setValue(QLatin1String(kSizeKey), window.size());
-    });
-}
-
-void MainWindow::showStatistics() {
-    if (statisticsWindow() != nullptr) {
-        m_statistics->showFigures();
-    }
-}
-
-void MainWindow::exportReviewLog() {
-    const QString path = m_dialogs
-                             .exportFileName(this, tr("Файлы CSV (*.csv)"),
-                                             QDir::home().filePath(QStringLiteral("revlog.csv")))
-                             .path;
-    if (path.isEmpty()) {
-        return;
-    }
-    if (const std::optional<IoError> error = m_session.exportReviewLog(path)) {
-        m_dialogs.error(this, tr("История повторений не сохранена: ") + error->text());
-    }
-}
-
-// The due count stands in the title, which the taskbar shows, like a count of unread mail.
-void MainWindow::showReviewState() {
-    const std::int64_t due = m_session.dueCount();
-    setWindowTitle(due > 0 ? tr("%1 — к повторению: %n", nullptr, static_cast<int>(due)).arg(programTitle())
-                           : programTitle());
-    m_reviewAction->setEnabled(due > 0);
-}
-
-// A review that could not be written leaves lessons running without review; the user is told once.
-void MainWindow::reportReviewFailure() {
-    if (const std::optional<IoError> failure = m_session.takeReviewFailure()) {
-        m_dialogs.error(this, failure->text());
     }
 }
 

@@ -99,6 +99,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The title every window and wait of the program's own shows.
+    static QString programTitle();
     void keepStatisticsSize(QDialog& window);
     void createControls(QWidget* client);
     void describeControlsForScreenReaders();
