@@ -123,26 +123,109 @@ private:
         double byDecay = 0;
     };
 
-    RecallPartials recallPartials(double days, double s) const;
+    RecallPartials recallPartials(double days, double s) const {
+        const double t = std::max(days, 0.0);
+        const double base = t / s * m_factor + 1;
+        const double logBase = std::log(base);
+        const double r = std::exp(-w[20] * logBase);
+        const double factorByDecay = (m_factor + 1) * std::log(0.9) / (w[20] * w[20]);
+        return {r, w[20] * r * t * m_factor / (s * s * base),
+                r * (-logBase - w[20] * t / s * factorByDecay / base)};
+    }
 
     Memory next(const Memory& memory, const FsrsReview& review) const {
         StepPartials unused;
         return step(memory, review, unused);
     }
 
-    Memory step(const Memory& memory, const FsrsReview& review, StepPartials& p) const;
+    Memory step(const Memory& memory, const FsrsReview& review, StepPartials& p) const {
+        p.stabilityWeights = 0;
+        const double stability = review.deltaDays == 0
+                                     ? shortTermStability(memory.stability, review.rating, p)
+                                     : longTermStability(memory, review, p);
+        const double difficulty = nextDifficulty(memory.difficulty, review.rating, p);
+        p.stabilityHeld = !within(stability, kStabilityMin, kStabilityMax);
+        p.difficultyHeld = !within(difficulty, kDifficultyMin, kDifficultyMax);
+        return {std::clamp(stability, kStabilityMin, kStabilityMax),
+                std::clamp(difficulty, kDifficultyMin, kDifficultyMax)};
+    }
 
     // Same-day reviews; only a log written by other tools has them.
-    double shortTermStability(double s, std::int32_t rating, StepPartials& p) const;
+    double shortTermStability(double s, std::int32_t rating, StepPartials& p) const {
+        const double raw = std::exp(w[17] * (rating - 3 + w[18])) * std::pow(s, -w[19]);
+        const bool floored = rating >= 2 && raw < 1;
+        p.stabilityByStability = floored ? 1 : raw * (1 - w[19]);
+        p.stabilityByDifficulty = 0;
+        p.stabilityByDecay = 0;
+        return floored ? s : s * raw;
+    }
 
     void byWeight(StepPartials& p, std::size_t weight, double amount) const {
         p.stabilityByWeight[p.stabilityWeights++] = {weight, amount};
     }
 
-    double longTermStability(const Memory& memory, const FsrsReview& review, StepPartials& p) const;
+    double longTermStability(const Memory& memory, const FsrsReview& review, StepPartials& p) const {
+        const double s = memory.stability;
+        const double d = memory.difficulty;
+        const RecallPartials r = recallPartials(review.deltaDays, s);
+        double value = 0;
+        double byS = 0;
+        double byD = 0;
+        double byR = 0;
+        if (review.rating == 1) {
+            const double scale = std::pow(d, -w[12]) * std::exp((1 - r.value) * w[14]);
+            const double grown = std::pow(s + 1, w[13]);
+            const double raw = w[11] * scale * (grown - 1);
+            if (s / m_lapseDivisor < raw) {
+                value = s / m_lapseDivisor;
+                byS = 1 / m_lapseDivisor;
+            } else {
+                value = raw;
+                byS = w[11] * scale * w[13] * grown / (s + 1);
+                byD = -w[12] * raw / d;
+                byR = -w[14] * raw;
+                byWeight(p, 11, scale * (grown - 1));
+                byWeight(p, 12, -raw * std::log(d));
+                byWeight(p, 13, w[11] * scale * grown * std::log(s + 1));
+                byWeight(p, 14, raw * (1 - r.value));
+            }
+        } else {
+            const double hard = review.rating == 2 ? w[15] : 1;
+            const double easy = review.rating == 4 ? w[16] : 1;
+            const double logS = std::log(s);
+            const double power = std::exp(-w[9] * logS);
+            const double surprise = std::exp((1 - r.value) * w[10]);
+            const double common = m_growth * (11 - d) * power;
+            const double gain = common * (surprise - 1) * hard * easy;
+            value = s * (gain + 1);
+            byS = 1 + gain - w[9] * gain;
+            byD = -s * m_growth * power * (surprise - 1) * hard * easy;
+            byR = -s * common * hard * easy * w[10] * surprise;
+            byWeight(p, 8, s * gain);
+            byWeight(p, 9, -s * gain * logS);
+            byWeight(p, 10, s * common * hard * easy * (1 - r.value) * surprise);
+            if (review.rating == 2) {
+                byWeight(p, 15, s * common * (surprise - 1) * easy);
+            } else if (review.rating == 4) {
+                byWeight(p, 16, s * common * (surprise - 1) * hard);
+            }
+        }
+        // R depends on the weights through S and w20.
+        p.stabilityByStability = byS + byR * r.byStability;
+        p.stabilityByDifficulty = byD;
+        p.stabilityByDecay = byR * r.byDecay;
+        return value;
+    }
 
     // Moved by the rating, damped near 10, drawn back towards D0(Easy).
-    double nextDifficulty(double d, std::int32_t rating, StepPartials& p) const;
+    double nextDifficulty(double d, std::int32_t rating, StepPartials& p) const {
+        const double step = -w[6] * (rating - 3);
+        const double damped = d + (10 - d) * step / 9;
+        p.difficultyByDifficulty = (1 - w[7]) * (1 - step / 9);
+        p.difficultyByWeight = {w[7], w[7] * -3 * std::exp(3 * w[5]),
+                                (1 - w[7]) * (10 - d) * -(rating - 3) / 9, m_easyInitial - damped};
+        return w[7] * (m_easyInitial - damped) + damped;
+    }
 
     FsrsWeights w;
     double m_factor;
