@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default -DKELO_LAYOUT=system >/dev/null
-cmake --build --preset default --target kelomira kelomira_statistics >/dev/null
+cmake --build --preset default --target kelomira kelomira_statistics kelomira_speech >/dev/null
 (cd build && cpack -G DEB >&2)
 # Back to the program-folder layout that scripts/run.sh and the default preset use.
 cmake --preset default >/dev/null
