@@ -315,6 +315,14 @@ INSTANTIATE_TEST_SUITE_P(
         LettersCase{"greekAccents", "a\tάλφα\nb\tλάμδα\n", DirectionMode::PhraseToTranslation, U"άαλδμφ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ExtraLetters, OnlyTheFirstMegabyteIsCounted) {
+    const std::string longAnswer(kLettersCountedBytes, 'a');
+    EXPECT_TRUE(extraLetters(listOf("x\t" + longAnswer + "\ny\tStraße\n"), DirectionMode::PhraseToTranslation)
+                    .empty());
+    EXPECT_EQ(extraLetters(listOf("y\tStraße\nx\t" + longAnswer + "\n"), DirectionMode::PhraseToTranslation),
+              std::vector<char32_t>{U'ß'});
+}
+
 TEST(ExtraLetters, AtMostSixteen) {
     std::string list;
     const std::u32string many = U"àáâãäåæçèéêëìíîïðñòóôõ";

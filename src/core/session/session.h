@@ -176,6 +176,8 @@ public:
     const std::vector<char32_t>& extraLetters() const { return m_extraLetters; }
 
 private:
+    // The synthesizer's voices, none without speech support.
+    const std::optional<std::vector<Voice>>& synthesizerVoices() const;
     std::optional<AskedItem> askedItem() const;
     std::optional<QString> dictationRefusal() const;
     void findListLanguages();

@@ -80,9 +80,13 @@ std::optional<QString> Session::dictationRefusal() const {
         .arg(speechProblemText(voicing));
 }
 
-Voicing Session::listVoicing(ListColumn column) const {
+const std::optional<std::vector<Voice>>& Session::synthesizerVoices() const {
     static const std::optional<std::vector<Voice>> kNoSynthesizer;
-    return voicingFor(m_languages.of(column).tag, m_speech != nullptr ? m_speech->voices() : kNoSynthesizer);
+    return m_speech != nullptr ? m_speech->voices() : kNoSynthesizer;
+}
+
+Voicing Session::listVoicing(ListColumn column) const {
+    return voicingFor(m_languages.of(column).tag, synthesizerVoices());
 }
 
 std::optional<IoError> Session::chooseListLanguages(const std::optional<std::string>& phrase,
@@ -155,10 +159,8 @@ std::optional<AskedItem> Session::askedItem() const {
 }
 
 Session::SpokenText Session::voiced(Utterance utterance, const std::string& listName) const {
-    static const std::optional<std::vector<Voice>> kNoSynthesizer;
     const ListLanguages languages = languagesOfList(listName);
-    Voicing voicing = voicingFor(languages.of(utterance.column).tag,
-                                 m_speech != nullptr ? m_speech->voices() : kNoSynthesizer);
+    Voicing voicing = voicingFor(languages.of(utterance.column).tag, synthesizerVoices());
     return {std::move(utterance), std::move(voicing)};
 }
 

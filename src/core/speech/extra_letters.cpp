@@ -51,13 +51,21 @@ std::vector<char32_t> extraLetters(const WordList& list, DirectionMode mode, std
     const bool phrases = mode != DirectionMode::PhraseToTranslation;
     const bool translations = mode == DirectionMode::PhraseToTranslation || mode == DirectionMode::BothWays;
     LetterCounts counts;
-    for (std::int32_t i = 0; i < list.count(); ++i) {
+    std::size_t read = 0;
+    // The letters a list wants show in its first megabyte; counting a list as long as its file would hold
+    // up the opening of a huge one.
+    const auto count = [&counts, &read](std::string_view text) {
+        const std::string_view counted = text.substr(0, kLettersCountedBytes - read);
+        countLetters(counted, counts);
+        read += counted.size();
+    };
+    for (std::int32_t i = list.count() - 1; i >= 0 && read < kLettersCountedBytes; --i) {
         const WordEntry& entry = list.entry(i);
         if (phrases) {
-            countLetters(entry.phrase(), counts);
+            count(entry.phrase());
         }
-        if (translations) {
-            countLetters(entry.translation(), counts);
+        if (translations && read < kLettersCountedBytes) {
+            count(entry.translation());
         }
     }
     return mostFrequent(counts, most);

@@ -11,10 +11,13 @@ namespace kelo {
 class WordList;
 
 inline constexpr std::size_t kMostExtraLetters = 16;
+// How much of the answers' text, from the list's start, is counted.
+inline constexpr std::size_t kLettersCountedBytes = 1024 * 1024;
 
 // The letters a Russian or English keyboard lacks that a list's answers use (ä ö ü ß, é ñ, ά, ł), in small
 // letters, the most frequent first (ties in code order), at most `most`; none when the answers need none.
-// The answers are the columns the lesson's mode asks for: both columns both ways.
+// The answers are the columns the lesson's mode asks for: both columns both ways; their first
+// kLettersCountedBytes are counted.
 std::vector<char32_t> extraLetters(const WordList& list, DirectionMode mode,
                                    std::size_t most = kMostExtraLetters);
 
